@@ -2,6 +2,7 @@
 #define LAYOUTXMLFIXTURE_H
 
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -32,12 +33,21 @@ QString readSnippet(Value &value, const QString &snippet)
 template<class Value>
 QString saveSnippet(const Value &value)
 {
+    // Written inside an outer element, so that an empty element is closed.
     QString text;
     QXmlStreamWriter writer(&text);
     writer.setAutoFormatting(true);
+    writer.writeStartElement(QStringLiteral("outer"));
     if (!value.save(writer))
         return QStringLiteral("save() returned false");
-    return text.trimmed();
+    writer.writeEndElement();
+    QStringList lines = text.trimmed().split(QLatin1Char('\n'));
+    if (lines.size() < 3)
+        return QString();
+    lines = lines.mid(1, lines.size() - 2);
+    for (QString &line : lines)
+        line.remove(0, 4);
+    return lines.join(QLatin1Char('\n'));
 }
 
 #endif // LAYOUTXMLFIXTURE_H
