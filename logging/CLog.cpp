@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTextCodec>
@@ -89,14 +88,6 @@ bool readFlag(QSettings *settings, const QString &key, bool fallback)
     return fallback;
 }
 
-// Only one writer touches log files at a time, so a synchronous flush and the
-// writer thread never interleave lines or write two byte-order marks.
-QMutex &fileMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
 } // namespace
 
 CLog::CLog(QObject *parent)
@@ -148,6 +139,16 @@ QDateTime CLog::nowLocked() const
 QString CLog::timeStampLocked() const
 {
     return nowLocked().toString(m_dateTimeFormat);
+}
+
+// Only one writer touches log files at a time, so a synchronous flush and the
+// writer thread never interleave lines or write two byte-order marks. Taking
+// the lines and writing them under it keeps every thread's lines in order.
+QRecursiveMutex &CLog::fileMutex()
+{
+    // Never destroyed: the log itself is deleted by an exit handler that may run later.
+    static QRecursiveMutex *mutex = new QRecursiveMutex;
+    return *mutex;
 }
 
 void CLog::setWriterInterval(int ms)
@@ -425,14 +426,16 @@ bool CLog::startThread()
 {
     return guarded(false, [&] {
         QWriteLocker locker(&m_lock);
-        if (m_thread && m_thread->isFinished()) {
-            delete m_thread;
-            m_thread = nullptr;
-        }
         if (!m_thread && m_delayedWrite && !m_queue.isEmpty())
             m_thread = new QLogThread(this, writerInterval);
         return true;
     }, [] { return QStringLiteral("startThread()"); });
+}
+
+bool CLog::writerRunning() const
+{
+    QReadLocker locker(&m_lock);
+    return m_thread && !m_thread->isFinished();
 }
 
 QStringList CLog::takeQueue()
@@ -455,9 +458,13 @@ bool CLog::flush()
     return guarded(false, [&] {
         if (delayedWrite()) {
             startThread();
-            emit flushRequested();
-            return true;
+            if (writerRunning()) {
+                emit flushRequested();
+                return true;
+            }
+            // The writer has stopped for good (the application quit): write at once.
         }
+        QMutexLocker fileLocker(&fileMutex());
         QStringList lines = takeQueue();
         if (lines.isEmpty())
             return false;

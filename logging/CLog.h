@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QReadWriteLock>
 #include <QStringList>
 #include <functional>
@@ -101,6 +102,7 @@ public:
     // Used by the writer thread: moves the queue out under the write lock.
     QStringList takeQueue();
     bool queueIsEmpty() const;
+    static QRecursiveMutex &fileMutex();
     // The period of writer threads started from now on (1000 ms by default).
     static void setWriterInterval(int ms);
 
@@ -123,6 +125,7 @@ private:
     void limitQueue();
     bool enqueue(const QString &line);
     QString timeStamp() const;
+    bool writerRunning() const;
     QDateTime nowLocked() const;
     QString timeStampLocked() const;
 

@@ -70,6 +70,7 @@ void QLogThread::flush()
     if (!m_log || !m_log->isLogging() || !m_log->delayedWrite())
         return;
     for (;;) {
+        QMutexLocker fileLocker(&CLog::fileMutex());
         m_pending += m_log->takeQueue();
         if (m_pending.isEmpty())
             return;
@@ -111,6 +112,7 @@ void QLogThread::writePending()
 {
     if (!m_log)
         return;
+    QMutexLocker fileLocker(&CLog::fileMutex());
     m_pending += m_log->takeQueue();
     if (!m_log->isLogging()) {
         m_pending.clear();
@@ -133,15 +135,18 @@ void QLogThread::stop()
     if (m_stopped)
         return;
     m_stopped = true;
-    if (m_log)
-        m_log->setDelayedWrite(false);
 
+    // Synchronous writing starts only once a running pass has written its lines.
     if (!m_mutex.tryLock(stopLockTimeoutMs)) {
+        if (m_log)
+            m_log->setDelayedWrite(false);
         qDebug("Timeout locking mutex to stop QLogThread");
         terminate();
         wait();
         return;
     }
+    if (m_log)
+        m_log->setDelayedWrite(false);
     writePending();
     if (QThread::currentThread() == this) {
         // Stopped from inside its own loop: ending the loop is all that can be done here.

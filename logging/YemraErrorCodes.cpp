@@ -26,8 +26,11 @@ Registry &registry()
 
 void push(ThreadRecord *record, quint32 code, const QString &message)
 {
+    // Reading the clock may touch errno (time-zone files); that is not the caller's error.
+    const int callerErrno = errno;
     if (record->entries.size() < StackLimit)
         record->entries.append(ErrorEntry{code, QDateTime::currentDateTime(), message});
+    errno = callerErrno;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -264,6 +265,31 @@ private slots:
             ++seen;
         }
         QCOMPARE(seen, 5000);
+        CLog::setWriterInterval(1000);
+    }
+
+    void writerKeepsNewestWhileTheFileIsBlocked()
+    {
+        CLog::setWriterInterval(20);
+        SyncLog s;
+        s.log.setDelayedWrite(true);
+        const QString file = s.file(QStringLiteral("2012_09_15.log"));
+        QVERIFY(QDir().mkpath(file));
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 900; ++i)
+                s.log.write(CLog::Misc, CLog::Info, QStringLiteral("held %1").arg(round * 900 + i));
+            QTRY_VERIFY_WITH_TIMEOUT(s.log.queueIsEmpty(), 5000);
+        }
+        QTest::qWait(100);
+        QVERIFY(QDir(file).removeRecursively());
+        // The writer wakes up for new lines only.
+        s.log.write(CLog::Misc, CLog::Info, QStringLiteral("held 2700"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).isFile() && readLogLines(file).size() >= 1001, 5000);
+        const QStringList lines = readLogLines(file);
+        QVERIFY2(lines.first().contains(QRegularExpression(
+                     QStringLiteral(" Dropped \\d+ lines \\(could not write to log file fast enough\\)$"))),
+                 qPrintable(lines.first()));
+        QVERIFY(lines.last().endsWith(QStringLiteral("held 2700")));
         CLog::setWriterInterval(1000);
     }
 
