@@ -6,7 +6,8 @@
 #include <QVector>
 
 // Value parsers shared by every element reader of the layout file. Each takes
-// the attribute's text and reports through ok whether it could be read.
+// the attribute's text and reports through ok (never null) whether it could
+// be read.
 
 // Decimal, octal with a leading 0, hexadecimal with "0x" or with a letter among
 // hexadecimal digits; an optional leading minus sign. Overflow fails.

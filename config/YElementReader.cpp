@@ -81,6 +81,14 @@ bool YElementReader::readString(const QString &attribute, QString *field, Presen
     });
 }
 
+bool YElementReader::readExistingString(const QString &attribute, QString *field)
+{
+    if (!exists(attribute))
+        return raiseMissing(attribute);
+    *field = value(attribute);
+    return true;
+}
+
 bool YElementReader::readInt(const QString &attribute, int *field, Presence presence, OnInvalid onInvalid)
 {
     return readParsed(attribute, presence, onInvalid, [field](const QString &text) {

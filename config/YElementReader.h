@@ -52,6 +52,8 @@ public:
     // missing-attribute error when it is required) and returns false once an
     // error was raised.
     bool readString(const QString &attribute, QString *field, Presence presence = Optional);
+    // Required by existence alone: an empty value is taken.
+    bool readExistingString(const QString &attribute, QString *field);
     bool readInt(const QString &attribute, int *field, Presence presence = Optional,
                  OnInvalid onInvalid = RaiseError);
     bool readUInt(const QString &attribute, int *field, Presence presence = Optional,

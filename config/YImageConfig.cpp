@@ -52,12 +52,10 @@ bool YImageConfig::read(QXmlStreamReader &reader)
         return false;
     if (m_type != None) {
         m_layout = Centered;
-        if (!element.readKeyword(QStringLiteral("layout"), layoutKeywords(), &m_layout))
+        // An empty path is a path.
+        if (!element.readKeyword(QStringLiteral("layout"), layoutKeywords(), &m_layout)
+            || !element.readExistingString(QStringLiteral("url"), &m_path))
             return false;
-        // An empty path is a path: only the attribute's existence is required.
-        if (!element.exists(QStringLiteral("url")))
-            return element.raiseMissing(QStringLiteral("url"));
-        m_path = element.value(QStringLiteral("url"));
     }
     return element.readChildren();
 }
