@@ -4,67 +4,6 @@
 
 #include <QXmlStreamWriter>
 
-YDisplayConfig::YDisplayConfig() = default;
-
-YDisplayConfig::YDisplayConfig(const YDisplayConfig &other)
-{
-    *this = other;
-}
-
-YDisplayConfig &YDisplayConfig::operator=(const YDisplayConfig &other)
-{
-    if (this == &other)
-        return *this;
-    m_background = other.m_background;
-    m_font = other.m_font;
-    m_widgets.clear();
-    m_widgets.reserve(other.m_widgets.size());
-    for (const auto &widget : other.m_widgets)
-        m_widgets.push_back(std::make_unique<YWidgetConfig>(*widget));
-    return *this;
-}
-
-YDisplayConfig::~YDisplayConfig() = default;
-
-int YDisplayConfig::indexOfWidget(const QString &name) const
-{
-    for (size_t i = 0; i < m_widgets.size(); ++i) {
-        if (m_widgets[i]->name() == name)
-            return int(i);
-    }
-    return -1;
-}
-
-YWidgetConfig &YDisplayConfig::widgetByName(const QString &name)
-{
-    const int index = indexOfWidget(name);
-    return widget(index >= 0 ? index : setWidget(YWidgetConfig(name)));
-}
-
-int YDisplayConfig::setWidget(const YWidgetConfig &config)
-{
-    const int index = indexOfWidget(config.name());
-    if (index >= 0) {
-        *m_widgets[size_t(index)] = config;
-        return index;
-    }
-    m_widgets.push_back(std::make_unique<YWidgetConfig>(config));
-    return widgetCount() - 1;
-}
-
-bool YDisplayConfig::removeWidget(int index)
-{
-    if (unsigned(index) >= m_widgets.size())
-        return false;
-    m_widgets.erase(m_widgets.begin() + index);
-    return true;
-}
-
-void YDisplayConfig::clearWidgets()
-{
-    m_widgets.clear();
-}
-
 void YDisplayConfig::clear()
 {
     m_background = YBackgroundConfig();
@@ -75,10 +14,7 @@ void YDisplayConfig::clear()
 YWidgetConfig &YDisplayConfig::addWidget(const QRect &geometry, const QString &name)
 {
     const QString base = name.isEmpty() ? tr("New widget", "Default widget name") : name;
-    QString candidate = base;
-    for (int n = 1; indexOfWidget(candidate) >= 0; ++n)
-        candidate = base + QStringLiteral(" %1").arg(n);
-    YWidgetConfig config(candidate);
+    YWidgetConfig config(m_widgets.uniqueName(base, QStringLiteral(" %1")));
     config.setGeometry(geometry);
     return widget(setWidget(config));
 }
@@ -98,16 +34,9 @@ bool YDisplayConfig::read(QXmlStreamReader &reader)
         return element.raiseUnreadableVersion(element.value(version));
     clear();
 
-    const auto readWidget = [this, &reader] {
-        auto widget = std::make_unique<YWidgetConfig>();
-        if (!widget->read(reader))
-            return false;
-        m_widgets.push_back(std::move(widget));
-        return true;
-    };
     return element.readChildren({ { "background", [this, &reader] { return m_background.read(reader); } },
                                   { "font", [this, &reader] { return m_font.read(reader); } },
-                                  { "box", readWidget } });
+                                  { "box", [this, &reader] { return m_widgets.appendRead(reader); } } });
 }
 
 bool YDisplayConfig::save(QXmlStreamWriter &writer) const
@@ -117,8 +46,8 @@ bool YDisplayConfig::save(QXmlStreamWriter &writer) const
     writer.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
     m_background.save(writer);
     m_font.save(writer);
-    for (const auto &widget : m_widgets)
-        widget->save(writer);
+    for (int i = 0; i < m_widgets.count(); ++i)
+        m_widgets.at(i).save(writer);
     writer.writeEndElement();
     return true;
 }

@@ -3,14 +3,12 @@
 
 #include "YBackgroundConfig.h"
 #include "YFontConfig.h"
+#include "YNamedList.h"
 #include "YWidgetConfig.h"
 
 #include <QCoreApplication>
 #include <QRect>
 #include <QString>
-
-#include <memory>
-#include <vector>
 
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -22,25 +20,20 @@ class YDisplayConfig
     Q_DECLARE_TR_FUNCTIONS(YDisplayConfig)
 
 public:
-    YDisplayConfig();
-    YDisplayConfig(const YDisplayConfig &other);
-    YDisplayConfig &operator=(const YDisplayConfig &other);
-    ~YDisplayConfig();
-
     YBackgroundConfig &background() { return m_background; }
     const YBackgroundConfig &background() const { return m_background; }
     void setBackground(const YBackgroundConfig &background) { m_background = background; }
     YFontConfig &font() { return m_font; }
     const YFontConfig &font() const { return m_font; }
 
-    int widgetCount() const { return int(m_widgets.size()); }
-    int indexOfWidget(const QString &name) const;
-    YWidgetConfig &widget(int index) { return *m_widgets[size_t(index)]; }
-    const YWidgetConfig &widget(int index) const { return *m_widgets[size_t(index)]; }
-    YWidgetConfig &widgetByName(const QString &name);
-    int setWidget(const YWidgetConfig &config);
-    bool removeWidget(int index);
-    void clearWidgets();
+    int widgetCount() const { return m_widgets.count(); }
+    int indexOfWidget(const QString &name) const { return m_widgets.indexOf(name); }
+    YWidgetConfig &widget(int index) { return m_widgets.at(index); }
+    const YWidgetConfig &widget(int index) const { return m_widgets.at(index); }
+    YWidgetConfig &widgetByName(const QString &name) { return m_widgets.byName(name); }
+    int setWidget(const YWidgetConfig &config) { return m_widgets.set(config); }
+    bool removeWidget(int index) { return m_widgets.remove(index); }
+    void clearWidgets() { m_widgets.clear(); }
     void clear();
     YWidgetConfig &addWidget(const QRect &geometry, const QString &name = QString());
 
@@ -50,8 +43,7 @@ public:
 private:
     YBackgroundConfig m_background;
     YFontConfig m_font;
-    // Held by pointer so that references to a control survive later additions.
-    std::vector<std::unique_ptr<YWidgetConfig>> m_widgets;
+    YNamedList<YWidgetConfig> m_widgets;
 };
 
 #endif

@@ -13,77 +13,17 @@ YWidgetConfig::YWidgetConfig(const QString &name)
 {
 }
 
-YWidgetConfig::YWidgetConfig(const YWidgetConfig &other)
-{
-    *this = other;
-}
-
-YWidgetConfig &YWidgetConfig::operator=(const YWidgetConfig &other)
-{
-    if (this == &other)
-        return *this;
-    m_name = other.m_name;
-    m_geometry = other.m_geometry;
-    m_background = other.m_background;
-    m_font = other.m_font;
-    m_states.clear();
-    m_states.reserve(other.m_states.size());
-    for (const auto &state : other.m_states)
-        m_states.push_back(std::make_unique<YStateConfig>(*state));
-    m_defaultState = other.m_defaultState;
-    return *this;
-}
-
-YWidgetConfig::~YWidgetConfig() = default;
-
-int YWidgetConfig::indexOfState(const QString &name) const
-{
-    for (size_t i = 0; i < m_states.size(); ++i) {
-        if (m_states[i]->name() == name)
-            return int(i);
-    }
-    return -1;
-}
-
-YStateConfig &YWidgetConfig::stateByName(const QString &name)
-{
-    const int index = indexOfState(name);
-    return state(index >= 0 ? index : setState(YStateConfig(name)));
-}
-
-int YWidgetConfig::setState(const YStateConfig &config)
-{
-    const int index = indexOfState(config.name());
-    if (index >= 0) {
-        *m_states[size_t(index)] = config;
-        return index;
-    }
-    m_states.push_back(std::make_unique<YStateConfig>(config));
-    return stateCount() - 1;
-}
-
-bool YWidgetConfig::removeState(int index)
-{
-    if (unsigned(index) >= m_states.size())
-        return false;
-    m_states.erase(m_states.begin() + index);
-    return true;
-}
-
 YStateConfig &YWidgetConfig::addState(const QString &name)
 {
     const QString base = name.isEmpty() ? tr("New state", "Default state name") : name;
-    QString candidate = base;
-    for (int n = 1; indexOfState(candidate) >= 0; ++n)
-        candidate = base + QStringLiteral(" #%1").arg(n);
-    return state(setState(YStateConfig(candidate)));
+    return state(setState(YStateConfig(m_states.uniqueName(base, QStringLiteral(" #%1")))));
 }
 
 bool YWidgetConfig::setDefaultState(int index)
 {
-    if (unsigned(index) >= m_states.size())
+    if (unsigned(index) >= unsigned(m_states.count()))
         return false;
-    m_defaultState = m_states[size_t(index)]->name();
+    m_defaultState = m_states.at(index).name();
     return true;
 }
 
@@ -134,20 +74,12 @@ bool YWidgetConfig::read(QXmlStreamReader &reader)
     m_background = YBackgroundConfig();
     m_font = YFontConfig();
     m_states.clear();
-
-    const auto readState = [this, &reader] {
-        auto state = std::make_unique<YStateConfig>();
-        if (!state->read(reader))
-            return false;
-        m_states.push_back(std::move(state));
-        return true;
-    };
     if (!element.readChildren({ { "background", [this, &reader] { return m_background.read(reader); } },
                                 { "font", [this, &reader] { return m_font.read(reader); } },
-                                { "state", readState } }))
+                                { "state", [this, &reader] { return m_states.appendRead(reader); } } }))
         return false;
-    if (m_defaultState.isEmpty() && !m_states.empty())
-        m_defaultState = m_states.back()->name();
+    if (m_defaultState.isEmpty() && !m_states.isEmpty())
+        m_defaultState = m_states.last().name();
     return element.succeeded();
 }
 
@@ -164,8 +96,8 @@ bool YWidgetConfig::save(QXmlStreamWriter &writer) const
     writer.writeAttribute(QStringLiteral("default"), m_defaultState);
     m_background.save(writer);
     m_font.save(writer);
-    for (const auto &state : m_states)
-        state->save(writer);
+    for (int i = 0; i < m_states.count(); ++i)
+        m_states.at(i).save(writer);
     writer.writeEndElement();
     return true;
 }

@@ -3,14 +3,12 @@
 
 #include "YBackgroundConfig.h"
 #include "YFontConfig.h"
+#include "YNamedList.h"
 #include "YStateConfig.h"
 
 #include <QCoreApplication>
 #include <QRect>
 #include <QString>
-
-#include <memory>
-#include <vector>
 
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -23,9 +21,6 @@ class YWidgetConfig
 
 public:
     explicit YWidgetConfig(const QString &name = QString());
-    YWidgetConfig(const YWidgetConfig &other);
-    YWidgetConfig &operator=(const YWidgetConfig &other);
-    ~YWidgetConfig();
 
     const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
@@ -46,13 +41,13 @@ public:
     YFontConfig &font() { return m_font; }
     const YFontConfig &font() const { return m_font; }
 
-    int stateCount() const { return int(m_states.size()); }
-    int indexOfState(const QString &name) const;
-    YStateConfig &state(int index) { return *m_states[size_t(index)]; }
-    const YStateConfig &state(int index) const { return *m_states[size_t(index)]; }
-    YStateConfig &stateByName(const QString &name);
-    int setState(const YStateConfig &config);
-    bool removeState(int index);
+    int stateCount() const { return m_states.count(); }
+    int indexOfState(const QString &name) const { return m_states.indexOf(name); }
+    YStateConfig &state(int index) { return m_states.at(index); }
+    const YStateConfig &state(int index) const { return m_states.at(index); }
+    YStateConfig &stateByName(const QString &name) { return m_states.byName(name); }
+    int setState(const YStateConfig &config) { return m_states.set(config); }
+    bool removeState(int index) { return m_states.remove(index); }
     YStateConfig &addState(const QString &name);
 
     const QString &defaultState() const { return m_defaultState; }
@@ -67,8 +62,7 @@ private:
     QRect m_geometry;
     YBackgroundConfig m_background;
     YFontConfig m_font;
-    // Held by pointer so that references to a state survive later additions.
-    std::vector<std::unique_ptr<YStateConfig>> m_states;
+    YNamedList<YStateConfig> m_states;
     QString m_defaultState;
 };
 
