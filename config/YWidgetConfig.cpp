@@ -7,6 +7,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <limits>
 
 YWidgetConfig::YWidgetConfig(const QString &name)
     : m_name(name)
@@ -49,6 +50,17 @@ bool readPosition(YElementReader &element, const QString &attribute, const QStri
     return true;
 }
 
+// A width or height whose far edge lies beyond the int range cannot be held
+// by the rectangle, so it is refused like any other invalid value.
+bool readExtent(YElementReader &element, const QString &attribute, int start, int *field)
+{
+    if (!element.readUInt(attribute, field, YElementReader::Required))
+        return false;
+    if (qint64(start) + *field - 1 > std::numeric_limits<int>::max())
+        return element.raiseInvalid(attribute, element.value(attribute));
+    return true;
+}
+
 } // namespace
 
 bool YWidgetConfig::read(QXmlStreamReader &reader)
@@ -65,8 +77,8 @@ bool YWidgetConfig::read(QXmlStreamReader &reader)
                       "Negative left position for widget \"%1\" (%2)")
         || !readPosition(element, QStringLiteral("top"), m_name, &top,
                          "Negative top position for widget \"%1\" (%2)")
-        || !element.readUInt(QStringLiteral("width"), &width, YElementReader::Required)
-        || !element.readUInt(QStringLiteral("height"), &height, YElementReader::Required))
+        || !readExtent(element, QStringLiteral("width"), left, &width)
+        || !readExtent(element, QStringLiteral("height"), top, &height))
         return false;
     m_geometry = QRect(left, top, width, height);
     m_defaultState.clear();

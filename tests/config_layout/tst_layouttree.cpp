@@ -176,6 +176,11 @@ private slots:
                                   << "Error at line #2: invalid <box> attribute value: left=\"x\"";
         QTest::newRow("negative width") << "<box name=\"B\" left=\"0\" top=\"0\" width=\"-1\" height=\"1\"/>"
                                         << "Error at line #2: invalid <box> attribute value: width=\"-1\"";
+        QTest::newRow("far edge beyond the int range")
+            << "<box name=\"B\" left=\"2147483000\" top=\"0\" width=\"649\" height=\"2147483647\"/>"
+            << "Error at line #2: invalid <box> attribute value: width=\"649\"";
+        QTest::newRow("largest extent") << "<box name=\"B\" left=\"0\" top=\"1\" width=\"1\" height=\"2147483647\"/>"
+                                        << "B 0,1 1x2147483647 default= states=";
         QTest::newRow("missing height") << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\"/>"
                                         << "Error at line #2: missing <box> required attribute \"height\"";
         QTest::newRow("failing state") << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"><state/></box>"
