@@ -88,6 +88,8 @@ double YVUMeterConfig::levelToScale(double level) const
     if (m_input != Linear)
         return logScale(level);
     const double v = boundedLevel(level);
+    // A zero equal to half counts as one level apart; a reversed pair simply
+    // reverses the scale, which stays finite.
     const qint64 span = qint64(m_zero) - m_half;
     const double divisor = span == 0 ? 1.0 : double(span);
     return (double(m_zero) - v) * -6.0 / divisor;
