@@ -1,0 +1,101 @@
+#include "YConfigHandler.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <QtDebug>
+
+YConfigHandler::YConfigHandler(const YDisplayConfig &config, QObject *parent)
+    : QObject(parent), m_config(config)
+{
+}
+
+bool YConfigHandler::load(const QString &path)
+{
+    m_config.clear();
+    m_errorString.clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    if (!info.isFile()) {
+        m_errorString = tr("%1 is not a file!", "Error messages").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_errorString = file.errorString();
+        return false;
+    }
+    QXmlStreamReader reader(&file);
+    const bool result = readDocument(reader);
+    reader.clear();
+    file.close();
+    return result;
+}
+
+bool YConfigHandler::save(const QString &path, bool overwrite)
+{
+    m_errorString.clear();
+    const QFileInfo info(path);
+    if (info.exists() && !overwrite) {
+        m_errorString = tr("%1 exists and won't be overwritten!", "Error messages").arg(path);
+        return false;
+    }
+    if (info.exists() && !info.isFile()) {
+        m_errorString = tr("%1 is not a file!", "Error messages").arg(path);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        m_errorString = file.errorString();
+        return false;
+    }
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    const bool written = writeDocument(writer);
+    writer.setDevice(nullptr);
+    if (!written || writer.hasError() || file.error() != QFileDevice::NoError) {
+        m_errorString = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_errorString = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool YConfigHandler::writeDocument(QXmlStreamWriter &writer)
+{
+    writer.writeStartDocument(QStringLiteral("1.0"));
+    const bool result = m_config.save(writer);
+    writer.writeEndDocument();
+    return result;
+}
+
+bool YConfigHandler::readDocument(QXmlStreamReader &reader)
+{
+    bool found = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name().toString().toLower() == QLatin1String("yemra"))
+            found = m_config.read(reader);
+        else
+            qDebug("Skip unknown node <%s> in configuration file at line %lld",
+                   qPrintable(reader.name().toString()), static_cast<long long>(reader.lineNumber()));
+    }
+    if (reader.hasError()) {
+        m_errorString = QStringLiteral("%1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+        return false;
+    }
+    if (!found) {
+        m_errorString = tr("Error in configuration file: missing required tag <yemra>", "Error messages");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,115 @@
+#include "YWidgetConfig.h"
+
+#include "GLog.h"
+#include "YAttributeWriters.h"
+#include "YElementReader.h"
+
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <limits>
+
+YWidgetConfig::YWidgetConfig(const QString &name)
+    : m_name(name)
+{
+}
+
+YStateConfig &YWidgetConfig::addState(const QString &name)
+{
+    const QString base = name.isEmpty() ? tr("New state", "Default state name") : name;
+    return state(setState(YStateConfig(m_states.uniqueName(base, QStringLiteral(" #%1")))));
+}
+
+bool YWidgetConfig::setDefaultState(int index)
+{
+    if (unsigned(index) >= unsigned(m_states.count()))
+        return false;
+    m_defaultState = m_states.at(index).name();
+    return true;
+}
+
+int YWidgetConfig::defaultStateIndex() const
+{
+    const int index = indexOfState(m_defaultState);
+    if (index >= 0)
+        return index;
+    return std::max(stateCount() - 1, 0);
+}
+
+namespace {
+
+// A negative position is allowed (a control may stick out of the screen) but
+// worth a line in the log.
+bool readPosition(YElementReader &element, const QString &attribute, const QString &name, int *field,
+                  const char *warning)
+{
+    if (!element.readInt(attribute, field, YElementReader::Required))
+        return false;
+    if (*field < 0)
+        GLog::log(CLog::IO, CLog::Warn, QString::fromLatin1(warning).arg(name).arg(*field));
+    return true;
+}
+
+// A width or height whose far edge lies beyond the int range cannot be held
+// by the rectangle, so it is refused like any other invalid value.
+bool readExtent(YElementReader &element, const QString &attribute, int start, int *field)
+{
+    if (!element.readUInt(attribute, field, YElementReader::Required))
+        return false;
+    if (qint64(start) + *field - 1 > std::numeric_limits<int>::max())
+        return element.raiseInvalid(attribute, element.value(attribute));
+    return true;
+}
+
+} // namespace
+
+bool YWidgetConfig::read(QXmlStreamReader &reader)
+{
+    YElementReader element(reader, QStringLiteral("box"));
+    if (!element.readString(QStringLiteral("name"), &m_name, YElementReader::Required))
+        return false;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    m_geometry = QRect(0, 0, 0, 0);
+    if (!readPosition(element, QStringLiteral("left"), m_name, &left,
+                      "Negative left position for widget \"%1\" (%2)")
+        || !readPosition(element, QStringLiteral("top"), m_name, &top,
+                         "Negative top position for widget \"%1\" (%2)")
+        || !readExtent(element, QStringLiteral("width"), left, &width)
+        || !readExtent(element, QStringLiteral("height"), top, &height))
+        return false;
+    m_geometry = QRect(left, top, width, height);
+    m_defaultState.clear();
+    element.readString(QStringLiteral("default"), &m_defaultState);
+    m_background = YBackgroundConfig();
+    m_font = YFontConfig();
+    m_states.clear();
+    if (!element.readChildren({ { "background", [this, &reader] { return m_background.read(reader); } },
+                                { "font", [this, &reader] { return m_font.read(reader); } },
+                                { "state", [this, &reader] { return m_states.appendRead(reader); } } }))
+        return false;
+    if (m_defaultState.isEmpty() && !m_states.isEmpty())
+        m_defaultState = m_states.last().name();
+    return element.succeeded();
+}
+
+bool YWidgetConfig::save(QXmlStreamWriter &writer) const
+{
+    writer.writeStartElement(QStringLiteral("box"));
+    writer.writeAttribute(QStringLiteral("name"), m_name);
+    writeNumberAttribute(writer, QStringLiteral("left"), m_geometry.left());
+    writeNumberAttribute(writer, QStringLiteral("top"), m_geometry.top());
+    // Sizes are read as unsigned numbers: a negative one is written as 0 so
+    // that the file always loads again.
+    writeNumberAttribute(writer, QStringLiteral("width"), std::max(m_geometry.width(), 0));
+    writeNumberAttribute(writer, QStringLiteral("height"), std::max(m_geometry.height(), 0));
+    writer.writeAttribute(QStringLiteral("default"), m_defaultState);
+    m_background.save(writer);
+    m_font.save(writer);
+    for (int i = 0; i < m_states.count(); ++i)
+        m_states.at(i).save(writer);
+    writer.writeEndElement();
+    return true;
+}
