@@ -298,25 +298,26 @@ void TestYDMReceiver::hostWithoutPortIsSkipped()
 
 void TestYDMReceiver::slotEndingTheReceiver_data()
 {
-    QTest::addColumn<bool>("restart");
-    QTest::newRow("closeAll") << false;
-    QTest::newRow("start again") << true;
+    QTest::addColumn<int>("action");
+    QTest::newRow("closeAll aborting") << 0;
+    QTest::newRow("closeAll gracefully") << 1;
+    QTest::newRow("start again") << 2;
 }
 
 // A slot may close or restart the receiver on its first output: the rest of
 // the read is dropped and nothing crashes.
 void TestYDMReceiver::slotEndingTheReceiver()
 {
-    QFETCH(bool, restart);
+    QFETCH(int, action);
     YDMReceiver receiver;
     Recorder recorder(&receiver);
     receiver.start(true, 0, false, {}, {});
     const quint16 port = receiver.serverPort();
-    connect(&receiver, &YDMReceiver::output, &receiver, [&receiver, restart] {
-        if (restart)
+    connect(&receiver, &YDMReceiver::output, &receiver, [&receiver, action] {
+        if (action == 2)
             receiver.start(false, 0, false, {}, {});
         else
-            receiver.closeAll(true, true);
+            receiver.closeAll(action == 0, true);
     });
 
     auto peer = connectPeer(port);
