@@ -79,13 +79,9 @@ void YDMFrameReader::clear()
     m_start = 0;
 }
 
-void YDMFrameReader::consume(qint64 count)
-{
-    m_start += count;
-    if (m_start >= m_buffer.size())
-        clear();
-}
-
+// Moves the held bytes to the front, so the buffer holds no more than they
+// and the bytes being appended. Cheap when next() was drained first: then
+// less than one packet is held.
 void YDMFrameReader::compact()
 {
     if (m_start == 0)
@@ -103,9 +99,6 @@ void YDMFrameReader::dropToHeadMagic()
 {
     const qint64 held = size();
     const char *p = begin();
-    if (held >= 4 && std::memcmp(p, HeadMagic, 4) == 0)
-        return;
-
     const char *end = p + held;
     for (const char *q = p; q + 4 <= end; ++q) {
         q = static_cast<const char *>(std::memchr(q, HeadMagic[0], static_cast<size_t>(end - 3 - q)));
@@ -125,12 +118,16 @@ void YDMFrameReader::dropToHeadMagic()
 
 bool YDMFrameReader::next(Event &event)
 {
-    dropToHeadMagic();
-    const qint64 held = size();
+    const char *p = begin();
+    qint64 held = size();
+    if (held < 4 || std::memcmp(p, HeadMagic, 4) != 0) {
+        dropToHeadMagic();
+        p = begin();
+        held = size();
+    }
     if (held < FrameOverhead)
         return false;
 
-    const char *p = begin();
     const qint32 dataSize = readInt32(p + 4);
     if (dataSize < 0 || dataSize > MaxDataSize) {
         event.type = Error;

@@ -53,6 +53,7 @@ public:
     // Number of bytes held and not yet consumed.
     qint64 size() const;
 
+    // Append only once next() returned false: held packets would be moved.
     // Takes at most room() bytes of data; returns how many were taken.
     qint64 append(const char *data, qint64 length);
     // Reads at most room() of the device's available bytes; returns how many.
@@ -65,7 +66,12 @@ public:
 
 private:
     const char *begin() const { return m_buffer.constData() + m_start; }
-    void consume(qint64 count);
+    void consume(qint64 count)
+    {
+        m_start += count;
+        if (m_start >= m_buffer.size())
+            clear();
+    }
     void compact();
     void dropToHeadMagic();
 

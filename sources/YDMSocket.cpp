@@ -170,9 +170,10 @@ void YDMSocket::slotReadSocket()
     QTcpSocket *const socket = m_socket;
     YDMFrameReader::Event event;
     for (;;) {
-        const qint64 got = m_reader.readFrom(socket);
+        // Read only when the held bytes end before a packet does, so that
+        // the reader moves as few bytes as it can.
         if (!m_reader.next(event)) {
-            if (got > 0 && socket->bytesAvailable() > 0)
+            if (m_reader.readFrom(socket) > 0)
                 continue;
             return;
         }
