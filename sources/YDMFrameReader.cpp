@@ -26,11 +26,6 @@ short readLow16(const char *p)
     return static_cast<short>(qFromLittleEndian<quint16>(p));
 }
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("YDMSocket", text);
-}
-
 } // namespace
 
 YDMFrameReader::YDMFrameReader()
@@ -131,7 +126,8 @@ bool YDMFrameReader::next(Event &event)
     const qint32 dataSize = readInt32(p + 4);
     if (dataSize < 0 || dataSize > MaxDataSize) {
         event.type = Error;
-        event.message = translated("Received a wrong packet which data size is %1").arg(dataSize);
+        event.message =
+            QCoreApplication::translate("YDMSocket", "Received a wrong packet which data size is %1").arg(dataSize);
         consume(4);
         return true;
     }
@@ -143,7 +139,7 @@ bool YDMFrameReader::next(Event &event)
     const char *data = p + 12;
     if (std::memcmp(data + dataSize, TailMagic, 4) != 0) {
         event.type = Error;
-        event.message = translated("Wrong tail magic number. Packet ignored");
+        event.message = QCoreApplication::translate("YDMSocket", "Wrong tail magic number. Packet ignored");
         consume(4);
         return true;
     }
@@ -162,9 +158,11 @@ bool YDMFrameReader::next(Event &event)
         const char *marker = dataSize < MarkerAndFieldsSize ? nullptr : data + dataSize - MarkerAndFieldsSize;
         if (!marker || std::memcmp(marker, OutputMarker, 9) != 0) {
             event.type = Error;
-            event.message = translated("Ignore unknown packet of type %1, data size %2 but not holding a CPacketIO")
-                                .arg(type)
-                                .arg(dataSize);
+            event.message =
+                QCoreApplication::translate("YDMSocket",
+                                            "Ignore unknown packet of type %1, data size %2 but not holding a CPacketIO")
+                    .arg(type)
+                    .arg(dataSize);
         } else {
             event.type = Output;
             event.output = readLow16(marker + 9);
@@ -172,7 +170,9 @@ bool YDMFrameReader::next(Event &event)
         }
     } else {
         event.type = Error;
-        event.message = translated("Ignore unknown packet of type %1 and data size %2").arg(type).arg(dataSize);
+        event.message = QCoreApplication::translate("YDMSocket", "Ignore unknown packet of type %1 and data size %2")
+                            .arg(type)
+                            .arg(dataSize);
     }
     consume(frameSize);
     return true;

@@ -69,6 +69,7 @@ private slots:
     void initTestCase();
     void keepAliveIsAnswered();
     void twoPeersAtOnce();
+    void largeBurstArrivesWhole();
     void startTwiceKeepsAcceptedRecreatesRemote();
     void startWithoutListeningClosesAccepted();
     void remoteServerDownIsRetried();
@@ -128,6 +129,36 @@ void TestYDMReceiver::twoPeersAtOnce()
     QCOMPARE(fromSecond->describe(), QStringLiteral("127.0.0.1:%1 [Connected]").arg(second->localPort()));
     QCOMPARE(recorder.errors,
              QStringList{fromSecond->describe() + " error: Ignore unknown packet of type 9 and data size 0"});
+}
+
+// More bytes than the reader holds at once, and a keep-alive of the largest
+// accepted size: nothing is lost, reordered or cut.
+void TestYDMReceiver::largeBurstArrivesWhole()
+{
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    auto peer = connectPeer(receiver.serverPort());
+
+    const int count = 60000;
+    QByteArray burst;
+    QList<Pair> expected;
+    for (int i = 0; i < count; ++i) {
+        burst += output(i % 30000, i / 30000);
+        expected << Pair(i % 30000, i / 30000);
+    }
+    const QByteArray bigData(YDMFrameReader::MaxDataSize, 'k');
+    peer->write(burst + keepAlive(bigData));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.outputs.size(), count, 20000);
+    QCOMPARE(recorder.outputs, expected);
+
+    const qint64 answerSize = YDMFrameReader::MaxFrameSize;
+    QTRY_COMPARE_WITH_TIMEOUT(peer->bytesAvailable(), answerSize, 20000);
+    const QByteArray answer = peer->readAll();
+    QCOMPARE(answer.mid(8, 8), QByteArray::fromHex("7f00000016000000"));
+    QCOMPARE(answer.mid(16, bigData.size() - 4), bigData.mid(4));
+    QCOMPARE(answer.right(4), tail());
+    QVERIFY(recorder.errors.isEmpty());
 }
 
 void TestYDMReceiver::startTwiceKeepsAcceptedRecreatesRemote()
