@@ -54,11 +54,6 @@ std::unique_ptr<QTcpSocket> connectPeer(quint16 port)
     return peer;
 }
 
-void waitFor(int msec)
-{
-    QTest::qWait(msec);
-}
-
 } // namespace
 
 class TestYDMReceiver : public QObject
@@ -269,7 +264,7 @@ void TestYDMReceiver::reconnectStartsWithEmptyBuffer()
     std::unique_ptr<QTcpSocket> first(server.nextPendingConnection());
     first->write(output(1, 1).left(20));
     first->flush();
-    waitFor(50);
+    QTest::qWait(50);
     first->close();
     QTRY_VERIFY(server.hasPendingConnections());
     std::unique_ptr<QTcpSocket> second(server.nextPendingConnection());
@@ -293,7 +288,7 @@ void TestYDMReceiver::peerGoneLeavesAcceptedList()
     QTRY_COMPARE(recorder.disconnected.size(), 1);
     QCOMPARE(receiver.acceptedSockets().size(), 0);
     QTRY_VERIFY(accepted.isNull());
-    waitFor(100);
+    QTest::qWait(100);
     QVERIFY(recorder.errors.size() <= 1); // no retry towards the peer's port
     QVERIFY(recorder.connected.isEmpty());
 }
@@ -309,7 +304,7 @@ void TestYDMReceiver::takenPortGivesOneError()
     QCOMPARE(receiver.serverPort(), quint16(0));
 
     auto peer = connectPeer(other.serverPort());
-    waitFor(100);
+    QTest::qWait(100);
     QCOMPARE(recorder.errors.size(), 1);
     QVERIFY(receiver.acceptedSockets().isEmpty());
 }
@@ -357,7 +352,7 @@ void TestYDMReceiver::slotEndingTheReceiver()
     peer->write(output(1, 1) + output(2, 2) + frame(9, {}) + keepAlive({}));
     QTRY_COMPARE(recorder.outputs.size(), 1);
     QTRY_VERIFY(accepted.isNull());
-    waitFor(50);
+    QTest::qWait(50);
     QCOMPARE(recorder.outputs, QList<Pair>{Pair(1, 1)});
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(peer->bytesAvailable(), qint64(0));
