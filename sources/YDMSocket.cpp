@@ -1,0 +1,197 @@
+#include "YDMSocket.h"
+
+#include "YDMReceiver.h"
+
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(ydmLog, "ydm")
+
+namespace {
+
+// A dual-stack listener sees IPv4 peers as "::ffff:a.b.c.d"; show them as
+// the IPv4 address they are.
+QString addressText(const QHostAddress &address)
+{
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
+} // namespace
+
+YDMSocket::YDMSocket(YDMReceiver *receiver)
+    : QObject(receiver)
+    , m_retryInterval(receiver->retryInterval())
+    , m_retryTimer(new QTimer(this))
+{
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, &YDMSocket::slotRetry);
+}
+
+YDMSocket::YDMSocket(const QString &host, quint16 port, YDMReceiver *receiver)
+    : YDMSocket(receiver)
+{
+    m_host = host;
+    m_port = port;
+    m_socket = new QTcpSocket(this);
+    m_socket->setProxy(QNetworkProxy::NoProxy);
+    // Signals first: a connection attempt may fail before it returns.
+    connectSignals(receiver);
+    connectToPeer();
+}
+
+YDMSocket::YDMSocket(QTcpSocket *socket, YDMReceiver *receiver)
+    : YDMSocket(receiver)
+{
+    m_accepted = true;
+    m_host = socket->peerName();
+    if (m_host.isEmpty())
+        m_host = addressText(socket->peerAddress());
+    m_port = socket->peerPort();
+    m_socket = socket;
+    m_socket->setParent(this);
+    connectSignals(receiver);
+}
+
+YDMSocket::~YDMSocket()
+{
+    // A half-destroyed object must not answer its socket's last signals.
+    if (m_socket)
+        m_socket->disconnect(this);
+    close(false);
+}
+
+void YDMSocket::connectSignals(YDMReceiver *receiver)
+{
+    connect(m_socket, &QTcpSocket::connected, this, &YDMSocket::slotConnected);
+    connect(m_socket, &QTcpSocket::disconnected, this, &YDMSocket::slotDisconnected);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this,
+            &YDMSocket::slotError);
+    connect(m_socket, &QTcpSocket::readyRead, this, &YDMSocket::slotReadSocket);
+
+    connect(this, &YDMSocket::connected, receiver, &YDMReceiver::slotSocketConnected);
+    connect(this, &YDMSocket::disconnected, receiver, &YDMReceiver::slotSocketDisconnected);
+    connect(this, &YDMSocket::error, receiver, &YDMReceiver::slotSocketError);
+    connect(this, &YDMSocket::output, receiver, &YDMReceiver::slotSocketOutput);
+}
+
+void YDMSocket::connectToPeer()
+{
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
+    // Host names are not resolved: a name gives a null address and so an error.
+    m_socket->connectToHost(QHostAddress(m_host), m_port, QIODevice::ReadWrite);
+}
+
+void YDMSocket::close(bool abort)
+{
+    if (QTcpSocket *socket = m_socket) {
+        if (abort)
+            socket->abort();
+        else
+            socket->disconnectFromHost();
+        socket->disconnect(this);
+        socket->deleteLater();
+        m_socket = nullptr;
+    }
+    m_retryTimer->stop();
+    m_reader.clear();
+}
+
+QString YDMSocket::stateName(QAbstractSocket::SocketState state)
+{
+    switch (state) {
+    case QAbstractSocket::UnconnectedState:
+        return QStringLiteral("Unconnected");
+    case QAbstractSocket::HostLookupState:
+        return QStringLiteral("LookingUp");
+    case QAbstractSocket::ConnectingState:
+        return QStringLiteral("Connecting");
+    case QAbstractSocket::ConnectedState:
+        return QStringLiteral("Connected");
+    case QAbstractSocket::BoundState:
+    case QAbstractSocket::ListeningState:
+        return QStringLiteral("Listening");
+    case QAbstractSocket::ClosingState:
+        return QStringLiteral("Closing");
+    }
+    return QStringLiteral("Invalid");
+}
+
+QString YDMSocket::describe() const
+{
+    const QString state = m_socket ? stateName(m_socket->state()) : QStringLiteral("NULL");
+    return QStringLiteral("%1:%2 [%3]").arg(m_host, QString::number(m_port), state);
+}
+
+void YDMSocket::slotConnected()
+{
+    m_reader.clear();
+    emit connected(this);
+}
+
+void YDMSocket::slotDisconnected()
+{
+    m_reader.clear();
+    emit disconnected(this);
+}
+
+void YDMSocket::slotError(QAbstractSocket::SocketError)
+{
+    if (!m_socket)
+        return;
+    QPointer<YDMSocket> self(this);
+    emit error(this, m_socket->errorString());
+    // An accepted connection is never dialled again: the peer's port is an
+    // ephemeral one and nobody listens there.
+    if (self && m_socket && !m_accepted)
+        m_retryTimer->start(m_retryInterval);
+}
+
+void YDMSocket::slotRetry()
+{
+    m_retryTimer->stop();
+    if (m_socket)
+        connectToPeer();
+}
+
+void YDMSocket::slotReadSocket()
+{
+    if (!m_socket)
+        return;
+    // A slot of ours may close this connection or delete the whole receiver;
+    // then nothing more is read or delivered.
+    QPointer<YDMSocket> self(this);
+    QTcpSocket *const socket = m_socket;
+    YDMFrameReader::Event event;
+    for (;;) {
+        // Read only when the held bytes end before a packet does, so that
+        // the reader moves as few bytes as it can.
+        if (!m_reader.next(event)) {
+            if (m_reader.readFrom(socket) > 0)
+                continue;
+            return;
+        }
+        switch (event.type) {
+        case YDMFrameReader::Output:
+            qCDebug(ydmLog) << "Got output" << event.output << "value" << event.value;
+            if (event.output >= 0)
+                emit output(this, event.output, event.value);
+            break;
+        case YDMFrameReader::KeepAlive:
+            socket->write(event.answer);
+            socket->flush();
+            break;
+        case YDMFrameReader::Error:
+            emit error(this, event.message);
+            break;
+        }
+        if (!self || m_socket != socket)
+            return;
+    }
+}

@@ -1,0 +1,363 @@
+#include "YDMReceiver.h"
+#include "YDMSocket.h"
+#include "YDMTestFrames.h"
+
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+using namespace YDMTestFrames;
+
+namespace {
+
+using Pair = QPair<short, short>;
+
+// Everything a receiver reports, in arrival order.
+struct Recorder
+{
+    explicit Recorder(YDMReceiver *receiver)
+    {
+        QObject::connect(receiver, &YDMReceiver::output, [this](short output, short value) {
+            outputs << Pair(output, value);
+        });
+        QObject::connect(receiver, &YDMReceiver::error, [this](const QString &message) { errors << message; });
+        QObject::connect(receiver, &YDMReceiver::socketConnected,
+                         [this](const YDMSocket *socket) { connected << socket->describe(); });
+        QObject::connect(receiver, &YDMReceiver::socketDisconnected,
+                         [this](const YDMSocket *socket) { disconnected << socket->describe(); });
+    }
+
+    QList<Pair> outputs;
+    QStringList errors;
+    QStringList connected;
+    QStringList disconnected;
+};
+
+// A port on which nobody listens (right now).
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+std::unique_ptr<QTcpSocket> connectPeer(quint16 port)
+{
+    auto peer = std::make_unique<QTcpSocket>();
+    peer->connectToHost(QHostAddress::LocalHost, port);
+    peer->waitForConnected(5000);
+    return peer;
+}
+
+} // namespace
+
+class TestYDMReceiver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void keepAliveIsAnswered();
+    void twoPeersAtOnce();
+    void largeBurstArrivesWhole();
+    void startTwiceKeepsAcceptedRecreatesRemote();
+    void startWithoutListeningClosesAccepted();
+    void remoteServerDownIsRetried();
+    void hostNamesAreNotResolved();
+    void reconnectStartsWithEmptyBuffer();
+    void peerGoneLeavesAcceptedList();
+    void takenPortGivesOneError();
+    void hostWithoutPortIsSkipped();
+    void slotEndingTheReceiver_data();
+    void slotEndingTheReceiver();
+};
+
+void TestYDMReceiver::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("ydm.debug=false"));
+}
+
+void TestYDMReceiver::keepAliveIsAnswered()
+{
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    QVERIFY(receiver.serverPort() != 0);
+
+    auto peer = connectPeer(receiver.serverPort());
+    peer->write(keepAlive(QByteArray::fromHex("01020304")) + keepAlive({}));
+    const QByteArray expected = QByteArray::fromHex("abefcdab040000007f00000016000000" "7e4fb6d2"
+                                                    "abefcdab000000007f000000" "7e4fb6d2");
+    QTRY_COMPARE(peer->bytesAvailable(), qint64(expected.size()));
+    QCOMPARE(peer->readAll(), expected);
+    QVERIFY(recorder.errors.isEmpty());
+    QVERIFY(recorder.outputs.isEmpty());
+}
+
+void TestYDMReceiver::twoPeersAtOnce()
+{
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+
+    auto first = connectPeer(receiver.serverPort());
+    auto second = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 2);
+
+    // A packet cut in two writes, one with a negative output, and a broken one.
+    const QByteArray packet = output(1, 100);
+    first->write(packet.left(2));
+    first->flush();
+    second->write(output(2, 200) + output(-3, 300) + frame(9, {}));
+    QTRY_COMPARE(recorder.outputs.size(), 1);
+    first->write(packet.mid(2));
+    QTRY_COMPARE(recorder.outputs.size(), 2);
+
+    QVERIFY(recorder.outputs.contains(Pair(1, 100)));
+    QVERIFY(recorder.outputs.contains(Pair(2, 200)));
+    const YDMSocket *fromSecond = receiver.acceptedSockets().at(1);
+    QCOMPARE(fromSecond->describe(), QStringLiteral("127.0.0.1:%1 [Connected]").arg(second->localPort()));
+    QCOMPARE(recorder.errors,
+             QStringList{fromSecond->describe() + " error: Ignore unknown packet of type 9 and data size 0"});
+}
+
+// More bytes than the reader holds at once, and a keep-alive of the largest
+// accepted size: nothing is lost, reordered or cut.
+void TestYDMReceiver::largeBurstArrivesWhole()
+{
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    auto peer = connectPeer(receiver.serverPort());
+
+    const int count = 60000;
+    QByteArray burst;
+    QList<Pair> expected;
+    for (int i = 0; i < count; ++i) {
+        burst += output(i % 30000, i / 30000);
+        expected << Pair(i % 30000, i / 30000);
+    }
+    const QByteArray bigData(YDMFrameReader::MaxDataSize, 'k');
+    peer->write(burst + keepAlive(bigData));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.outputs.size(), count, 20000);
+    QCOMPARE(recorder.outputs, expected);
+
+    const qint64 answerSize = YDMFrameReader::MaxFrameSize;
+    QTRY_COMPARE_WITH_TIMEOUT(peer->bytesAvailable(), answerSize, 20000);
+    const QByteArray answer = peer->readAll();
+    QCOMPARE(answer.mid(8, 8), QByteArray::fromHex("7f00000016000000"));
+    QCOMPARE(answer.mid(16, bigData.size() - 4), bigData.mid(4));
+    QCOMPARE(answer.right(4), tail());
+    QVERIFY(recorder.errors.isEmpty());
+}
+
+void TestYDMReceiver::startTwiceKeepsAcceptedRecreatesRemote()
+{
+    QTcpServer remoteServer;
+    QVERIFY(remoteServer.listen(QHostAddress::LocalHost, 0));
+
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, true, {"127.0.0.1"}, {remoteServer.serverPort()});
+    QTRY_VERIFY(remoteServer.hasPendingConnections());
+    std::unique_ptr<QTcpSocket> firstRemote(remoteServer.nextPendingConnection());
+    QTRY_COMPARE(recorder.connected.size(), 1);
+
+    auto peer = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
+    const QPointer<YDMSocket> accepted = receiver.acceptedSockets().first();
+    const QPointer<YDMSocket> oldRemote = receiver.remoteSockets().first();
+
+    receiver.start(true, receiver.serverPort(), true, {"127.0.0.1"}, {remoteServer.serverPort()});
+    QCOMPARE(receiver.acceptedSockets(), QList<YDMSocket *>{accepted.data()});
+    QCOMPARE(receiver.remoteSockets().size(), 1);
+    QTRY_VERIFY(oldRemote.isNull());
+    QTRY_COMPARE(firstRemote->state(), QAbstractSocket::UnconnectedState);
+    QTRY_VERIFY(remoteServer.hasPendingConnections());
+    std::unique_ptr<QTcpSocket> secondRemote(remoteServer.nextPendingConnection());
+
+    peer->write(output(7, 70));
+    secondRemote->write(output(8, 80));
+    QTRY_COMPARE(recorder.outputs.size(), 2);
+    QVERIFY(recorder.outputs.contains(Pair(7, 70)));
+    QVERIFY(recorder.outputs.contains(Pair(8, 80)));
+    QVERIFY(!accepted.isNull());
+    QCOMPARE(recorder.errors, QStringList{});
+}
+
+void TestYDMReceiver::startWithoutListeningClosesAccepted()
+{
+    YDMReceiver receiver;
+    receiver.start(true, 0, false, {}, {});
+    auto peer = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
+
+    receiver.start(false, 4711, false, {}, {});
+    QCOMPARE(receiver.acceptedSockets().size(), 0);
+    QCOMPARE(receiver.remoteSockets().size(), 0);
+    QCOMPARE(receiver.serverPort(), quint16(0));
+    QCOMPARE(receiver.listenPort(), quint16(4711));
+    QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestYDMReceiver::remoteServerDownIsRetried()
+{
+    const quint16 port = freePort();
+    YDMReceiver receiver;
+    receiver.setRetryInterval(50);
+    Recorder recorder(&receiver);
+    receiver.start(false, 0, true, {"127.0.0.1"}, {port});
+
+    QTRY_VERIFY(recorder.errors.size() >= 3);
+    QCOMPARE(recorder.errors.first(),
+             QStringLiteral("127.0.0.1:%1 [Unconnected] error: Connection refused").arg(port));
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, port));
+    QTRY_COMPARE(recorder.connected.size(), 1);
+    QCOMPARE(recorder.connected.first(), QStringLiteral("127.0.0.1:%1 [Connected]").arg(port));
+    QTRY_VERIFY(server.hasPendingConnections());
+    std::unique_ptr<QTcpSocket> serverSide(server.nextPendingConnection());
+    serverSide->write(output(3, 33));
+    QTRY_COMPARE(recorder.outputs, QList<Pair>{Pair(3, 33)});
+
+    // The server closes the connection: reported, then dialled again.
+    const int errorsBefore = recorder.errors.size();
+    serverSide->close();
+    QTRY_COMPARE(recorder.disconnected.size(), 1);
+    QCOMPARE(recorder.errors.size(), errorsBefore + 1);
+    QVERIFY(recorder.errors.last().endsWith(QStringLiteral("error: The remote host closed the connection")));
+    QTRY_COMPARE(recorder.connected.size(), 2);
+}
+
+void TestYDMReceiver::hostNamesAreNotResolved()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    YDMReceiver receiver;
+    receiver.setRetryInterval(50);
+    Recorder recorder(&receiver);
+    receiver.start(false, 0, true, {"localhost"}, {server.serverPort()});
+
+    QTRY_VERIFY(recorder.errors.size() >= 2);
+    QVERIFY(recorder.errors.first().startsWith(QStringLiteral("localhost:%1 [").arg(server.serverPort())));
+    QVERIFY(recorder.connected.isEmpty());
+    QVERIFY(!server.hasPendingConnections());
+}
+
+// Bytes of a connection that died must not prefix the next connection's.
+void TestYDMReceiver::reconnectStartsWithEmptyBuffer()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    YDMReceiver receiver;
+    receiver.setRetryInterval(20);
+    Recorder recorder(&receiver);
+    receiver.start(false, 0, true, {"127.0.0.1"}, {server.serverPort()});
+
+    QTRY_VERIFY(server.hasPendingConnections());
+    std::unique_ptr<QTcpSocket> first(server.nextPendingConnection());
+    first->write(output(1, 1).left(20));
+    first->flush();
+    QTest::qWait(50);
+    first->close();
+    QTRY_VERIFY(server.hasPendingConnections());
+    std::unique_ptr<QTcpSocket> second(server.nextPendingConnection());
+    QTRY_COMPARE(recorder.connected.size(), 2);
+    second->write(output(2, 2));
+    QTRY_COMPARE(recorder.outputs, QList<Pair>{Pair(2, 2)});
+    QCOMPARE(recorder.errors.size(), 1); // the closed connection only
+}
+
+void TestYDMReceiver::peerGoneLeavesAcceptedList()
+{
+    YDMReceiver receiver;
+    receiver.setRetryInterval(20);
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    auto peer = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
+    const QPointer<YDMSocket> accepted = receiver.acceptedSockets().first();
+
+    peer->close();
+    QTRY_COMPARE(recorder.disconnected.size(), 1);
+    QCOMPARE(receiver.acceptedSockets().size(), 0);
+    QTRY_VERIFY(accepted.isNull());
+    QTest::qWait(100);
+    QVERIFY(recorder.errors.size() <= 1); // no retry towards the peer's port
+    QVERIFY(recorder.connected.isEmpty());
+}
+
+void TestYDMReceiver::takenPortGivesOneError()
+{
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::Any, 0));
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, other.serverPort(), false, {}, {});
+    QCOMPARE(recorder.errors, QStringList{QStringLiteral("The bound address is already in use")});
+    QCOMPARE(receiver.serverPort(), quint16(0));
+
+    auto peer = connectPeer(other.serverPort());
+    QTest::qWait(100);
+    QCOMPARE(recorder.errors.size(), 1);
+    QVERIFY(receiver.acceptedSockets().isEmpty());
+}
+
+void TestYDMReceiver::hostWithoutPortIsSkipped()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    YDMReceiver receiver;
+    receiver.start(false, 0, true, {"127.0.0.1", "127.0.0.2"}, {server.serverPort()});
+    QCOMPARE(receiver.remoteSockets().size(), 1);
+    QCOMPARE(receiver.remoteSockets().first()->host(), QStringLiteral("127.0.0.1"));
+
+    receiver.start(false, 0, false, {"127.0.0.1"}, {server.serverPort()});
+    QVERIFY(receiver.remoteSockets().isEmpty());
+}
+
+void TestYDMReceiver::slotEndingTheReceiver_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("closeAll aborting") << 0;
+    QTest::newRow("closeAll gracefully") << 1;
+    QTest::newRow("start again") << 2;
+}
+
+// A slot may close or restart the receiver on its first output: the rest of
+// the read is dropped and nothing crashes.
+void TestYDMReceiver::slotEndingTheReceiver()
+{
+    QFETCH(int, action);
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    const quint16 port = receiver.serverPort();
+    connect(&receiver, &YDMReceiver::output, &receiver, [&receiver, action] {
+        if (action == 2)
+            receiver.start(false, 0, false, {}, {});
+        else
+            receiver.closeAll(action == 0, true);
+    });
+
+    auto peer = connectPeer(port);
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
+    const QPointer<YDMSocket> accepted = receiver.acceptedSockets().first();
+    peer->write(output(1, 1) + output(2, 2) + frame(9, {}) + keepAlive({}));
+    QTRY_COMPARE(recorder.outputs.size(), 1);
+    QTRY_VERIFY(accepted.isNull());
+    QTest::qWait(50);
+    QCOMPARE(recorder.outputs, QList<Pair>{Pair(1, 1)});
+    QVERIFY(recorder.errors.isEmpty());
+    QCOMPARE(peer->bytesAvailable(), qint64(0));
+    QVERIFY(receiver.acceptedSockets().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestYDMReceiver)
+#include "tst_ydmreceiver.moc"
