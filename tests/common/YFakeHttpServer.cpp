@@ -95,6 +95,10 @@ void YFakeHttpServer::respond(QTcpSocket *socket, const Request &request)
         a = answer(404, "not here");
     if (a.hang)
         return;
+    if (!a.basicAuth.isEmpty()
+        && request.headers.value("authorization") != "Basic " + a.basicAuth.toBase64()) {
+        a = answer(401, "who are you", { { "WWW-Authenticate", "Basic realm=\"test\"" } });
+    }
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";
     head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";

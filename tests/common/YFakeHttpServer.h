@@ -27,6 +27,9 @@ public:
         bool hang = false;
         // Announce the whole body, send half of it and close the connection.
         bool truncate = false;
+        // When set ("user:password"), requests without these Basic
+        // credentials are answered 401 with a challenge.
+        QByteArray basicAuth;
     };
 
     struct Request
