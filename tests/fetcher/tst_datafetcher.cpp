@@ -85,6 +85,8 @@ private slots:
                                           << m_dir.filePath(QStringLiteral("empty.txt")) << "" << QByteArray();
         QTest::newRow("missing local file") << missing << false << missing << "No such file or directory"
                                             << QByteArray();
+        QTest::newRow("directory") << m_dir.path() << false << m_dir.path() << "file to open is a directory"
+                                   << QByteArray();
         QTest::newRow("file URL answers under its path")
             << QUrl::fromLocalFile(local).toString() << true << local << "" << QByteArray("local bytes");
         QTest::newRow("file URL in capitals") << "FILE://" + local << true << local << "" << QByteArray("local bytes");
