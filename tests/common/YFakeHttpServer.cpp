@@ -46,6 +46,13 @@ YFakeHttpServer::Answer YFakeHttpServer::redirect(const QByteArray &location, in
     return answer(status, "moved", { { "Location", location } });
 }
 
+YFakeHttpServer::Answer YFakeHttpServer::silence()
+{
+    Answer a;
+    a.hang = true;
+    return a;
+}
+
 QList<YFakeHttpServer::Request> YFakeHttpServer::requests() const
 {
     return m_requests;

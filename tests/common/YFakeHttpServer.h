@@ -49,6 +49,7 @@ public:
     static Answer answer(int status, const QByteArray &body = QByteArray(),
                          const QList<QPair<QByteArray, QByteArray>> &headers = {});
     static Answer redirect(const QByteArray &location, int status = 301);
+    static Answer silence();
 
     // Every request received so far, in order of arrival.
     QList<Request> requests() const;

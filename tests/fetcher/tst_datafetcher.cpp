@@ -229,9 +229,7 @@ private slots:
     {
         YFakeHttpServer server;
         QVERIFY(server.start());
-        YFakeHttpServer::Answer silent;
-        silent.hang = true;
-        server.setAnswer("/slow", silent);
+        server.setAnswer("/slow", YFakeHttpServer::silence());
         YDataFetcher fetcher;
         QCOMPARE(fetcher.timeout(), YDataFetcher::DefaultTimeoutMs);
         fetcher.setTimeout(500);
@@ -285,9 +283,7 @@ private slots:
     {
         YFakeHttpServer server;
         QVERIFY(server.start());
-        YFakeHttpServer::Answer silent;
-        silent.hang = true;
-        server.setAnswer("/slow", silent);
+        server.setAnswer("/slow", YFakeHttpServer::silence());
         QTcpServer ftp;
         QVERIFY(ftp.listen(QHostAddress::LocalHost, 0));
 
