@@ -318,6 +318,7 @@ private slots:
         const QStringList urls {
             QStringLiteral("http://127.0.0.1:%1/big.txt").arg(http.port()),
             QStringLiteral("https://127.0.0.1:%1/big.txt").arg(https.port()),
+            // The same URL again: a request of its own, answered on its own.
             QStringLiteral("HTTPS://127.0.0.1:%1/big.txt").arg(https.port()),
             QStringLiteral("ftp://joe:pw@127.0.0.1:%1/big.txt").arg(ftp.port()),
             ftpBase + QStringLiteral("big.txt"),
