@@ -117,8 +117,7 @@ void YDataFetcher::enqueueLocal(const QString &path)
             emit rawData(name, bytes);
         if (!guard)
             return;
-        if (!m_queue.isEmpty())
-            m_queue.removeFirst();
+        m_queue.removeFirst();
     }
 }
 
