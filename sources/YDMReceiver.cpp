@@ -27,8 +27,12 @@ quint16 YDMReceiver::serverPort() const
 void YDMReceiver::start(bool listen, quint16 listenPort, bool connectRemote, const QStringList &remoteHosts,
                         const QList<quint16> &remotePorts)
 {
+    const quint64 generation = m_generation + 1;
     closeAll(true, !listen);
-    const quint64 generation = m_generation;
+    // Aborting a connection relays its `disconnected`; a slot that closed or
+    // started the receiver meanwhile has the last word.
+    if (m_generation != generation)
+        return;
     m_listenPort = listenPort;
 
     QString listenError;

@@ -75,6 +75,7 @@ private slots:
     void hostWithoutPortIsSkipped();
     void slotEndingTheReceiver_data();
     void slotEndingTheReceiver();
+    void slotRestartingWhileStarting();
 };
 
 void TestYDMReceiver::initTestCase()
@@ -357,6 +358,38 @@ void TestYDMReceiver::slotEndingTheReceiver()
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(peer->bytesAvailable(), qint64(0));
     QVERIFY(receiver.acceptedSockets().isEmpty());
+}
+
+// Starting aborts the remote connections, and a slot of their `disconnected`
+// may start the receiver itself: the outer start then leaves that start's
+// server and connections as they are instead of adding its own.
+void TestYDMReceiver::slotRestartingWhileStarting()
+{
+    QTcpServer remoteServer;
+    QVERIFY(remoteServer.listen(QHostAddress::LocalHost, 0));
+    const QStringList hosts{"127.0.0.1"};
+    const QList<quint16> ports{remoteServer.serverPort()};
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(false, 0, true, hosts, ports);
+    QTRY_COMPARE(recorder.connected.size(), 1);
+
+    bool restarted = false;
+    connect(&receiver, &YDMReceiver::socketDisconnected, &receiver, [&] {
+        if (!restarted) {
+            restarted = true;
+            receiver.start(true, 0, true, hosts, ports);
+        }
+    });
+    receiver.start(true, 0, true, hosts, ports);
+    QVERIFY(restarted);
+    QCOMPARE(receiver.remoteSockets().size(), 1);
+    int listening = 0;
+    for (const QTcpServer *server : receiver.findChildren<QTcpServer *>())
+        listening += server->isListening() ? 1 : 0;
+    QCOMPARE(listening, 1);
+    QVERIFY(receiver.serverPort() != 0);
+    QVERIFY(recorder.errors.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestYDMReceiver)
