@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace {
 
@@ -171,8 +172,13 @@ void YDataFetcher::fetchHttp(const QUrl &url, const QString &name, int hops)
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_timeout);
     QNetworkReply *reply = network()->get(request);
+    // A limit on the whole transfer: a server that keeps sending a byte now
+    // and then must not hold a request for ever either.
+    auto *limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    limit->start(m_timeout);
     m_httpRequests.insert(reply, HttpRequest { name, url, hops });
     connect(reply, &QNetworkReply::finished, this, &YDataFetcher::httpFinished);
     connect(reply, &QNetworkReply::sslErrors, this, [reply, url](const QList<QSslError> &errors) {

@@ -21,7 +21,8 @@ class YDataFetcher : public QObject
     Q_OBJECT
 
 public:
-    // Longest silence of a server before its request ends with an error.
+    // Longest time an http or https request may take, and longest silence
+    // of an FTP server, before the request ends with an error.
     static constexpr int DefaultTimeoutMs = 60000;
 
     explicit YDataFetcher(QObject *parent = nullptr);

@@ -1,6 +1,9 @@
 #include "YFakeHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 YFakeHttpServer::YFakeHttpServer(QObject *parent)
     : QTcpServer(parent)
@@ -113,6 +116,19 @@ void YFakeHttpServer::respond(QTcpSocket *socket, const Request &request)
         head += header.first + ": " + header.second + "\r\n";
     head += "\r\n";
     socket->write(head);
+    if (a.trickleMs > 0 && request.method != "HEAD") {
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<int>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = a.body] {
+            if (*sent >= body.size()) {
+                timer->stop();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        timer->start(a.trickleMs);
+        return;
+    }
     if (request.method != "HEAD")
         socket->write(a.truncate ? a.body.left(a.body.size() / 2) : a.body);
     if (a.truncate) {

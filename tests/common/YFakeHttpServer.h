@@ -27,6 +27,9 @@ public:
         bool hang = false;
         // Announce the whole body, send half of it and close the connection.
         bool truncate = false;
+        // When above 0, the body goes out one byte per this many
+        // milliseconds (a server that is slow but never silent for long).
+        int trickleMs = 0;
         // When set ("user:password"), requests without these Basic
         // credentials are answered 401 with a challenge.
         QByteArray basicAuth;

@@ -12,6 +12,7 @@
 
 using HttpScript = QList<QPair<QByteArray, YFakeHttpServer::Answer>>;
 Q_DECLARE_METATYPE(HttpScript)
+Q_DECLARE_METATYPE(YFakeHttpServer::Answer)
 
 // What a fetcher answered, in order.
 class Answers : public QObject
@@ -225,11 +226,21 @@ private slots:
             QVERIFY(!r.headers.contains("authorization"));
     }
 
+    void hangingServerHitsTheTimeLimit_data()
+    {
+        QTest::addColumn<YFakeHttpServer::Answer>("answer");
+        QTest::newRow("silent") << YFakeHttpServer::silence();
+        // Never quiet for long, but the whole answer takes 4 s.
+        YFakeHttpServer::Answer trickle = YFakeHttpServer::answer(200, QByteArray(40, 't'));
+        trickle.trickleMs = 100;
+        QTest::newRow("trickling") << trickle;
+    }
     void hangingServerHitsTheTimeLimit()
     {
+        QFETCH(YFakeHttpServer::Answer, answer);
         YFakeHttpServer server;
         QVERIFY(server.start());
-        server.setAnswer("/slow", YFakeHttpServer::silence());
+        server.setAnswer("/slow", answer);
         YDataFetcher fetcher;
         QCOMPARE(fetcher.timeout(), YDataFetcher::DefaultTimeoutMs);
         fetcher.setTimeout(500);
