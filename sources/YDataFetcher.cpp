@@ -104,13 +104,16 @@ void YDataFetcher::enqueueLocal(const QString &path)
         QFile file(name);
         QByteArray bytes;
         QString message;
-        if (file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            message = file.errorString();
+        } else if (file.size() > MaxDataSize) {
+            // Reading would give back nothing, without an error.
+            message = tr("File too large to be read (%1 bytes)").arg(file.size());
+        } else {
             bytes = file.readAll();
             if (file.error() != QFileDevice::NoError)
                 message = file.errorString();
             file.close();
-        } else {
-            message = file.errorString();
         }
         if (!message.isEmpty())
             emit error(name, message);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <limits>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class YFtpQuery;
@@ -24,6 +26,9 @@ public:
     // Longest time an http or https request may take, and longest silence
     // of an FTP server, before the request ends with an error.
     static constexpr int DefaultTimeoutMs = 60000;
+
+    // Largest contents delivered: about what one byte array holds.
+    static constexpr qint64 MaxDataSize = std::numeric_limits<int>::max() - 4096;
 
     explicit YDataFetcher(QObject *parent = nullptr);
     // Abandons pending requests without answering them.

@@ -69,6 +69,9 @@ private slots:
         writeFile(QStringLiteral("www/big.txt"), m_payload);
         writeFile(QStringLiteral("local.txt"), "local bytes");
         writeFile(QStringLiteral("empty.txt"), QByteArray());
+        // Sparse: takes no room on disk, but more than one byte array holds.
+        QFile huge(m_dir.filePath(QStringLiteral("huge.bin")));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2200) * 1024 * 1024));
     }
 
     void localAndSynchronousAnswers_data()
@@ -86,6 +89,9 @@ private slots:
                                           << m_dir.filePath(QStringLiteral("empty.txt")) << "" << QByteArray();
         QTest::newRow("missing local file") << missing << false << missing << "No such file or directory"
                                             << QByteArray();
+        QTest::newRow("file too large to hold")
+            << m_dir.filePath(QStringLiteral("huge.bin")) << false << m_dir.filePath(QStringLiteral("huge.bin"))
+            << "File too large to be read (2306867200 bytes)" << QByteArray();
         QTest::newRow("directory") << m_dir.path() << false << m_dir.path() << "file to open is a directory"
                                    << QByteArray();
         QTest::newRow("file URL answers under its path")
