@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <limits>
 
 namespace {
 
@@ -32,10 +33,27 @@ bool hasControlBreak(const QString &text)
         || text.contains(QChar(0));
 }
 
+// Largest download or listing kept: about what one byte array holds.
+constexpr qint64 MaxDataSize = std::numeric_limits<int>::max() - 4096;
+
+struct Received
+{
+    QByteArray data;
+    bool tooLarge = false;
+};
+
 size_t appendData(char *ptr, size_t size, size_t count, void *userdata)
 {
-    static_cast<QByteArray *>(userdata)->append(ptr, int(size * count));
-    return size * count;
+    auto *received = static_cast<Received *>(userdata);
+    const qint64 length = qint64(size * count);
+    // Growing beyond that would throw on this thread; a short count ends
+    // the transfer with a write error instead.
+    if (length > MaxDataSize - received->data.size()) {
+        received->tooLarge = true;
+        return 0;
+    }
+    received->data.append(ptr, int(length));
+    return size_t(length);
 }
 
 long secondsAtLeastOne(int msecs)
@@ -68,7 +86,7 @@ struct YFtpQuery::Transfer
 
     void run(const std::shared_ptr<Transfer> &self)
     {
-        QByteArray received;
+        Received received;
         QString message;
         bool failed = true;
         CURL *curl = cancelled.load() ? nullptr : curl_easy_init();
@@ -99,7 +117,10 @@ struct YFtpQuery::Transfer
             curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
             const CURLcode code = curl_easy_perform(curl);
             failed = code != CURLE_OK;
-            if (failed) {
+            if (failed && received.tooLarge) {
+                message = YFtpQuery::tr("Answer larger than %1 bytes").arg(MaxDataSize);
+                received.data.clear();
+            } else if (failed) {
                 message = QString::fromUtf8(errorBuffer);
                 if (message.isEmpty())
                     message = QString::fromUtf8(curl_easy_strerror(code));
@@ -112,8 +133,8 @@ struct YFtpQuery::Transfer
         QMutexLocker locker(&mutex);
         if (YFtpQuery *target = owner) {
             // A query deleted before the event arrives takes the event with it.
-            QMetaObject::invokeMethod(target, [target, self, failed, message, received] {
-                target->finish(self, failed, message, received);
+            QMetaObject::invokeMethod(target, [target, self, failed, message, data = received.data] {
+                target->finish(self, failed, message, data);
             }, Qt::QueuedConnection);
         }
     }
