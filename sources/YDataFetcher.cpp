@@ -184,6 +184,16 @@ void YDataFetcher::fetchHttp(const QUrl &url, const QString &name, int hops)
     limit->start(m_timeout);
     m_httpRequests.insert(reply, HttpRequest { name, url, hops });
     connect(reply, &QNetworkReply::finished, this, &YDataFetcher::httpFinished);
+    // The reply would hand out a cut answer as the whole one.
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        if (received <= MaxDataSize && total <= MaxDataSize)
+            return;
+        const auto it = m_httpRequests.find(reply);
+        if (it != m_httpRequests.end() && !it->tooLarge) {
+            it->tooLarge = true;
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::sslErrors, this, [reply, url](const QList<QSslError> &errors) {
         YTlsWarnings::report(CLog::IO, url, errors);
         reply->ignoreSslErrors();
@@ -204,6 +214,11 @@ void YDataFetcher::httpFinished()
         return;
     }
     const HttpRequest request = m_httpRequests.take(reply);
+    if (request.tooLarge) {
+        emit error(request.name,
+                   tr("YDataFetcher::httpFinished() error: answer larger than %1 bytes").arg(MaxDataSize));
+        return;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
     QStringList messages;

@@ -53,6 +53,7 @@ private:
         QString name; // the name of the first request of a redirect chain
         QUrl url;
         int hops = 0;
+        bool tooLarge = false;
     };
 
     void enqueueLocal(const QString &path);

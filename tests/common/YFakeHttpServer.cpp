@@ -111,9 +111,13 @@ void YFakeHttpServer::respond(QTcpSocket *socket, const Request &request)
     }
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";
-    head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
-    for (const auto &header : a.headers)
+    bool ownLength = false;
+    for (const auto &header : a.headers) {
         head += header.first + ": " + header.second + "\r\n";
+        ownLength = ownLength || header.first.toLower() == "content-length";
+    }
+    if (!ownLength)
+        head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
     head += "\r\n";
     socket->write(head);
     if (a.trickleMs > 0 && request.method != "HEAD") {

@@ -21,6 +21,7 @@ public:
     struct Answer
     {
         int status = 200;
+        // A "Content-Length" here replaces the one of the body.
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
         // Never answer (the connection stays open and silent).

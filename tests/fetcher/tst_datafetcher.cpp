@@ -161,6 +161,12 @@ private slots:
             << "/x" << Script { { "/x", S::redirect("ftp://127.0.0.1/x") } } << false
             << "YDataFetcher::httpFinished() error: invalid redirect location \"ftp://127.0.0.1/x\"" << QByteArray()
             << QStringList { "GET /x" };
+        S::Answer huge = S::answer(200, QByteArray(100, 'h'), { { "Content-Length", "3000000000" } });
+        huge.trickleMs = 20;
+        QTest::newRow("answer larger than the fetcher holds")
+            << "/huge" << Script { { "/huge", huge } } << false
+            << QString("YDataFetcher::httpFinished() error: answer larger than %1 bytes").arg(YDataFetcher::MaxDataSize)
+            << QByteArray() << QStringList { "GET /huge" };
         S::Answer truncated = S::answer(200, QByteArray(4000, 'z'));
         truncated.truncate = true;
         QTest::newRow("200 cut short is an error")
