@@ -184,6 +184,12 @@ void YDMSocket::slotReadSocket()
                 emit output(this, event.output, event.value);
             break;
         case YDMFrameReader::KeepAlive:
+            // A peer that does not read its answers gets no more of them
+            // until it catches up: they would pile up here for ever.
+            if (socket->bytesToWrite() > MaxUnsentAnswerBytes) {
+                qCDebug(ydmLog) << "Keep-alive of" << describe() << "not answered: earlier answers still unsent";
+                break;
+            }
             socket->write(event.answer);
             socket->flush();
             break;

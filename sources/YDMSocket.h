@@ -25,6 +25,10 @@ class YDMSocket : public QObject
     Q_OBJECT
 
 public:
+    // Keep-alives are left unanswered while more answer bytes than this
+    // wait to be sent.
+    static constexpr qint64 MaxUnsentAnswerBytes = 2 * YDMFrameReader::MaxFrameSize;
+
     // Client side: connects at once to the address literal `host`.
     YDMSocket(const QString &host, quint16 port, YDMReceiver *receiver);
     // Accepted side: takes over a connection accepted by the receiver's server.

@@ -65,6 +65,7 @@ private slots:
     void keepAliveIsAnswered();
     void twoPeersAtOnce();
     void largeBurstArrivesWhole();
+    void unreadAnswersStayBounded();
     void startTwiceKeepsAcceptedRecreatesRemote();
     void startWithoutListeningClosesAccepted();
     void remoteServerDownIsRetried();
@@ -154,6 +155,30 @@ void TestYDMReceiver::largeBurstArrivesWhole()
     QCOMPARE(answer.mid(8, 8), QByteArray::fromHex("7f00000016000000"));
     QCOMPARE(answer.mid(16, bigData.size() - 4), bigData.mid(4));
     QCOMPARE(answer.right(4), tail());
+    QVERIFY(recorder.errors.isEmpty());
+}
+
+// A peer that sends keep-alives but never reads the answers must not make
+// the answers pile up without bound.
+void TestYDMReceiver::unreadAnswersStayBounded()
+{
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    auto peer = connectPeer(receiver.serverPort());
+    peer->setReadBufferSize(16);
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
+    const auto *connection = receiver.acceptedSockets().first()->findChild<QTcpSocket *>();
+    QVERIFY(connection);
+
+    const QByteArray ping = keepAlive(QByteArray(YDMFrameReader::MaxDataSize, 'p'));
+    const int count = 48;
+    for (int i = 0; i < count; ++i)
+        peer->write(ping);
+    peer->write(output(4, 44));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.outputs.size(), 1, 20000);
+    QVERIFY2(connection->bytesToWrite() <= 3 * YDMFrameReader::MaxFrameSize,
+             qPrintable(QString::number(connection->bytesToWrite())));
     QVERIFY(recorder.errors.isEmpty());
 }
 
