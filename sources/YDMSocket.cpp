@@ -9,6 +9,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 Q_LOGGING_CATEGORY(ydmLog, "ydm")
 
 namespace {
@@ -55,6 +61,7 @@ YDMSocket::YDMSocket(QTcpSocket *socket, YDMReceiver *receiver)
     m_port = socket->peerPort();
     m_socket = socket;
     m_socket->setParent(this);
+    probeWhenIdle();
     connectSignals(receiver);
 }
 
@@ -129,8 +136,27 @@ QString YDMSocket::describe() const
     return QStringLiteral("%1:%2 [%3]").arg(m_host, QString::number(m_port), state);
 }
 
+// Without traffic, a peer that lost power or its network is never noticed:
+// its connection would stay for ever and a remote server would never be
+// dialled again. Idle connections are probed, so that such a death ends
+// in an error like any other.
+void YDMSocket::probeWhenIdle()
+{
+    m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+#ifdef TCP_KEEPIDLE
+    const int descriptor = int(m_socket->socketDescriptor());
+    const int idleSeconds = 60;
+    const int intervalSeconds = 10;
+    const int probes = 3;
+    setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof(idleSeconds));
+    setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPINTVL, &intervalSeconds, sizeof(intervalSeconds));
+    setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof(probes));
+#endif
+}
+
 void YDMSocket::slotConnected()
 {
+    probeWhenIdle();
     m_reader.clear();
     emit connected(this);
 }

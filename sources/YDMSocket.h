@@ -64,6 +64,7 @@ private:
     YDMSocket(YDMReceiver *receiver);
     void connectSignals(YDMReceiver *receiver);
     void connectToPeer();
+    void probeWhenIdle();
 
     QString m_host;
     quint16 m_port = 0;

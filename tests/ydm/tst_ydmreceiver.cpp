@@ -11,6 +11,12 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 using namespace YDMTestFrames;
 
 namespace {
@@ -72,6 +78,7 @@ private slots:
     void hostNamesAreNotResolved();
     void reconnectStartsWithEmptyBuffer();
     void peerGoneLeavesAcceptedList();
+    void silentDeathOfAPeerIsNoticed();
     void takenPortGivesOneError();
     void hostWithoutPortIsSkipped();
     void slotEndingTheReceiver_data();
@@ -317,6 +324,33 @@ void TestYDMReceiver::peerGoneLeavesAcceptedList()
     QTest::qWait(100);
     QVERIFY(recorder.errors.size() <= 1); // no retry towards the peer's port
     QVERIFY(recorder.connected.isEmpty());
+}
+
+// A peer that loses power sends no FIN: without probes its accepted
+// connection would stay for ever, and a remote server would never be
+// dialled again.
+void TestYDMReceiver::silentDeathOfAPeerIsNoticed()
+{
+    QTcpServer remoteServer;
+    QVERIFY(remoteServer.listen(QHostAddress::LocalHost, 0));
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, true, {"127.0.0.1"}, {remoteServer.serverPort()});
+    QTRY_COMPARE(recorder.connected.size(), 1);
+    auto peer = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
+
+    for (const YDMSocket *socket : {receiver.acceptedSockets().first(), receiver.remoteSockets().first()}) {
+        auto *connection = socket->findChild<QTcpSocket *>();
+        QVERIFY(connection);
+        QCOMPARE(connection->socketOption(QAbstractSocket::KeepAliveOption).toInt(), 1);
+#ifdef TCP_KEEPIDLE
+        int idle = 0;
+        socklen_t length = sizeof(idle);
+        QCOMPARE(getsockopt(int(connection->socketDescriptor()), IPPROTO_TCP, TCP_KEEPIDLE, &idle, &length), 0);
+        QVERIFY2(idle > 0 && idle <= 60, qPrintable(QString::number(idle)));
+#endif
+    }
 }
 
 void TestYDMReceiver::takenPortGivesOneError()
