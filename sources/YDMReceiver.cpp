@@ -28,10 +28,11 @@ void YDMReceiver::start(bool listen, quint16 listenPort, bool connectRemote, con
                         const QList<quint16> &remotePorts)
 {
     const quint64 generation = m_generation + 1;
+    QPointer<YDMReceiver> self(this);
     closeAll(true, !listen);
-    // Aborting a connection relays its `disconnected`; a slot that closed or
-    // started the receiver meanwhile has the last word.
-    if (m_generation != generation)
+    // Aborting a connection relays its `disconnected`; a slot that closed,
+    // started or deleted the receiver meanwhile has the last word.
+    if (!self || m_generation != generation)
         return;
     m_listenPort = listenPort;
 
@@ -78,16 +79,17 @@ void YDMReceiver::closeAll(bool abort, bool closeAccepted)
 }
 
 // Closes and deletes later every socket of the list. Closing relays the
-// connection's `disconnected`; false when a slot of it closed or restarted
-// the receiver meanwhile, which then has done the rest.
+// connection's `disconnected`; false when a slot of it closed, restarted or
+// deleted the receiver meanwhile, which then has done the rest.
 bool YDMReceiver::closeSockets(QList<YDMSocket *> &sockets, bool abort)
 {
     const quint64 generation = m_generation;
+    QPointer<YDMReceiver> self(this);
     while (!sockets.isEmpty()) {
         YDMSocket *socket = sockets.takeFirst();
         socket->deleteLater();
         socket->close(abort);
-        if (m_generation != generation)
+        if (!self || m_generation != generation)
             return false;
     }
     return true;

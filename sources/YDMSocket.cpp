@@ -89,8 +89,13 @@ void YDMSocket::connectSignals(YDMReceiver *receiver)
 
 void YDMSocket::connectToPeer()
 {
-    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+    if (m_socket->state() != QAbstractSocket::UnconnectedState) {
+        // Relays `disconnected`, whose slots may close or delete us.
+        QPointer<YDMSocket> self(this);
         m_socket->abort();
+        if (!self || !m_socket)
+            return;
+    }
     // Host names are not resolved: a name gives a null address and so an error.
     m_socket->connectToHost(QHostAddress(m_host), m_port, QIODevice::ReadWrite);
 }
@@ -98,12 +103,20 @@ void YDMSocket::connectToPeer()
 void YDMSocket::close(bool abort)
 {
     if (QTcpSocket *socket = m_socket) {
+        // Closing may happen inside one of the connection's own signals, and
+        // a slot of the `disconnected` relayed below may delete the receiver
+        // with us: the connection must outlive both until the event loop
+        // takes it.
+        socket->setParent(nullptr);
+        socket->deleteLater();
+        QPointer<YDMSocket> self(this);
         if (abort)
             socket->abort();
         else
             socket->disconnectFromHost();
+        if (!self)
+            return;
         socket->disconnect(this);
-        socket->deleteLater();
         m_socket = nullptr;
     }
     m_retryTimer->stop();

@@ -84,6 +84,8 @@ private slots:
     void slotEndingTheReceiver_data();
     void slotEndingTheReceiver();
     void slotRestartingWhileStarting();
+    void slotDeletingTheReceiverWhileClosing_data();
+    void slotDeletingTheReceiverWhileClosing();
 };
 
 void TestYDMReceiver::initTestCase()
@@ -388,27 +390,30 @@ void TestYDMReceiver::slotEndingTheReceiver_data()
     QTest::newRow("closeAll aborting") << 0;
     QTest::newRow("closeAll gracefully") << 1;
     QTest::newRow("start again") << 2;
+    QTest::newRow("delete the receiver") << 3;
 }
 
-// A slot may close or restart the receiver on its first output: the rest of
-// the read is dropped and nothing crashes.
+// A slot may close, restart or delete the receiver on its first output: the
+// rest of the read is dropped and nothing crashes.
 void TestYDMReceiver::slotEndingTheReceiver()
 {
     QFETCH(int, action);
-    YDMReceiver receiver;
-    Recorder recorder(&receiver);
-    receiver.start(true, 0, false, {}, {});
-    const quint16 port = receiver.serverPort();
-    connect(&receiver, &YDMReceiver::output, &receiver, [&receiver, action] {
-        if (action == 2)
-            receiver.start(false, 0, false, {}, {});
+    QPointer<YDMReceiver> receiver = new YDMReceiver;
+    Recorder recorder(receiver);
+    receiver->start(true, 0, false, {}, {});
+    const quint16 port = receiver->serverPort();
+    connect(receiver, &YDMReceiver::output, receiver, [&receiver, action] {
+        if (action == 3)
+            delete receiver.data();
+        else if (action == 2)
+            receiver->start(false, 0, false, {}, {});
         else
-            receiver.closeAll(action == 0, true);
+            receiver->closeAll(action == 0, true);
     });
 
     auto peer = connectPeer(port);
-    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
-    const QPointer<YDMSocket> accepted = receiver.acceptedSockets().first();
+    QTRY_COMPARE(receiver->acceptedSockets().size(), 1);
+    const QPointer<YDMSocket> accepted = receiver->acceptedSockets().first();
     peer->write(output(1, 1) + output(2, 2) + frame(9, {}) + keepAlive({}));
     QTRY_COMPARE(recorder.outputs.size(), 1);
     QTRY_VERIFY(accepted.isNull());
@@ -416,7 +421,10 @@ void TestYDMReceiver::slotEndingTheReceiver()
     QCOMPARE(recorder.outputs, QList<Pair>{Pair(1, 1)});
     QVERIFY(recorder.errors.isEmpty());
     QCOMPARE(peer->bytesAvailable(), qint64(0));
-    QVERIFY(receiver.acceptedSockets().isEmpty());
+    QCOMPARE(receiver.isNull(), action == 3);
+    if (receiver)
+        QVERIFY(receiver->acceptedSockets().isEmpty());
+    delete receiver.data();
 }
 
 // Starting aborts the remote connections, and a slot of their `disconnected`
@@ -449,6 +457,36 @@ void TestYDMReceiver::slotRestartingWhileStarting()
     QCOMPARE(listening, 1);
     QVERIFY(receiver.serverPort() != 0);
     QVERIFY(recorder.errors.isEmpty());
+}
+
+void TestYDMReceiver::slotDeletingTheReceiverWhileClosing_data()
+{
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("closeAll") << false;
+    QTest::newRow("start") << true;
+}
+
+// Closing relays the `disconnected` of every connection; a slot may delete
+// the receiver right there, and the close must not touch it afterwards.
+void TestYDMReceiver::slotDeletingTheReceiverWhileClosing()
+{
+    QFETCH(bool, restart);
+    QTcpServer remoteServer;
+    QVERIFY(remoteServer.listen(QHostAddress::LocalHost, 0));
+    const QStringList hosts{"127.0.0.1", "127.0.0.1"};
+    const QList<quint16> ports{remoteServer.serverPort(), remoteServer.serverPort()};
+    QPointer<YDMReceiver> receiver = new YDMReceiver;
+    int connected = 0;
+    connect(receiver, &YDMReceiver::socketConnected, this, [&connected] { ++connected; });
+    receiver->start(true, 0, true, hosts, ports);
+    QTRY_COMPARE(connected, 2);
+
+    connect(receiver, &YDMReceiver::socketDisconnected, this, [&receiver] { delete receiver.data(); });
+    if (restart)
+        receiver->start(true, 0, true, hosts, ports);
+    else
+        receiver->closeAll(true, true);
+    QVERIFY(receiver.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestYDMReceiver)
