@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QMutex>
 #include <QReadWriteLock>
 #include <QStringList>
 #include <functional>
@@ -84,7 +83,6 @@ public:
     bool flush();
     bool startThread();
     bool logStartupInfo();
-    void setStartupInfoLogged(bool logged);
 
     bool fromSettings(QSettings *settings);
     bool toSettings(QSettings *settings);
@@ -103,8 +101,8 @@ public:
     // Used by the writer thread: moves the queue out under the write lock.
     QStringList takeQueue();
     bool queueIsEmpty() const;
-    // Serialises every file write of this log (writer thread and synchronous flush).
-    static QMutex *fileLock();
+    // The period of writer threads started from now on (1000 ms by default).
+    static void setWriterInterval(int ms);
 
 public slots:
     bool slotLog(const QString &message);
@@ -118,11 +116,13 @@ signals:
     void fileChanged(const QString &strFile);
 
 private:
+    template <typename R, typename F, typename M>
+    R guarded(R fallback, F &&operation, M &&describe);
+
     void release();
     void limitQueue();
-    void queueLine(const QString &line);
+    bool enqueue(const QString &line);
     QString timeStamp() const;
-    QString computeCurrentFile();
 
     QLogThread *m_thread = nullptr;
     QString m_path;

@@ -1,0 +1,164 @@
+#include "QLogThread.h"
+
+#include "CLog.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+
+namespace {
+const int stopLockTimeoutMs = 1000;
+const int stopLoopTimeoutMs = 5000;
+const int pendingLimit = 1000;
+}
+
+QLogThread::QLogThread(CLog *log, int intervalMs)
+    : m_log(log), m_interval(intervalMs)
+{
+    moveToThread(this);
+    QMutexLocker locker(&m_mutex);
+    start(QThread::InheritPriority);
+    m_condition.wait(&m_mutex);
+}
+
+QLogThread::~QLogThread()
+{
+    stop();
+}
+
+void QLogThread::run()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_log) {
+        m_condition.wakeAll();
+        return;
+    }
+    m_timer = new QTimer;
+    const QMetaObject::Connection tick =
+        connect(m_timer, &QTimer::timeout, this, &QLogThread::doFlush, Qt::DirectConnection);
+    QMetaObject::Connection quitting;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        quitting = connect(app, &QCoreApplication::aboutToQuit, this,
+                           &QLogThread::appTerminating, Qt::DirectConnection);
+    m_timer->setSingleShot(false);
+    m_timer->start(m_interval);
+    m_condition.wakeAll();
+    locker.unlock();
+
+    exec();
+
+    locker.relock();
+    m_timer->stop();
+    disconnect(tick);
+    disconnect(quitting);
+    delete m_timer;
+    m_timer = nullptr;
+    m_condition.wakeAll();
+}
+
+void QLogThread::doFlush()
+{
+    if (QThread::currentThread() != this)
+        qDebug("Wrong thread");
+    if (m_log && !m_log->queueIsEmpty())
+        flush();
+}
+
+void QLogThread::flush()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_log || !m_log->isLogging() || !m_log->delayedWrite())
+        return;
+    for (;;) {
+        m_pending += m_log->takeQueue();
+        if (m_pending.isEmpty())
+            return;
+        const bool written = CLog::writeLines(&m_pending, m_log->currentFile(),
+                                              m_log->dateTimeFormat(), m_log->textFormat());
+        if (m_pending.size() > pendingLimit + 1) {
+            const int dropped = m_pending.size() - pendingLimit;
+            m_pending.erase(m_pending.begin(), m_pending.end() - (pendingLimit + 1));
+            const int stampLength = m_log->now().toString(m_log->dateTimeFormat()).length();
+            const QString stamp = m_pending.takeFirst().left(stampLength);
+            m_pending.prepend(
+                QStringLiteral("%1 Dropped %2 lines (could not write to log file fast enough)")
+                    .arg(stamp)
+                    .arg(dropped));
+        }
+        // A failed write is retried at the next tick rather than at once.
+        if (!written)
+            return;
+    }
+}
+
+void QLogThread::quit()
+{
+    stop();
+}
+
+void QLogThread::logAdded()
+{
+}
+
+void QLogThread::appTerminating()
+{
+    stop();
+}
+
+// Writes what was taken and what is still queued, then the closing line.
+// Called with the mutex held.
+void QLogThread::writePending()
+{
+    if (!m_log)
+        return;
+    m_pending += m_log->takeQueue();
+    if (!m_log->isLogging()) {
+        m_pending.clear();
+        return;
+    }
+    if (m_log->startupInfoLogged())
+        m_pending.append(QStringLiteral("%1 Exiting logging thread...\n")
+                             .arg(m_log->now().toString(m_log->dateTimeFormat())));
+    if (!m_pending.isEmpty())
+        CLog::writeLines(&m_pending, m_log->currentFile(), m_log->dateTimeFormat(),
+                         m_log->textFormat());
+    // What could not be written goes back to the log, which now writes synchronously.
+    for (const QString &line : qAsConst(m_pending))
+        m_log->addMessage(line);
+    m_pending.clear();
+}
+
+void QLogThread::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    if (m_log)
+        m_log->setDelayedWrite(false);
+
+    if (!m_mutex.tryLock(stopLockTimeoutMs)) {
+        qDebug("Timeout locking mutex to stop QLogThread");
+        terminate();
+        wait();
+        return;
+    }
+    writePending();
+    if (QThread::currentThread() == this) {
+        // Stopped from inside its own loop: ending the loop is all that can be done here.
+        exit();
+        m_mutex.unlock();
+        return;
+    }
+    if (isRunning()) {
+        exit();
+        if (!m_condition.wait(&m_mutex, stopLoopTimeoutMs) && isRunning()) {
+            qDebug("Timeout stopping QLogThread");
+            m_mutex.unlock();
+            terminate();
+            wait();
+            return;
+        }
+    }
+    m_mutex.unlock();
+    wait();
+}
