@@ -135,7 +135,19 @@ void CLog::setClock(const Clock &clock)
 QDateTime CLog::now() const
 {
     QReadLocker locker(&m_lock);
+    return nowLocked();
+}
+
+// The lock is recursive for writers only: a thread holding the write lock
+// must not ask for the read lock, so these run with either lock already held.
+QDateTime CLog::nowLocked() const
+{
     return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+QString CLog::timeStampLocked() const
+{
+    return nowLocked().toString(m_dateTimeFormat);
 }
 
 void CLog::setWriterInterval(int ms)
@@ -145,7 +157,8 @@ void CLog::setWriterInterval(int ms)
 
 QString CLog::timeStamp() const
 {
-    return now().toString(dateTimeFormat());
+    QReadLocker locker(&m_lock);
+    return timeStampLocked();
 }
 
 QString CLog::path() const
@@ -289,7 +302,7 @@ QString CLog::currentFile()
 {
     return guarded(errorFileName(), [&] {
         QWriteLocker locker(&m_lock);
-        const QString name = m_path + now().toString(m_fileNameFormat);
+        const QString name = m_path + nowLocked().toString(m_fileNameFormat);
         if (name != m_currentFile) {
             m_currentFile = name;
             m_headerLogged = false;
@@ -394,7 +407,7 @@ void CLog::limitQueue()
         m_dropped = 0;
         return;
     }
-    const int stampLength = timeStamp().length();
+    const int stampLength = timeStampLocked().length();
     const QString stamp = m_queue.first().left(stampLength);
     if (m_dropped > 0)
         m_queue.removeFirst();
@@ -482,6 +495,8 @@ bool CLog::writeLines(QStringList *lines, const QString &file, const QString &da
 
     static const char *const codecs[] = {"ISO 8859-1", "UTF-16LE", "UTF-8"};
     QTextCodec *codec = QTextCodec::codecForName(codecs[qBound(0, textFormat, 2)]);
+    // The byte-order mark is written by hand, and only into a new file.
+    QScopedPointer<QTextEncoder> encoder(codec->makeEncoder(QTextCodec::IgnoreHeader));
     QByteArray data;
     if (!existed && textFormat == UCS2)
         data = QByteArray("\xFF\xFE", 2);
@@ -494,7 +509,7 @@ bool CLog::writeLines(QStringList *lines, const QString &file, const QString &da
         QString text = line;
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         text += QLatin1String("\r\n");
-        data += codec->fromUnicode(text);
+        data += encoder->fromUnicode(text);
         ends.append(data.size());
     }
 
@@ -532,7 +547,7 @@ bool CLog::logStartupInfo()
         }
         if (currentFile().isEmpty())
             return false;
-        const QString stamp = timeStamp();
+        const QString stamp = timeStampLocked();
         const QString pattern =
             QDir::toNativeSeparators(QLatin1Char('\'') + m_path + QLatin1Char('\'') + m_fileNameFormat);
         addMessage((m_firstHeader ? QStringLiteral("\n%1 START logging to          : %2")

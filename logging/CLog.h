@@ -123,6 +123,8 @@ private:
     void limitQueue();
     bool enqueue(const QString &line);
     QString timeStamp() const;
+    QDateTime nowLocked() const;
+    QString timeStampLocked() const;
 
     QLogThread *m_thread = nullptr;
     QString m_path;

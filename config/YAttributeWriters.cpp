@@ -1,0 +1,24 @@
+#include "YAttributeWriters.h"
+
+void writeColorAttribute(QXmlStreamWriter &writer, const QString &name, const QColor &colour)
+{
+    writer.writeAttribute(name, colour.name());
+}
+
+void writeNumberAttribute(QXmlStreamWriter &writer, const QString &name, int number)
+{
+    writer.writeAttribute(name, QString::number(number));
+}
+
+void writeFlagAttribute(QXmlStreamWriter &writer, const QString &name, bool flag)
+{
+    if (flag)
+        writer.writeAttribute(name, QStringLiteral("true"));
+}
+
+void writeKeywordAttribute(QXmlStreamWriter &writer, const QString &name, const YKeywordTable &table, int value)
+{
+    const QString keyword = keywordText(table, value);
+    if (!keyword.isNull())
+        writer.writeAttribute(name, keyword);
+}

@@ -1,0 +1,24 @@
+#ifndef YATTRIBUTEWRITERS_H
+#define YATTRIBUTEWRITERS_H
+
+#include "YAttributeParsers.h"
+
+#include <QColor>
+#include <QString>
+#include <QXmlStreamWriter>
+
+// Attribute forms shared by every element writer of the layout file.
+
+// The colour's name: a number sign and six lower-case hexadecimal digits, no alpha.
+void writeColorAttribute(QXmlStreamWriter &writer, const QString &name, const QColor &colour);
+
+// Decimal.
+void writeNumberAttribute(QXmlStreamWriter &writer, const QString &name, int number);
+
+// "true", and only when set.
+void writeFlagAttribute(QXmlStreamWriter &writer, const QString &name, bool flag);
+
+// The value's keyword; nothing when the table has none for it.
+void writeKeywordAttribute(QXmlStreamWriter &writer, const QString &name, const YKeywordTable &table, int value);
+
+#endif // YATTRIBUTEWRITERS_H
