@@ -23,6 +23,15 @@ namespace {
 const int kMinQueryTimeLimitMs = 1000;
 const int kMaxQueryTimeLimitMs = 60000;
 
+// A client's error text without the user name and password of the URL.
+QString maskedError(QString text, const QUrl &url)
+{
+    text.replace(url.toString(), YUrl::forLog(url));
+    if (!url.password().isEmpty())
+        text.replace(url.password(), QLatin1String("***"));
+    return text;
+}
+
 } // namespace
 
 int YFSWatcher::queryTimeLimit() const
@@ -60,15 +69,10 @@ void YFSWatcher::startQuery(const QString &key)
 
 bool YFSWatcher::cancelQuery(const QString &key)
 {
-    auto it = m_queries.find(key);
-    if (it == m_queries.end())
-        return false;
-    if (it->client) {
-        m_clients.remove(it->client);
-        it->client->deleteLater();
-    }
-    m_queries.erase(it);
-    return true;
+    // The client runs on to its end (each has a time limit), where its slot
+    // finds no query and deletes it: clients are only ever deleted in the
+    // watcher's thread, after their last signal.
+    return m_queries.remove(key) > 0;
 }
 
 QStringList YFSWatcher::queriedKeys() const
@@ -90,7 +94,7 @@ YFSWatcher::Query *YFSWatcher::queryOf(QObject *client)
     if (it == m_clients.constEnd())
         return nullptr;
     auto q = m_queries.find(it.value());
-    return q == m_queries.end() ? nullptr : &q.value();
+    return q == m_queries.end() || q->client != client ? nullptr : &q.value();
 }
 
 void YFSWatcher::fetch(Query *query)
@@ -148,9 +152,9 @@ void YFSWatcher::httpFinished()
     reply->deleteLater();
     QMutexLocker lock(&m_mutex);
     Query *query = queryOf(reply);
+    m_clients.remove(reply);
     if (!query)
         return;
-    m_clients.remove(reply);
     query->client = nullptr;
     if (readHttpAnswer(query, reply))
         return;
@@ -164,7 +168,8 @@ bool YFSWatcher::readHttpAnswer(Query *query, QNetworkReply *reply)
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid()) {
         GLog::log(CLog::Library, CLog::Error,
-                  QStringLiteral("YFSWatcher::httpFinished() error: %2").arg(reply->errorString()));
+                  QStringLiteral("YFSWatcher::httpFinished() error: %2")
+                      .arg(maskedError(reply->errorString(), query->url)));
         return false;
     }
     const int status = statusAttribute.toInt();
@@ -286,10 +291,11 @@ void YFSWatcher::ftpFinished(bool bError)
     QMutexLocker lock(&m_mutex);
     Query *query = queryOf(ftp);
     if (!query) {
+        m_clients.remove(ftp);
         ftp->deleteLater();
         return;
     }
-    if (continueFtp(query, bError, ftp->errorString()))
+    if (continueFtp(query, bError, maskedError(ftp->errorString(), query->url)))
         return;
     m_clients.remove(ftp);
     query->client = nullptr;

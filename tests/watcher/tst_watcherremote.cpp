@@ -2,6 +2,7 @@
 #include "YFSWatcher.h"
 #include "YFakeHttpServer.h"
 #include "YPythonServer.h"
+#include "YTlsWarnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,42 @@ private slots:
         QVERIFY(!watcher->contains(url));
         QTest::qWait(1500);
         QVERIFY(watcher->pathList().isEmpty());
+        // Stopping does not wait for a hanging query.
+        watcher->addPath(url);
+        QElapsedTimer stopping;
+        stopping.start();
+        watcher.reset();
+        QVERIFY(stopping.elapsed() < 1000);
+    }
+
+    void httpsWithSelfSignedCertificate()
+    {
+        QTemporaryDir root;
+        QTemporaryDir certs;
+        QFile file(root.filePath("page.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("secure");
+        file.close();
+        YPythonServer server;
+        QVERIFY2(server.startHttp(root.path(), true, certs.path()), qPrintable(server.errorString()));
+        QStringList warnings;
+        YTlsWarnings::setSink([&warnings](CLog::Type, CLog::Level level, const QString &line) {
+            if (level == CLog::Warn)
+                warnings << line;
+        });
+        const QString page = QStringLiteral("https://ann:pa55word@127.0.0.1:%1/page.txt").arg(server.port());
+        const QString missing = QStringLiteral("https://127.0.0.1:%1/missing.txt").arg(server.port());
+        auto watcher = newWatcher();
+        watcher->addPaths({page, missing});
+        QTRY_COMPARE_WITH_TIMEOUT(watcher->pathList().size(), 2, 10000);
+        YTlsWarnings::setSink(YTlsWarnings::Sink());
+        QVERIFY(watcher->entry(page).exists);
+        QCOMPARE(watcher->entry(page).size, qint64(6));
+        QVERIFY(!watcher->entry(missing).exists);
+        // The ignored certificate is reported once for the host, without credentials.
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(!warnings.first().contains("pa55word"));
+        QVERIFY(!warnings.first().contains("ann"));
     }
 
     void ftpFile()
