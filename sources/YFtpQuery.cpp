@@ -122,6 +122,7 @@ struct YFtpQuery::Transfer
 YFtpQuery::YFtpQuery(QObject *parent)
     : QObject(parent)
 {
+    qRegisterMetaType<YFtpEntry>();
 }
 
 YFtpQuery::~YFtpQuery()

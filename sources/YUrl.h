@@ -24,6 +24,9 @@ public:
     // for log lines and messages.
     static QString forLog(const QUrl &url);
     static QString forLog(const QString &pathOrUrl);
+    // The text (a client's error message, say) with the URL's user info
+    // masked wherever it appears as "user:password@".
+    static QString maskedIn(const QString &text, const QUrl &url);
 
 private:
     YUrl() = delete;

@@ -46,6 +46,13 @@ YFakeHttpServer::Answer YFakeHttpServer::redirect(const QByteArray &location, in
     return answer(status, "moved", { { "Location", location } });
 }
 
+YFakeHttpServer::Answer YFakeHttpServer::silence()
+{
+    Answer a;
+    a.hang = true;
+    return a;
+}
+
 QList<YFakeHttpServer::Request> YFakeHttpServer::requests() const
 {
     return m_requests;
@@ -95,6 +102,10 @@ void YFakeHttpServer::respond(QTcpSocket *socket, const Request &request)
         a = answer(404, "not here");
     if (a.hang)
         return;
+    if (!a.basicAuth.isEmpty()
+        && request.headers.value("authorization") != "Basic " + a.basicAuth.toBase64()) {
+        a = answer(401, "who are you", { { "WWW-Authenticate", "Basic realm=\"test\"" } });
+    }
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";
     head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";

@@ -27,6 +27,9 @@ public:
         bool hang = false;
         // Announce the whole body, send half of it and close the connection.
         bool truncate = false;
+        // When set ("user:password"), requests without these Basic
+        // credentials are answered 401 with a challenge.
+        QByteArray basicAuth;
     };
 
     struct Request
@@ -46,6 +49,7 @@ public:
     static Answer answer(int status, const QByteArray &body = QByteArray(),
                          const QList<QPair<QByteArray, QByteArray>> &headers = {});
     static Answer redirect(const QByteArray &location, int status = 301);
+    static Answer silence();
 
     // Every request received so far, in order of arrival.
     QList<Request> requests() const;

@@ -57,12 +57,32 @@ private slots:
         QTest::newRow("user and password") << "ftp://joe:secret@h/x" << "ftp://***:***@h/x";
         QTest::newRow("user only") << "https://joe@h:8443/x" << "https://***@h:8443/x";
         QTest::newRow("local path") << "/tmp/joe:secret@x" << "/tmp/joe:secret@x";
+        QTest::newRow("invalid URL") << "http://joe:secret@[::1/x" << "http://***@[::1/x";
     }
     void forLog()
     {
         QFETCH(QString, given);
         QFETCH(QString, logged);
         QCOMPARE(YUrl::forLog(given), logged);
+    }
+
+    void maskedIn_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("decoded")
+            << "http://joe:s%20cret@h/x" << "Error transferring http://joe:s cret@h/x - refused"
+            << "Error transferring http://***@h/x - refused";
+        QTest::newRow("encoded") << "ftp://joe:s%20cret@h/x" << "at ftp://joe:s%20cret@h/x" << "at ftp://***@h/x";
+        QTest::newRow("no credentials") << "http://h/x" << "joe:pw@h" << "joe:pw@h";
+    }
+    void maskedIn()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(YUrl::maskedIn(text, QUrl(url)), masked);
     }
 };
 
