@@ -46,7 +46,6 @@ const RelayEvent kRelayEvents[] = {
 YFSWatcher::YFSWatcher(unsigned int localInterval, QObject *)
     : QThread(nullptr), m_ownerThread(QThread::currentThread()), m_localInterval(localInterval)
 {
-    qRegisterMetaType<YFtpEntry>();
     connect(this, &YFSWatcher::sigUpdateTimer, this, &YFSWatcher::updateTimer,
             Qt::QueuedConnection);
     connect(this, &YFSWatcher::fetchContents, this, &YFSWatcher::qDirectoryChanged,
