@@ -151,8 +151,8 @@ private:
     void syncNotifier(const QString &path);
     void postSyncNotifier(const QString &path);
 
-    // Remote queries; all but cancelQuery and queriedKeys run in the
-    // watcher's thread, and all with the mutex held.
+    // Remote queries, all with the mutex held; startQuery, cancelQuery and
+    // queriedKeys may run in any thread, the rest only in the watcher's.
     void startQuery(const QString &key);
     bool cancelQuery(const QString &key);
     QStringList queriedKeys() const;
