@@ -46,7 +46,7 @@ bool readPosition(YElementReader &element, const QString &attribute, const QStri
     if (!element.readInt(attribute, field, YElementReader::Required))
         return false;
     if (*field < 0)
-        GLog::log(CLog::IO, CLog::Warn, QString::fromLatin1(warning).arg(name).arg(*field));
+        GLog::log(CLog::IO, CLog::Warn, QString::fromLatin1(warning).arg(name, QString::number(*field)));
     return true;
 }
 
