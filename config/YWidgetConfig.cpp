@@ -101,10 +101,8 @@ bool YWidgetConfig::save(QXmlStreamWriter &writer) const
     writer.writeAttribute(QStringLiteral("name"), m_name);
     writeNumberAttribute(writer, QStringLiteral("left"), m_geometry.left());
     writeNumberAttribute(writer, QStringLiteral("top"), m_geometry.top());
-    // Sizes are read as unsigned numbers: a negative one is written as 0 so
-    // that the file always loads again.
-    writeNumberAttribute(writer, QStringLiteral("width"), std::max(m_geometry.width(), 0));
-    writeNumberAttribute(writer, QStringLiteral("height"), std::max(m_geometry.height(), 0));
+    writeSizeAttribute(writer, QStringLiteral("width"), m_geometry.width());
+    writeSizeAttribute(writer, QStringLiteral("height"), m_geometry.height());
     writer.writeAttribute(QStringLiteral("default"), m_defaultState);
     m_background.save(writer);
     m_font.save(writer);
