@@ -113,7 +113,7 @@ bool parseSwitchAttribute(bool *ok, const QString &text)
         *ok = true;
         return false;
     }
-    return parseIntAttribute(ok, text) > 0;
+    return parseIntAttribute(ok, word) > 0;
 }
 
 bool isTruthWord(const QString &text)

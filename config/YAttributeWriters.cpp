@@ -1,5 +1,7 @@
 #include "YAttributeWriters.h"
 
+#include <algorithm>
+
 void writeColorAttribute(QXmlStreamWriter &writer, const QString &name, const QColor &colour)
 {
     writer.writeAttribute(name, colour.name());
@@ -8,6 +10,11 @@ void writeColorAttribute(QXmlStreamWriter &writer, const QString &name, const QC
 void writeNumberAttribute(QXmlStreamWriter &writer, const QString &name, int number)
 {
     writer.writeAttribute(name, QString::number(number));
+}
+
+void writeSizeAttribute(QXmlStreamWriter &writer, const QString &name, int size)
+{
+    writeNumberAttribute(writer, name, std::max(size, 0));
 }
 
 void writeFlagAttribute(QXmlStreamWriter &writer, const QString &name, bool flag)

@@ -15,6 +15,10 @@ void writeColorAttribute(QXmlStreamWriter &writer, const QString &name, const QC
 // Decimal.
 void writeNumberAttribute(QXmlStreamWriter &writer, const QString &name, int number);
 
+// Decimal; sizes are read as unsigned numbers, so a negative one is written as
+// 0 and the file always loads again.
+void writeSizeAttribute(QXmlStreamWriter &writer, const QString &name, int size);
+
 // "true", and only when set.
 void writeFlagAttribute(QXmlStreamWriter &writer, const QString &name, bool flag);
 

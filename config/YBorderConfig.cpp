@@ -37,6 +37,6 @@ bool YBorderConfig::save(QXmlStreamWriter &writer) const
         return true;
     writer.writeEmptyElement(QStringLiteral("border"));
     writeColorAttribute(writer, QStringLiteral("color"), m_colour);
-    writeNumberAttribute(writer, QStringLiteral("width"), m_width);
+    writeSizeAttribute(writer, QStringLiteral("width"), m_width);
     return true;
 }

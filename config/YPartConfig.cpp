@@ -94,13 +94,6 @@ bool readSize(YElementReader &element, const QString &attribute, int *field,
     return true;
 }
 
-// Sizes are read as unsigned numbers: a negative one is written as 0 so that
-// the file always loads again.
-void writeSizeAttribute(QXmlStreamWriter &writer, const QString &name, int size)
-{
-    writeNumberAttribute(writer, name, std::max(size, 0));
-}
-
 } // namespace
 
 YPartConfig::YPartConfig(int type, int style)

@@ -46,7 +46,7 @@ bool readPosition(YElementReader &element, const QString &attribute, const QStri
     if (!element.readInt(attribute, field, YElementReader::Required))
         return false;
     if (*field < 0)
-        GLog::log(CLog::IO, CLog::Warn, QString::fromLatin1(warning).arg(name).arg(*field));
+        GLog::log(CLog::IO, CLog::Warn, QString::fromLatin1(warning).arg(name, QString::number(*field)));
     return true;
 }
 
@@ -101,10 +101,8 @@ bool YWidgetConfig::save(QXmlStreamWriter &writer) const
     writer.writeAttribute(QStringLiteral("name"), m_name);
     writeNumberAttribute(writer, QStringLiteral("left"), m_geometry.left());
     writeNumberAttribute(writer, QStringLiteral("top"), m_geometry.top());
-    // Sizes are read as unsigned numbers: a negative one is written as 0 so
-    // that the file always loads again.
-    writeNumberAttribute(writer, QStringLiteral("width"), std::max(m_geometry.width(), 0));
-    writeNumberAttribute(writer, QStringLiteral("height"), std::max(m_geometry.height(), 0));
+    writeSizeAttribute(writer, QStringLiteral("width"), m_geometry.width());
+    writeSizeAttribute(writer, QStringLiteral("height"), m_geometry.height());
     writer.writeAttribute(QStringLiteral("default"), m_defaultState);
     m_background.save(writer);
     m_font.save(writer);

@@ -203,7 +203,7 @@ private slots:
         GLog::setTextFormat(CLog::UTF8);
         GLog::setLevel(0xffffffffu);
         YWidgetConfig box;
-        QCOMPARE(readSnippet(box, "<box name=\"Edge\" left=\"-20\" top=\"-0x5\" width=\"4\" height=\"4\"/>"), QString());
+        QCOMPARE(readSnippet(box, "<box name=\"Edge %1\" left=\"-20\" top=\"-0x5\" width=\"4\" height=\"4\"/>"), QString());
         QCOMPARE(box.geometry(), QRect(-20, -5, 4, 4));
         QString text;
         for (const QFileInfo &file : QDir(dir.path()).entryInfoList(QDir::Files)) {
@@ -211,9 +211,9 @@ private slots:
             QVERIFY(log.open(QIODevice::ReadOnly));
             text += QString::fromUtf8(log.readAll());
         }
-        QVERIFY2(text.contains(QRegularExpression("\\(5-2\\) .*Negative left position for widget \"Edge\" \\(-20\\)")),
+        QVERIFY2(text.contains(QRegularExpression("\\(5-2\\) .*Negative left position for widget \"Edge %1\" \\(-20\\)")),
                  qPrintable(text));
-        QVERIFY(text.contains(QRegularExpression("\\(5-2\\) .*Negative top position for widget \"Edge\" \\(-5\\)")));
+        QVERIFY(text.contains(QRegularExpression("\\(5-2\\) .*Negative top position for widget \"Edge %1\" \\(-5\\)")));
     }
 
     void writesBoxes()

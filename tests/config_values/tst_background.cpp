@@ -140,6 +140,11 @@ private slots:
         QTest::newRow("one-pixel black frame on a transparent black area")
             << framedHole << "<background color=\"transparent\">\n    <border color=\"#000000\" width=\"1\"/>\n</background>";
 
+        YBackgroundConfig negativeWidth = transparent;
+        negativeWidth.setBorder(YBorderConfig(Qt::red, -2));
+        QTest::newRow("negative border width")
+            << negativeWidth << "<background color=\"transparent\">\n    <border color=\"#ff0000\" width=\"0\"/>\n</background>";
+
         YBackgroundConfig pictured = sameBorder;
         pictured.setBorder(YBorderConfig(QColor(Qt::red), 3));
         YImageConfig scaled(YImageConfig::Reference, YImageConfig::Scaled);

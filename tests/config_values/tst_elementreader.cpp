@@ -119,6 +119,7 @@ private slots:
         QTest::newRow("01") << "01" << "1" << "e" << "1" << "0";
         QTest::newRow("-1") << "-1" << "e" << "e" << "0" << "0";
         QTest::newRow("0x10") << "0x10" << "e" << "e" << "1" << "0";
+        QTest::newRow("0X10") << "0X10" << "e" << "e" << "1" << "0";
         QTest::newRow("overflowing digits") << "99999999999" << "1" << "e" << "e" << "1";
         QTest::newRow("overflowing zeros") << "000000000000" << "0" << "e" << "0" << "0";
         QTest::newRow("maybe") << "maybe" << "e" << "e" << "e" << "0";

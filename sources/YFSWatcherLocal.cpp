@@ -1,0 +1,282 @@
+#include "YFSWatcher.h"
+
+#include "GLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QMutexLocker>
+
+namespace {
+
+// A new QFileInfo each time, so nothing is served from an earlier probe.
+QFileInfo probe(const QString &path)
+{
+    QFileInfo info(path);
+    info.refresh();
+    return info;
+}
+
+bool isDot(const QString &name)
+{
+    return name == QLatin1String(".") || name == QLatin1String("..");
+}
+
+// The default listing of a directory (names sorted ignoring case, hidden
+// entries left out): its children without "." and "..", and how many
+// entries it had with them.
+YOrderedHash<YFSWatcherEntry> listChildren(const QString &path, const QDateTime &next,
+                                           qint64 *count)
+{
+    YOrderedHash<YFSWatcherEntry> children;
+    const QFileInfoList list = QDir(path).entryInfoList();
+    for (const QFileInfo &info : list) {
+        const QString name = info.fileName();
+        if (isDot(name))
+            continue;
+        YFSWatcherEntry child;
+        child.setFileInfo(info, next);
+        children.insert(name, child);
+    }
+    if (count)
+        *count = list.size();
+    return children;
+}
+
+QString childPath(const QString &path, const QString &name)
+{
+    return path + QDir::separator() + name;
+}
+
+} // namespace
+
+QDateTime YFSWatcher::nextLocalCheck(bool exists) const
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!exists && m_localInterval == 0)
+        return now.addMSecs(1000);
+    return now.addMSecs(m_localInterval);
+}
+
+void YFSWatcher::addLocal(const QString &path, bool bReportContents)
+{
+    const QFileInfo info = probe(path);
+    Entry e;
+    e.setFileInfo(info, nextLocalCheck(info.exists()));
+    const bool directory = info.exists() && info.isDir();
+    if (directory) {
+        // The entry count, as the directory check records it, so that the
+        // first check does not take the size for a change.
+        e.children = listChildren(path, e.nextCheck, &e.size);
+    }
+    if (bReportContents && directory) {
+        e.children.clear();
+        m_entries.insert(path, e);
+        emit fetchContents(path);
+    } else {
+        m_entries.insert(path, e);
+    }
+    if (info.exists())
+        postSyncNotifier(path);
+}
+
+void YFSWatcher::pollLocal(const QString &path, QMutexLocker &lock)
+{
+    lock.unlock();
+    const QFileInfo info = probe(path);
+    lock.relock();
+    const Entry *e = m_entries.find(path);
+    if (!e)
+        return;
+    if (!e->matches(info)) {
+        lock.unlock();
+        if (info.isDir())
+            qDirectoryChanged(path);
+        else
+            qFileChanged(path);
+        lock.relock();
+        return;
+    }
+    if (info.isDir()) {
+        const YOrderedHash<Entry> known = e->children;
+        lock.unlock();
+        const QFileInfoList list = QDir(path).entryInfoList();
+        bool changed = false;
+        for (const QFileInfo &child : list) {
+            if (isDot(child.fileName()))
+                continue;
+            const Entry *record = known.find(child.fileName());
+            if (!record || !record->matches(child)) {
+                changed = true;
+                break;
+            }
+        }
+        if (changed)
+            qDirectoryChanged(path);
+        lock.relock();
+        if (changed)
+            return;
+    }
+    if (Entry *current = m_entries.find(path))
+        current->nextCheck = nextLocalCheck(info.exists());
+}
+
+void YFSWatcher::qFileChanged(const QString &path)
+{
+    QMutexLocker lock(&m_mutex);
+    const Entry *found = m_entries.find(path);
+    if (!found) {
+        lock.unlock();
+        GLog::log(CLog::Library, CLog::Error,
+                  QStringLiteral("YFSWatcher::qFileChanged() error: \"%1\" not in the list of files to watch")
+                      .arg(path));
+        return;
+    }
+    Entry copy = *found;
+    lock.unlock();
+
+    const QFileInfo info = probe(path);
+    if (info.exists() && info.isDir()) {
+        qDirectoryChanged(path);
+        return;
+    }
+    if (copy.exists && copy.isDir)
+        emit directoryRemoved(path);
+
+    lock.relock();
+    const QDateTime next = nextLocalCheck(info.exists());
+    lock.unlock();
+
+    if (copy.matches(info)) {
+        copy.nextCheck = next;
+    } else {
+        if (!info.exists()) {
+            if (copy.exists && !copy.isDir)
+                emit fileRemoved(path);
+        } else if (!copy.exists) {
+            emit fileAdded(path);
+        } else {
+            emit fileChanged(path);
+        }
+        copy.setFileInfo(info, next);
+    }
+    for (const QString &name : copy.children.keys())
+        emit entryRemoved(childPath(path, name));
+    copy.children.clear();
+
+    lock.relock();
+    storeChecked(path, copy);
+    emit sigUpdateTimer();
+}
+
+void YFSWatcher::qDirectoryChanged(const QString &path)
+{
+    QMutexLocker lock(&m_mutex);
+    const Entry *found = m_entries.find(path);
+    if (!found) {
+        lock.unlock();
+        GLog::log(CLog::Library, CLog::Error,
+                  QStringLiteral("YFSWatcher::qDirectoryChanged() error: \"%1\" not in the list of directories to watch")
+                      .arg(path));
+        return;
+    }
+    Entry copy = *found;
+    lock.unlock();
+
+    const QFileInfo info = probe(path);
+    if (info.exists() && !info.isDir()) {
+        qFileChanged(path);
+        return;
+    }
+    lock.relock();
+    const QDateTime next = nextLocalCheck(info.exists());
+    lock.unlock();
+
+    Entry record;
+    record.setFileInfo(info, next);
+    qint64 count = 0;
+    const YOrderedHash<Entry> children =
+        info.exists() ? listChildren(path, next, &count) : YOrderedHash<Entry>();
+    record.size = count;
+
+    if (copy.exists && !copy.isDir)
+        emit fileRemoved(path);
+
+    const YOrderedHash<Entry> known = copy.children;
+    if (copy == record) {
+        copy.nextCheck = next;
+    } else {
+        if (!info.exists()) {
+            if (copy.exists)
+                emit directoryRemoved(path);
+        } else if (copy.exists) {
+            emit directoryChanged(path);
+        } else {
+            emit directoryAdded(path);
+        }
+        copy = record;
+    }
+    for (const QString &name : children.keys()) {
+        const Entry *old = known.find(name);
+        if (!old)
+            emit entryAdded(childPath(path, name));
+        else if (*old != *children.find(name))
+            emit entryChanged(childPath(path, name));
+    }
+    for (const QString &name : known.keys()) {
+        if (!children.contains(name))
+            emit entryRemoved(childPath(path, name));
+    }
+    copy.children = children;
+
+    lock.relock();
+    storeChecked(path, copy);
+    updateTimerLocked();
+}
+
+void YFSWatcher::storeChecked(const QString &path, const Entry &checked)
+{
+    // A path removed while it was being checked stays removed.
+    Entry *e = m_entries.find(path);
+    if (!e)
+        return;
+    *e = checked;
+    syncNotifier(path);
+}
+
+void YFSWatcher::syncNotifier(const QString &path)
+{
+    if (!m_threadRoot)
+        return;
+    const Entry *e = m_entries.find(path);
+    const bool wanted = e && !e->remote && e->exists;
+    const bool asFile = m_notifier && m_notifier->files().contains(path);
+    const bool asDir = m_notifier && m_notifier->directories().contains(path);
+    // A path the notifier holds as the wrong kind (or no longer holds, after
+    // an atomic replace) is given to it again.
+    if ((asFile || asDir) && (!wanted || asDir != e->isDir))
+        m_notifier->removePath(path);
+    else if (asFile || asDir || !wanted)
+        return;
+    if (!wanted)
+        return;
+    if (!m_notifier) {
+        m_notifier = new QFileSystemWatcher(m_threadRoot);
+        connect(m_notifier, &QFileSystemWatcher::directoryChanged, this,
+                &YFSWatcher::qDirectoryChanged, Qt::QueuedConnection);
+        connect(m_notifier, &QFileSystemWatcher::fileChanged, this, &YFSWatcher::qFileChanged,
+                Qt::QueuedConnection);
+    }
+    m_notifier->addPath(path);
+}
+
+void YFSWatcher::postSyncNotifier(const QString &path)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            QMutexLocker lock(&m_mutex);
+            syncNotifier(path);
+        },
+        Qt::QueuedConnection);
+}
