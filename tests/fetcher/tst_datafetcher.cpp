@@ -36,7 +36,9 @@ public:
     }
     bool waitFor(int count, int msecs = 15000)
     {
-        QTest::qWaitFor([&] { return list.size() >= count; }, msecs);
+        if (!QTest::qWaitFor([&] { return list.size() >= count; }, msecs))
+            return false;
+        // A second answer to one fetch would arrive right behind the first.
         QTest::qWait(20);
         return list.size() == count;
     }
