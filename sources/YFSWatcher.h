@@ -168,7 +168,8 @@ private:
     using Emissions = QVector<QPair<Signal, QString>>;
     Emissions compareHttp(const Query &query, Entry *stored);
     Emissions compareFtp(const Query &query, Entry *stored);
-    Emissions endQuery(const QString &key, bool ftp);
+    // The key is taken by value: callers pass the query's own, which this erases.
+    Emissions endQuery(QString key, bool ftp);
     void emitAll(const Emissions &emissions);
     int queryTimeLimit() const;
     void stopRemote();
