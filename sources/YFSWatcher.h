@@ -180,6 +180,9 @@ private:
     QThread *m_ownerThread = nullptr;
     unsigned int m_localInterval;
     unsigned int m_remoteInterval = 0;
+    // While a tick runs: its start, from which every local path checked in
+    // it counts its next check, so that they all fall due together again.
+    QDateTime m_tickTime;
     YOrderedHash<Entry> m_entries;
 
     // Live only in the watcher's thread, between the start and the end of run.
