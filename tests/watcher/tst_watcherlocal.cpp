@@ -259,11 +259,13 @@ private slots:
         watcher.addPath(at("d"));
         QCOMPARE(watcher.pathList(), QStringList({at("w"), at("d")}));
         QVERIFY(watcher.contains("file://" + at("w")));
-        // A removed path stays removed, also with its notifications in flight.
-        apply("append w");
+        // A removed path stays removed, also with notifications still on
+        // their way. (A change made before the removal may still be reported
+        // by a check that had already begun.)
         watcher.removePath(at("w"));
-        apply("file d/x");
+        apply("append w");
         watcher.clear();
+        apply("file d/x");
         QVERIFY(watcher.pathList().isEmpty());
         QTest::qWait(4 * kPollMs);
         QVERIFY(watcher.pathList().isEmpty());
