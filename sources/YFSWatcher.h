@@ -180,8 +180,9 @@ private:
     QThread *m_ownerThread = nullptr;
     unsigned int m_localInterval;
     unsigned int m_remoteInterval = 0;
-    // While a tick runs: its start, from which every local path checked in
-    // it counts its next check, so that they all fall due together again.
+    // While a tick runs: its start. Local next checks count from it (those of
+    // the paths checked in the tick and of any added meanwhile), so that they
+    // all fall due together again.
     QDateTime m_tickTime;
     YOrderedHash<Entry> m_entries;
 
