@@ -108,6 +108,9 @@ void YFSWatcher::run()
     // deleted here, in the thread that owns it.
     m_threadRoot = new QObject;
     m_timer = new QTimer(m_threadRoot);
+    // A coarse timer may tick before the earliest check is due, and a check
+    // missed that way waits a whole local interval.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &YFSWatcher::timeOut, Qt::QueuedConnection);
     updateTimerLocked();
     m_threadUp = true;
@@ -307,22 +310,27 @@ void YFSWatcher::updateTimerLocked()
 {
     if (!m_timer)
         return;
-    const int interval = timerInterval(
-        msecsToNextCheck(m_entries, QDateTime::currentDateTimeUtc(), m_localInterval),
-        m_localInterval);
+    const qint64 msecs =
+        msecsToNextCheck(m_entries, QDateTime::currentDateTimeUtc(), m_localInterval);
+    const int interval = timerInterval(msecs, m_localInterval);
     if (interval == 0) {
         m_timer->stop();
         return;
     }
-    // Setting the interval restarts a running timer: only do it on a change,
-    // or frequent updates would keep postponing the tick.
-    if (m_timer->interval() != interval || !m_timer->isActive())
+    // A check due within 100 ms waits for a running timer that ticks within
+    // the interval: restarting it would postpone the tick, and frequent
+    // updates would postpone it for ever. Any other time the timer starts
+    // afresh, to tick just when the earliest check falls due: a tick before
+    // that finds nothing due and leaves it for a whole local interval.
+    const int remaining = m_timer->isActive() ? m_timer->remainingTime() : -1;
+    if (msecs >= 100 || remaining < 0 || remaining > interval)
         m_timer->start(interval);
 }
 
 void YFSWatcher::timeOut()
 {
     QMutexLocker lock(&m_mutex);
+    m_tickTime = QDateTime::currentDateTimeUtc();
     const QStringList keys = m_entries.keys();
     for (const QString &k : keys) {
         Entry *e = m_entries.find(k);
@@ -339,6 +347,10 @@ void YFSWatcher::timeOut()
         e->nextCheck = now.addMSecs(remoteIntervalLocked());
         startQuery(k);
     }
+    m_tickTime = QDateTime();
+    // The checks of this tick count from its start, so the next tick counts
+    // from now, not from when this one was due.
+    m_timer->stop();
     updateTimerLocked();
 }
 

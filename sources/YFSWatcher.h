@@ -168,7 +168,8 @@ private:
     using Emissions = QVector<QPair<Signal, QString>>;
     Emissions compareHttp(const Query &query, Entry *stored);
     Emissions compareFtp(const Query &query, Entry *stored);
-    Emissions endQuery(const QString &key, bool ftp);
+    // The key is taken by value: callers pass the query's own, which this erases.
+    Emissions endQuery(QString key, bool ftp);
     void emitAll(const Emissions &emissions);
     int queryTimeLimit() const;
     void stopRemote();
@@ -179,6 +180,10 @@ private:
     QThread *m_ownerThread = nullptr;
     unsigned int m_localInterval;
     unsigned int m_remoteInterval = 0;
+    // While a tick runs: its start. Local next checks count from it (those of
+    // the paths checked in the tick and of any added meanwhile), so that they
+    // all fall due together again.
+    QDateTime m_tickTime;
     YOrderedHash<Entry> m_entries;
 
     // Live only in the watcher's thread, between the start and the end of run.

@@ -52,7 +52,7 @@ QString childPath(const QString &path, const QString &name)
 
 QDateTime YFSWatcher::nextLocalCheck(bool exists) const
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_tickTime.isValid() ? m_tickTime : QDateTime::currentDateTimeUtc();
     if (!exists && m_localInterval == 0)
         return now.addMSecs(1000);
     return now.addMSecs(m_localInterval);

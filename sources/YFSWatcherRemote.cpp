@@ -335,7 +335,7 @@ bool YFSWatcher::continueFtp(Query *query, bool bError, const QString &errorText
     return false;
 }
 
-YFSWatcher::Emissions YFSWatcher::endQuery(const QString &key, bool ftp)
+YFSWatcher::Emissions YFSWatcher::endQuery(QString key, bool ftp)
 {
     auto it = m_queries.find(key);
     Query query = it.value();

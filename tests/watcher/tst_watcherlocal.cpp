@@ -177,7 +177,43 @@ private slots:
         QCOMPARE(recorder.primary(), want);
     }
 
-#ifndef POLLED
+#ifdef POLLED
+    void pollsEveryEntryEachInterval_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("a few files") << 5;
+        // Probing these takes long enough for the last ones to fall due
+        // after the first of the next round.
+        QTest::newRow("many files") << 400;
+    }
+
+    void pollsEveryEntryEachInterval()
+    {
+        QFETCH(int, files);
+        const uint interval = 300;
+        QStringList paths;
+        for (int i = 0; i < files; ++i) {
+            apply(QStringLiteral("file f%1").arg(i));
+            paths << at(QStringLiteral("f%1").arg(i));
+        }
+        YFSWatcher watcher(interval);
+        watcher.addPaths(paths);
+        // Paths added a little after the first wait a round; from then on
+        // every entry is polled once per interval, so none stays overdue for
+        // long: one left for the round after would be a whole interval late.
+        QTest::qWait(2 * interval);
+        qint64 worst = 0;
+        QElapsedTimer sampling;
+        sampling.start();
+        while (sampling.elapsed() < 6 * interval) {
+            QTest::qWait(interval / 7);
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            for (const QString &path : paths)
+                worst = qMax(worst, watcher.entry(path).nextCheck.msecsTo(now));
+        }
+        QVERIFY2(worst < 2 * interval / 3, qPrintable(QStringLiteral("overdue by %1 ms").arg(worst)));
+    }
+#else
     void relaysInOrder()
     {
         apply("file w");
@@ -223,11 +259,13 @@ private slots:
         watcher.addPath(at("d"));
         QCOMPARE(watcher.pathList(), QStringList({at("w"), at("d")}));
         QVERIFY(watcher.contains("file://" + at("w")));
-        // A removed path stays removed, also with its notifications in flight.
-        apply("append w");
+        // A removed path stays removed, also with notifications still on
+        // their way. (A change made before the removal may still be reported
+        // by a check that had already begun.)
         watcher.removePath(at("w"));
-        apply("file d/x");
+        apply("append w");
         watcher.clear();
+        apply("file d/x");
         QVERIFY(watcher.pathList().isEmpty());
         QTest::qWait(4 * kPollMs);
         QVERIFY(watcher.pathList().isEmpty());
