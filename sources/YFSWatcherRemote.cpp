@@ -23,15 +23,6 @@ namespace {
 const int kMinQueryTimeLimitMs = 1000;
 const int kMaxQueryTimeLimitMs = 60000;
 
-// A client's error text without the user name and password of the URL.
-QString maskedError(QString text, const QUrl &url)
-{
-    text.replace(url.toString(), YUrl::forLog(url));
-    if (!url.password().isEmpty())
-        text.replace(url.password(), QLatin1String("***"));
-    return text;
-}
-
 } // namespace
 
 int YFSWatcher::queryTimeLimit() const
@@ -169,7 +160,7 @@ bool YFSWatcher::readHttpAnswer(Query *query, QNetworkReply *reply)
     if (!statusAttribute.isValid()) {
         GLog::log(CLog::Library, CLog::Error,
                   QStringLiteral("YFSWatcher::httpFinished() error: %2")
-                      .arg(maskedError(reply->errorString(), query->url)));
+                      .arg(YUrl::maskedIn(reply->errorString(), query->url)));
         return false;
     }
     const int status = statusAttribute.toInt();
@@ -295,7 +286,7 @@ void YFSWatcher::ftpFinished(bool bError)
         ftp->deleteLater();
         return;
     }
-    if (continueFtp(query, bError, maskedError(ftp->errorString(), query->url)))
+    if (continueFtp(query, bError, YUrl::maskedIn(ftp->errorString(), query->url)))
         return;
     m_clients.remove(ftp);
     query->client = nullptr;
