@@ -293,8 +293,9 @@ private slots:
         qInstallMessageHandler(previous);
         QVERIFY2(timer.elapsed() < 20000, "stopping a watcher must not wait for its time limit");
         QCOMPARE(g_messages.size(), 0);
-        QCOMPARE(countEntries("/proc/self/task"), threadsBefore);
-        QCOMPARE(countEntries("/proc/self/fd"), filesBefore);
+        // A finished thread may linger in the kernel for a moment after its last wait.
+        QTRY_COMPARE_WITH_TIMEOUT(countEntries("/proc/self/task"), threadsBefore, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(countEntries("/proc/self/fd"), filesBefore, 5000);
     }
 #endif
 };
