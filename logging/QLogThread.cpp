@@ -24,6 +24,10 @@ QLogThread::QLogThread(CLog *log, int intervalMs)
 QLogThread::~QLogThread()
 {
     stop();
+    // A stop from inside the loop could only end it; destroying a running
+    // thread would abort the program.
+    if (QThread::currentThread() != this)
+        wait();
 }
 
 void QLogThread::run()
@@ -132,9 +136,8 @@ void QLogThread::writePending()
 
 void QLogThread::stop()
 {
-    if (m_stopped)
+    if (m_stopped.exchange(true))
         return;
-    m_stopped = true;
 
     // Synchronous writing starts only once a running pass has written its lines.
     if (!m_mutex.tryLock(stopLockTimeoutMs)) {

@@ -1,5 +1,6 @@
 #include "CLog.h"
 #include "LogTestUtil.h"
+#include "QLogThread.h"
 #include "YPlatform.h"
 
 #include <QDir>
@@ -291,6 +292,17 @@ private slots:
                  qPrintable(lines.first()));
         QVERIFY(lines.last().endsWith(QStringLiteral("held 2700")));
         CLog::setWriterInterval(1000);
+    }
+
+    void writerStoppedFromItsOwnLoopIsDeletedSafely()
+    {
+        SyncLog s;
+        s.log.setDelayedWrite(true);
+        for (int round = 0; round < 20; ++round) {
+            auto *writer = new QLogThread(&s.log, 20);
+            QVERIFY(QMetaObject::invokeMethod(writer, "quit", Qt::BlockingQueuedConnection));
+            delete writer;
+        }
     }
 
     void settings_data()
