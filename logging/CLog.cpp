@@ -447,6 +447,17 @@ QStringList CLog::takeQueue()
     return lines;
 }
 
+void CLog::requeue(const QStringList &lines)
+{
+    QWriteLocker locker(&m_lock);
+    // A note about lines dropped meanwhile stays first and counts the older lines too.
+    if (m_dropped > 0 && !m_queue.isEmpty())
+        m_queue = QStringList(m_queue.takeFirst()) + lines + m_queue;
+    else
+        m_queue = lines + m_queue;
+    limitQueue();
+}
+
 bool CLog::queueIsEmpty() const
 {
     QReadLocker locker(&m_lock);
@@ -470,9 +481,7 @@ bool CLog::flush()
             return false;
         if (writeLines(&lines, currentFile(), dateTimeFormat(), textFormat()))
             return true;
-        QWriteLocker locker(&m_lock);
-        m_queue = lines + m_queue;
-        limitQueue();
+        requeue(lines);
         return false;
     }, [] { return QStringLiteral("flush()"); });
 }

@@ -305,6 +305,25 @@ private slots:
         }
     }
 
+    void stopWritesLinesQueuedBeforeLoggingWasSwitchedOff()
+    {
+        CLog::setWriterInterval(60000);
+        QTemporaryDir dir;
+        {
+            CLog log;
+            log.setClock([] { return QDateTime(QDate(2012, 9, 15), QTime(1, 2, 3)); });
+            log.enableStartupInfo(false);
+            log.setPath(dir.path());
+            log.setLevel(0xFFFFFFFF);
+            QVERIFY(log.write(CLog::Misc, CLog::Info, QStringLiteral("queued")));
+            log.setLevel(0);
+        }
+        CLog::setWriterInterval(1000);
+        const QStringList lines = readLogLines(dir.filePath(QStringLiteral("2012_09_15.log")));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().endsWith(QStringLiteral(" queued")));
+    }
+
     void settings_data()
     {
         QTest::addColumn<QVariantMap>("stored");
