@@ -2,8 +2,10 @@
 #include "YemraErrorCodes.h"
 #include "YemraVersionHandler.h"
 
+#include <QAtomicInt>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -125,6 +127,33 @@ private slots:
         QCOMPARE(parseBuildDate(text), date);
         // A date that does not parse is no error.
         QVERIFY(registerModule(QStringLiteral("dated"), 1, QStringLiteral("1"), text));
+    }
+
+    // Readers that start together all find a class registered before them.
+    void concurrentReadersSeePendingClasses()
+    {
+        for (int round = 0; round < 100; ++round) {
+            const QString name = QStringLiteral("zz_pending_%1").arg(round);
+            QVERIFY(registerPending(&QTimer::staticMetaObject, 2, name, QString()));
+            QAtomicInt go;
+            QAtomicInt misses;
+            QThread *readers[4];
+            for (QThread *&reader : readers) {
+                reader = QThread::create([&] {
+                    while (!go.loadAcquire()) {
+                    }
+                    if (count(2) < 1 || !names(2).contains(name + QStringLiteral(".dll")))
+                        misses.ref();
+                });
+                reader->start();
+            }
+            go.storeRelease(1);
+            for (QThread *reader : readers) {
+                reader->wait();
+                delete reader;
+            }
+            QCOMPARE(misses.loadAcquire(), 0);
+        }
     }
 
     void executableIsANativeApplication()
