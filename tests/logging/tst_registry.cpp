@@ -209,6 +209,30 @@ private slots:
         clearStack();
     }
 
+    // Waiting for a contended lock must not leave an error behind for the caller.
+    void contentionCapturesNoSystemError()
+    {
+        QVector<quint32> left[4];
+        QThread *threads[4];
+        for (int t = 0; t < 4; ++t) {
+            threads[t] = QThread::create([t, &left] {
+                for (int i = 0; i < 5000; ++i) {
+                    errno = 0;
+                    YemraErrorCodes::setError(0x20030001, QString());
+                    YemraErrorCodes::setError(0, QString());
+                }
+                left[t] = stack();
+            });
+            threads[t]->start();
+        }
+        for (QThread *thread : threads) {
+            thread->wait();
+            delete thread;
+        }
+        for (const QVector<quint32> &codes : left)
+            QCOMPARE(codes, QVector<quint32>());
+    }
+
     void threadsSeeOnlyTheirOwnStack()
     {
         clearStack();
