@@ -209,38 +209,20 @@ private slots:
         clearStack();
     }
 
-    // Waiting for a contended lock must not leave an error behind for the caller.
-    void contentionCapturesNoSystemError()
+    void threadsSeeOnlyTheirOwnStack()
     {
-        QVector<quint32> left[4];
+        clearStack();
+        YemraErrorCodes::setError(7, QStringLiteral("main"));
+        QVector<quint32> seen[4];
         QThread *threads[4];
         for (int t = 0; t < 4; ++t) {
-            threads[t] = QThread::create([t, &left] {
+            threads[t] = QThread::create([t, &seen] {
+                // Waiting for a contended lock must leave no errno for the next call to record.
                 for (int i = 0; i < 5000; ++i) {
                     errno = 0;
                     YemraErrorCodes::setError(0x20030001, QString());
                     YemraErrorCodes::setError(0, QString());
                 }
-                left[t] = stack();
-            });
-            threads[t]->start();
-        }
-        for (QThread *thread : threads) {
-            thread->wait();
-            delete thread;
-        }
-        for (const QVector<quint32> &codes : left)
-            QCOMPARE(codes, QVector<quint32>());
-    }
-
-    void threadsSeeOnlyTheirOwnStack()
-    {
-        clearStack();
-        YemraErrorCodes::setError(7, QStringLiteral("main"));
-        QVector<quint32> seen[2];
-        QThread *threads[2];
-        for (int t = 0; t < 2; ++t) {
-            threads[t] = QThread::create([t, &seen] {
                 for (int i = 0; i < 50; ++i) {
                     errno = 0;
                     YemraErrorCodes::setError(quint32(100 * (t + 1) + i), QString());
@@ -253,7 +235,7 @@ private slots:
             thread->wait();
             delete thread;
         }
-        for (int t = 0; t < 2; ++t) {
+        for (int t = 0; t < 4; ++t) {
             QCOMPARE(seen[t].size(), 50);
             QCOMPARE(seen[t].first(), quint32(100 * (t + 1)));
             QCOMPARE(seen[t].last(), quint32(100 * (t + 1) + 49));
