@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 
 namespace {
 const QString stampFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
@@ -322,6 +324,30 @@ private slots:
         const QStringList lines = readLogLines(dir.filePath(QStringLiteral("2012_09_15.log")));
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().endsWith(QStringLiteral(" queued")));
+    }
+
+    // A writer that hangs on its file for more than a second is terminated, and
+    // the log can still be destroyed.
+    void blockedWriterIsTerminatedAtStop()
+    {
+        CLog::setWriterInterval(20);
+        QTemporaryDir dir;
+        // A pipe nobody reads: writing blocks once its buffer is full.
+        const QString file = dir.filePath(QStringLiteral("2012_09_15.log"));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        {
+            CLog log;
+            log.setClock([] { return QDateTime(QDate(2012, 9, 15), QTime(1, 2, 3)); });
+            log.setTextFormat(CLog::UTF8);
+            log.setPath(dir.path());
+            log.setLevel(0xFFFFFFFF);
+            for (int i = 0; i < 900; ++i)
+                log.write(CLog::Misc, CLog::Info, QString(100, QLatin1Char('x')));
+            QTRY_VERIFY_WITH_TIMEOUT(log.queueIsEmpty(), 5000);
+            QTest::qWait(100);
+            QTest::ignoreMessage(QtDebugMsg, "Timeout locking mutex to stop QLogThread");
+        }
+        CLog::setWriterInterval(1000);
     }
 
     void settings_data()
