@@ -692,10 +692,11 @@ void CLog::release()
         // Stopping the thread writes what it holds and switches to synchronous writing.
         delete thread;
         setDelayedWrite(false);
-        if (isLogging() && startupInfoLogged()) {
+        if (isLogging() && startupInfoLogged())
             enqueue(QStringLiteral("%1 STOP  logging\n").arg(timeStamp()));
+        // Lines queued while logging was on are written even when it is off now.
+        if (!path().isEmpty())
             flush();
-        }
         if (m_lock.tryLockForWrite(1000)) {
             m_path.clear();
             m_queue.clear();

@@ -307,23 +307,35 @@ private slots:
         }
     }
 
+    void stopWritesLinesQueuedBeforeLoggingWasSwitchedOff_data()
+    {
+        QTest::addColumn<bool>("delayed");
+        QTest::newRow("taken by the writer thread") << true;
+        QTest::newRow("kept after a failed synchronous write") << false;
+    }
     void stopWritesLinesQueuedBeforeLoggingWasSwitchedOff()
     {
+        QFETCH(bool, delayed);
         CLog::setWriterInterval(60000);
         QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("2012_09_15.log"));
         {
             CLog log;
             log.setClock([] { return QDateTime(QDate(2012, 9, 15), QTime(1, 2, 3)); });
             log.enableStartupInfo(false);
+            log.setDelayedWrite(delayed);
             log.setPath(dir.path());
             log.setLevel(0xFFFFFFFF);
-            QVERIFY(log.write(CLog::Misc, CLog::Info, QStringLiteral("queued")));
+            if (!delayed)
+                QVERIFY(QDir().mkpath(file));
+            QCOMPARE(log.write(CLog::Misc, CLog::Info, QStringLiteral("queued")), delayed);
+            QVERIFY(QDir(file).removeRecursively());
             log.setLevel(0);
         }
         CLog::setWriterInterval(1000);
-        const QStringList lines = readLogLines(dir.filePath(QStringLiteral("2012_09_15.log")));
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(lines.first().endsWith(QStringLiteral(" queued")));
+        const QStringList lines = readLogLines(file);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY(lines.last().endsWith(QStringLiteral(" queued")));
     }
 
     // A writer that hangs on its file for more than a second is terminated, and
