@@ -348,7 +348,9 @@ bool CLog::log(const QString &message)
 bool CLog::log(Type type, Level level, const QString &message)
 {
     return guarded(false, [&] {
-        if (!startupInfoLogged())
+        // While nothing is logged the header waits too; queued now it would be
+        // written later under a stale name, or at exit although logging is off.
+        if (!startupInfoLogged() && isLogging())
             logStartupInfo();
         return write(type, level, message);
     }, [&] { return QStringLiteral("log(%1, %2, %3)").arg(int(type)).arg(int(level)).arg(message); });
