@@ -348,7 +348,9 @@ bool CLog::log(const QString &message)
 bool CLog::log(Type type, Level level, const QString &message)
 {
     return guarded(false, [&] {
-        if (!startupInfoLogged())
+        // While nothing is logged the header waits too; queued now it would be
+        // written later under a stale name, or at exit although logging is off.
+        if (!startupInfoLogged() && isLogging())
             logStartupInfo();
         return write(type, level, message);
     }, [&] { return QStringLiteral("log(%1, %2, %3)").arg(int(type)).arg(int(level)).arg(message); });
@@ -447,6 +449,17 @@ QStringList CLog::takeQueue()
     return lines;
 }
 
+void CLog::requeue(const QStringList &lines)
+{
+    QWriteLocker locker(&m_lock);
+    // A note about lines dropped meanwhile stays first and counts the older lines too.
+    if (m_dropped > 0 && !m_queue.isEmpty())
+        m_queue = QStringList(m_queue.takeFirst()) + lines + m_queue;
+    else
+        m_queue = lines + m_queue;
+    limitQueue();
+}
+
 bool CLog::queueIsEmpty() const
 {
     QReadLocker locker(&m_lock);
@@ -470,9 +483,7 @@ bool CLog::flush()
             return false;
         if (writeLines(&lines, currentFile(), dateTimeFormat(), textFormat()))
             return true;
-        QWriteLocker locker(&m_lock);
-        m_queue = lines + m_queue;
-        limitQueue();
+        requeue(lines);
         return false;
     }, [] { return QStringLiteral("flush()"); });
 }
@@ -683,10 +694,11 @@ void CLog::release()
         // Stopping the thread writes what it holds and switches to synchronous writing.
         delete thread;
         setDelayedWrite(false);
-        if (isLogging() && startupInfoLogged()) {
+        if (isLogging() && startupInfoLogged())
             enqueue(QStringLiteral("%1 STOP  logging\n").arg(timeStamp()));
+        // Lines queued while logging was on are written even when it is off now.
+        if (!path().isEmpty())
             flush();
-        }
         if (m_lock.tryLockForWrite(1000)) {
             m_path.clear();
             m_queue.clear();

@@ -101,6 +101,8 @@ public:
 
     // Used by the writer thread: moves the queue out under the write lock.
     QStringList takeQueue();
+    // Puts unwritten lines back in front of what was queued meanwhile.
+    void requeue(const QStringList &lines);
     bool queueIsEmpty() const;
     static QRecursiveMutex &fileMutex();
     // The period of writer threads started from now on (1000 ms by default).

@@ -24,6 +24,10 @@ QLogThread::QLogThread(CLog *log, int intervalMs)
 QLogThread::~QLogThread()
 {
     stop();
+    // A stop from inside the loop could only end it; destroying a running
+    // thread would abort the program.
+    if (QThread::currentThread() != this)
+        wait();
 }
 
 void QLogThread::run()
@@ -114,27 +118,23 @@ void QLogThread::writePending()
         return;
     QMutexLocker fileLocker(&CLog::fileMutex());
     m_pending += m_log->takeQueue();
-    if (!m_log->isLogging()) {
-        m_pending.clear();
-        return;
-    }
-    if (m_log->startupInfoLogged())
+    if (m_log->isLogging() && m_log->startupInfoLogged())
         m_pending.append(QStringLiteral("%1 Exiting logging thread...\n")
                              .arg(m_log->now().toString(m_log->dateTimeFormat())));
-    if (!m_pending.isEmpty())
+    // Lines taken while logging was on are written even when it is off now;
+    // without a directory they cannot be.
+    if (!m_pending.isEmpty() && !m_log->path().isEmpty())
         CLog::writeLines(&m_pending, m_log->currentFile(), m_log->dateTimeFormat(),
                          m_log->textFormat());
     // What could not be written goes back to the log, which now writes synchronously.
-    for (const QString &line : qAsConst(m_pending))
-        m_log->addMessage(line);
+    m_log->requeue(m_pending);
     m_pending.clear();
 }
 
 void QLogThread::stop()
 {
-    if (m_stopped)
+    if (m_stopped.exchange(true))
         return;
-    m_stopped = true;
 
     // Synchronous writing starts only once a running pass has written its lines.
     if (!m_mutex.tryLock(stopLockTimeoutMs)) {

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <atomic>
+
 class CLog;
 class QTimer;
 
@@ -41,7 +43,7 @@ private:
     QWaitCondition m_condition;
     QTimer *m_timer = nullptr;
     int m_interval;
-    bool m_stopped = false;
+    std::atomic<bool> m_stopped{false};
 };
 
 #endif

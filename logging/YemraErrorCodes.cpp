@@ -24,13 +24,25 @@ Registry &registry()
     return instance;
 }
 
+// Reading the clock (time-zone files) and waiting for a contended lock may
+// set errno; that is not the caller's error.
+struct KeepErrno
+{
+    const int saved = errno;
+    ~KeepErrno() { errno = saved; }
+};
+
 void push(ThreadRecord *record, quint32 code, const QString &message)
 {
-    // Reading the clock may touch errno (time-zone files); that is not the caller's error.
-    const int callerErrno = errno;
+    const KeepErrno keep;
     if (record->entries.size() < StackLimit)
         record->entries.append(ErrorEntry{code, QDateTime::currentDateTime(), message});
-    errno = callerErrno;
+}
+
+void unlock(ThreadRecord *record)
+{
+    const KeepErrno keep;
+    record->lock.unlock();
 }
 
 } // namespace
@@ -38,6 +50,7 @@ void push(ThreadRecord *record, quint32 code, const QString &message)
 bool threadRecord(ThreadRecord **record)
 {
     *record = nullptr;
+    const KeepErrno keep;
     const quint32 id = YPlatform::currentThreadId();
     Registry &r = registry();
     r.lock.lockForWrite();
@@ -67,11 +80,11 @@ bool captureSystemErrors()
             errno = 0;
             pushed = true;
         }
-        record->lock.unlock();
+        unlock(record);
         return pushed;
     } catch (...) {
         if (record)
-            record->lock.unlock();
+            unlock(record);
         return false;
     }
 }
@@ -94,11 +107,11 @@ quint32 setError(quint32 code, const QString &message)
         } else {
             result = StackFull;
         }
-        record->lock.unlock();
+        unlock(record);
         return result;
     } catch (...) {
         if (record)
-            record->lock.unlock();
+            unlock(record);
         return RecordUnavailable;
     }
 }

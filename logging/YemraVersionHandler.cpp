@@ -66,6 +66,31 @@ bool isReady(const QMetaObject *metaObject)
     return metaObject && metaObject->superClass();
 }
 
+// The core of every registration; the caller holds the registry's write lock.
+bool insertLocked(Registry &r, const QString &name, int kind, quint32 versionLow,
+                  quint32 versionHigh, const QString &buildDate)
+{
+    const QDateTime date = YemraVersionHandler::parseBuildDate(buildDate);
+    if (name.isEmpty() || kind < 0 || kind > 5)
+        return false;
+    const CYemraVersionEntry added(name + CYemraVersionEntry::suffix(kind), kind, versionLow,
+                                   versionHigh, date);
+    for (int i = 0; i < r.entries.size(); ++i) {
+        const int order = r.entries.at(i).name().compare(added.name(), Qt::CaseInsensitive);
+        if (order > 0) {
+            r.entries.insert(i, added);
+            return true;
+        }
+        if (order == 0) {
+            if (r.entries.at(i).version() < added.version())
+                r.entries[i] = added;
+            return true;
+        }
+    }
+    r.entries.append(added);
+    return true;
+}
+
 } // namespace
 
 namespace YemraVersionHandler {
@@ -136,58 +161,37 @@ QDateTime parseBuildDate(const QString &text)
 bool registerModule(const QString &name, int kind, quint32 versionLow, quint32 versionHigh,
                     const QString &buildDate)
 {
-    const QDateTime date = parseBuildDate(buildDate);
-    if (name.isEmpty() || kind < 0 || kind > 5)
-        return false;
-
     Registry &r = registry();
     QWriteLocker locker(&r.lock);
-    const CYemraVersionEntry added(name + CYemraVersionEntry::suffix(kind), kind, versionLow,
-                                   versionHigh, date);
-    for (int i = 0; i < r.entries.size(); ++i) {
-        const int order = r.entries.at(i).name().compare(added.name(), Qt::CaseInsensitive);
-        if (order > 0) {
-            r.entries.insert(i, added);
-            return true;
-        }
-        if (order == 0) {
-            if (r.entries.at(i).version() < added.version())
-                r.entries[i] = added;
-            return true;
-        }
-    }
-    r.entries.append(added);
-    return true;
+    return insertLocked(r, name, kind, versionLow, versionHigh, buildDate);
 }
 
 void processPending()
 {
     Registry &r = registry();
-    QList<PendingRecord> ready;
-    {
-        QWriteLocker locker(&r.lock);
-        PendingRecord **link = &r.pendingHead;
-        while (PendingRecord *record = *link) {
-            if (isReady(record->metaObject)) {
-                ready.append(*record);
-                *link = record->next;
-                delete record;
-            } else {
-                link = &record->next;
-            }
+    // All under the lock: a reader that finds the list empty must also find
+    // the entries it turned into.
+    QWriteLocker locker(&r.lock);
+    PendingRecord **link = &r.pendingHead;
+    while (PendingRecord *record = *link) {
+        if (!isReady(record->metaObject)) {
+            link = &record->next;
+            continue;
         }
-        r.pendingTail = link;
-    }
-    // Registration takes the lock itself.
-    for (const PendingRecord &record : qAsConst(ready)) {
-        const QMetaObject *meta = record.metaObject;
+        const QMetaObject *meta = record->metaObject;
         const int index = meta->indexOfClassInfo("Version");
         const QString version =
             index >= 0 ? QString::fromLatin1(meta->classInfo(index).value()) : QString();
         const QString name =
-            record.name.isEmpty() ? QString::fromLatin1(meta->className()) : record.name;
-        registerModule(name, record.kind, version, record.buildDate);
+            record->name.isEmpty() ? QString::fromLatin1(meta->className()) : record->name;
+        quint32 low = 0;
+        quint32 high = 0;
+        parseVersion(version, &low, &high);
+        insertLocked(r, name, record->kind, low, high, record->buildDate);
+        *link = record->next;
+        delete record;
     }
+    r.pendingTail = link;
 }
 
 bool registerExecutable()

@@ -1,5 +1,6 @@
 #include "CLog.h"
 #include "LogTestUtil.h"
+#include "QLogThread.h"
 #include "YPlatform.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 
 namespace {
@@ -290,6 +293,72 @@ private slots:
                      QStringLiteral(" Dropped \\d+ lines \\(could not write to log file fast enough\\)$"))),
                  qPrintable(lines.first()));
         QVERIFY(lines.last().endsWith(QStringLiteral("held 2700")));
+        CLog::setWriterInterval(1000);
+    }
+
+    void writerStoppedFromItsOwnLoopIsDeletedSafely()
+    {
+        SyncLog s;
+        s.log.setDelayedWrite(true);
+        for (int round = 0; round < 20; ++round) {
+            auto *writer = new QLogThread(&s.log, 20);
+            QVERIFY(QMetaObject::invokeMethod(writer, "quit", Qt::BlockingQueuedConnection));
+            delete writer;
+        }
+    }
+
+    void stopWritesLinesQueuedBeforeLoggingWasSwitchedOff_data()
+    {
+        QTest::addColumn<bool>("delayed");
+        QTest::newRow("taken by the writer thread") << true;
+        QTest::newRow("kept after a failed synchronous write") << false;
+    }
+    void stopWritesLinesQueuedBeforeLoggingWasSwitchedOff()
+    {
+        QFETCH(bool, delayed);
+        CLog::setWriterInterval(60000);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("2012_09_15.log"));
+        {
+            CLog log;
+            log.setClock([] { return QDateTime(QDate(2012, 9, 15), QTime(1, 2, 3)); });
+            log.enableStartupInfo(false);
+            log.setDelayedWrite(delayed);
+            log.setPath(dir.path());
+            log.setLevel(0xFFFFFFFF);
+            if (!delayed)
+                QVERIFY(QDir().mkpath(file));
+            QCOMPARE(log.write(CLog::Misc, CLog::Info, QStringLiteral("queued")), delayed);
+            QVERIFY(QDir(file).removeRecursively());
+            log.setLevel(0);
+        }
+        CLog::setWriterInterval(1000);
+        const QStringList lines = readLogLines(file);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY(lines.last().endsWith(QStringLiteral(" queued")));
+    }
+
+    // A writer that hangs on its file for more than a second is terminated, and
+    // the log can still be destroyed.
+    void blockedWriterIsTerminatedAtStop()
+    {
+        CLog::setWriterInterval(20);
+        QTemporaryDir dir;
+        // A pipe nobody reads: writing blocks once its buffer is full.
+        const QString file = dir.filePath(QStringLiteral("2012_09_15.log"));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        {
+            CLog log;
+            log.setClock([] { return QDateTime(QDate(2012, 9, 15), QTime(1, 2, 3)); });
+            log.setTextFormat(CLog::UTF8);
+            log.setPath(dir.path());
+            log.setLevel(0xFFFFFFFF);
+            for (int i = 0; i < 900; ++i)
+                log.write(CLog::Misc, CLog::Info, QString(100, QLatin1Char('x')));
+            QTRY_VERIFY_WITH_TIMEOUT(log.queueIsEmpty(), 5000);
+            QTest::qWait(100);
+            QTest::ignoreMessage(QtDebugMsg, "Timeout locking mutex to stop QLogThread");
+        }
         CLog::setWriterInterval(1000);
     }
 

@@ -19,6 +19,8 @@ private slots:
         QVERIFY(GLog::instance());
         QVERIFY(!GLog::isLogging());
         QVERIFY(!GLog::log(CLog::System, CLog::Error, QStringLiteral("lost")));
+        // Not even the start-up header waits to be written.
+        QVERIFY(GLog::instance()->queueIsEmpty());
     }
 
     void defaultNameComesFromTheExecutable()

@@ -2,8 +2,10 @@
 #include "YemraErrorCodes.h"
 #include "YemraVersionHandler.h"
 
+#include <QAtomicInt>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -127,6 +129,33 @@ private slots:
         QVERIFY(registerModule(QStringLiteral("dated"), 1, QStringLiteral("1"), text));
     }
 
+    // Readers that start together all find a class registered before them.
+    void concurrentReadersSeePendingClasses()
+    {
+        for (int round = 0; round < 100; ++round) {
+            const QString name = QStringLiteral("zz_pending_%1").arg(round);
+            QVERIFY(registerPending(&QTimer::staticMetaObject, 2, name, QString()));
+            QAtomicInt go;
+            QAtomicInt misses;
+            QThread *readers[4];
+            for (QThread *&reader : readers) {
+                reader = QThread::create([&] {
+                    while (!go.loadAcquire()) {
+                    }
+                    if (count(2) < 1 || !names(2).contains(name + QStringLiteral(".dll")))
+                        misses.ref();
+                });
+                reader->start();
+            }
+            go.storeRelease(1);
+            for (QThread *reader : readers) {
+                reader->wait();
+                delete reader;
+            }
+            QCOMPARE(misses.loadAcquire(), 0);
+        }
+    }
+
     void executableIsANativeApplication()
     {
         QVERIFY(registerExecutable());
@@ -184,10 +213,16 @@ private slots:
     {
         clearStack();
         YemraErrorCodes::setError(7, QStringLiteral("main"));
-        QVector<quint32> seen[2];
-        QThread *threads[2];
-        for (int t = 0; t < 2; ++t) {
+        QVector<quint32> seen[4];
+        QThread *threads[4];
+        for (int t = 0; t < 4; ++t) {
             threads[t] = QThread::create([t, &seen] {
+                // Waiting for a contended lock must leave no errno for the next call to record.
+                for (int i = 0; i < 5000; ++i) {
+                    errno = 0;
+                    YemraErrorCodes::setError(0x20030001, QString());
+                    YemraErrorCodes::setError(0, QString());
+                }
                 for (int i = 0; i < 50; ++i) {
                     errno = 0;
                     YemraErrorCodes::setError(quint32(100 * (t + 1) + i), QString());
@@ -200,7 +235,7 @@ private slots:
             thread->wait();
             delete thread;
         }
-        for (int t = 0; t < 2; ++t) {
+        for (int t = 0; t < 4; ++t) {
             QCOMPARE(seen[t].size(), 50);
             QCOMPARE(seen[t].first(), quint32(100 * (t + 1)));
             QCOMPARE(seen[t].last(), quint32(100 * (t + 1) + 49));
