@@ -60,10 +60,10 @@ private slots:
 
         const QDateTime now(QDate(2026, 3, 29), QTime(0, 30), Qt::UTC);
         YOrderedHash<YFSWatcher::Entry> table;
-        for (const QString &spec : entries) {
+        for (const QString &description : entries) {
             YFSWatcher::Entry e;
-            e.remote = spec.startsWith("remote");
-            const QString when = spec.section(':', 1);
+            e.remote = description.startsWith("remote");
+            const QString when = description.section(':', 1);
             e.nextCheck = when == "due" ? now.addSecs(-5) : now.addMSecs(when.toLongLong());
             table.insert(QString::number(table.size()), e);
         }
