@@ -342,9 +342,10 @@ private slots:
     // the log can still be destroyed.
     void blockedWriterIsTerminatedAtStop()
     {
-        CLog::setWriterInterval(20);
+        // No timer tick during the test: the only pass is the one asked for below.
+        CLog::setWriterInterval(600000);
         QTemporaryDir dir;
-        // A pipe nobody reads: writing blocks once its buffer is full.
+        // A pipe nobody reads: one pass writing more than it holds blocks for good.
         const QString file = dir.filePath(QStringLiteral("2012_09_15.log"));
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         {
@@ -353,11 +354,15 @@ private slots:
             log.setTextFormat(CLog::UTF8);
             log.setPath(dir.path());
             log.setLevel(0xFFFFFFFF);
-            for (int i = 0; i < 900; ++i)
-                log.write(CLog::Misc, CLog::Info, QString(100, QLatin1Char('x')));
-            QTRY_VERIFY_WITH_TIMEOUT(log.queueIsEmpty(), 5000);
-            QTest::qWait(100);
+            // About 2 MB, far beyond any pipe buffer, all queued before the pass.
+            for (int i = 0; i < 1000; ++i)
+                QVERIFY(log.write(CLog::Misc, CLog::Info, QString(2000, QLatin1Char('x'))));
+            auto *writer = new QLogThread(&log, 600000);
+            QVERIFY(QMetaObject::invokeMethod(writer, "flush", Qt::QueuedConnection));
+            // The pass has taken the queue, so it holds the writer's mutex.
+            QTRY_VERIFY_WITH_TIMEOUT(log.queueIsEmpty(), 10000);
             QTest::ignoreMessage(QtDebugMsg, "Timeout locking mutex to stop QLogThread");
+            delete writer;
         }
         CLog::setWriterInterval(1000);
     }
