@@ -36,9 +36,10 @@ class CLog : public QObject
 public:
     enum Format { ASCII = 0, UCS2 = 1, UTF8 = 2 };
     Q_ENUM(Format)
-    enum Level { None = 0, Error = 1, Warn = 2, Info = 3 };
+    // Fixed int types: the int overloads convert any int, in range or not.
+    enum Level : int { None = 0, Error = 1, Warn = 2, Info = 3 };
     Q_ENUM(Level)
-    enum Type {
+    enum Type : int {
         System = 0, Document, Interface, Display, Network, IO, DB, Misc,
         User1, User2, User3, User4, User5, User6, User7, Library
     };
