@@ -84,7 +84,12 @@ public:
     bool addMessage(const QString &message);
     bool flush();
     bool startThread();
+    // Queues the start-up header and returns the result of the flush that
+    // ends it; whether the header is logged for the file is its callers' to say.
     bool logStartupInfo();
+    // Queues the header when it is due for the current file and records it as
+    // logged there (the facade and the categorized log use this).
+    bool logDueStartupInfo();
 
     bool fromSettings(QSettings *settings);
     bool toSettings(QSettings *settings);
@@ -125,6 +130,8 @@ private:
     R guarded(R fallback, F &&operation, M &&describe);
 
     void release();
+    // The header's lines; queuedFor receives the file they were queued for.
+    bool queueStartupInfo(QString *queuedFor);
     void limitQueue();
     bool enqueue(const QString &line);
     QString timeStamp() const;

@@ -126,8 +126,7 @@ bool GLog::log(int type, int level, const char *format, ...)
             if (!log)
                 return false;
             initDefaultFileName();
-            if (!log->startupInfoLogged())
-                log->logStartupInfo();
+            log->logDueStartupInfo();
         }
         va_list args;
         va_start(args, format);
