@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 Q_DECLARE_METATYPE(YBackgroundConfig)
 
 class TestStateBackground : public QObject
@@ -49,7 +51,7 @@ YBackgroundConfig colour(const QColor &c)
 
 YBackgroundConfig picture(const QString &path, int type = YImageConfig::Static, int layout = YImageConfig::Tiled)
 {
-    YBackgroundConfig config;
+    YBackgroundConfig config = colour(Qt::white);
     YImageConfig image(type, layout);
     image.setPath(path);
     config.setImage(image);
@@ -105,7 +107,17 @@ private:
 struct Fixture
 {
     YFakeStateHost host{control()};
+    std::unique_ptr<Probe> widget;
+
     Fixture() { host.resize(40, 30); }
+
+    // A shown state with its own background in a 40 x 30 control.
+    Probe &show(const YBackgroundConfig &own)
+    {
+        widget = std::make_unique<Probe>(YBackgroundConfig(), own, &host);
+        widget->setActive(true, true);
+        return *widget;
+    }
 };
 
 const QRgb green = qRgb(0, 255, 0);
@@ -218,10 +230,7 @@ void TestStateBackground::localPicture()
 
     YLogCapture log;
     Fixture f;
-    YBackgroundConfig own = picture(path);
-    own.setColor(Qt::white);
-    Probe widget(YBackgroundConfig(), own, &f.host);
-    widget.setActive(true, true);
+    Probe &widget = f.show(picture(path));
     QCOMPARE(widget.pixel(1, 1), green);
     QCOMPARE(widget.pixel(39, 29), green);
     QVERIFY(widget.watcher().contains(file));
@@ -239,10 +248,7 @@ void TestStateBackground::httpRootPicture()
     QVERIFY(!root.endsWith(QLatin1Char('/')));
 
     Fixture f;
-    YBackgroundConfig own = picture(root);
-    own.setColor(Qt::white);
-    Probe widget(YBackgroundConfig(), own, &f.host);
-    widget.setActive(true, true);
+    Probe &widget = f.show(picture(root));
     QTRY_COMPARE_WITH_TIMEOUT(widget.pixel(20, 15), green, 5000);
 }
 
@@ -256,10 +262,7 @@ void TestStateBackground::referenceAndSwitch()
 
     YScriptedDialogs dialogs;
     Fixture f;
-    YBackgroundConfig own = picture(file);
-    own.setColor(Qt::white);
-    Probe widget(YBackgroundConfig(), own, &f.host);
-    widget.setActive(true, true);
+    Probe &widget = f.show(picture(file));
     QCOMPARE(widget.pixel(5, 5), green);
 
     // From the file itself to a reference naming another picture.
@@ -302,10 +305,7 @@ void TestStateBackground::removalAndReturn()
 
     YLogCapture log;
     Fixture f;
-    YBackgroundConfig own = picture(file);
-    own.setColor(Qt::white);
-    Probe widget(YBackgroundConfig(), own, &f.host);
-    widget.setActive(true, true);
+    Probe &widget = f.show(picture(file));
     QCOMPARE(widget.pixel(5, 5), green);
 
     QVERIFY(QFile::remove(file));
@@ -330,10 +330,7 @@ void TestStateBackground::failedFetchRetried()
 
     YLogCapture log;
     Fixture f;
-    YBackgroundConfig own = picture(url);
-    own.setColor(Qt::white);
-    Probe widget(YBackgroundConfig(), own, &f.host);
-    widget.setActive(true, true);
+    Probe &widget = f.show(picture(url));
     QTRY_VERIFY_WITH_TIMEOUT(!log.messages(CLog::IO, CLog::Error).isEmpty(), 5000);
     // Let the watcher settle on the URL: its answers stay the same from now on.
     QTRY_VERIFY_WITH_TIMEOUT(server.requests().count() >= 4, 5000);
@@ -352,10 +349,8 @@ void TestStateBackground::scaledOnlyOnResize()
     YLogCapture log;
     Fixture f;
     YBackgroundConfig own = picture(file, YImageConfig::Static, YImageConfig::Scaled);
-    own.setColor(Qt::white);
     own.setBorder(YBorderConfig(Qt::red, 2));
-    Probe widget(YBackgroundConfig(), own, &f.host);
-    widget.setActive(true, true);
+    Probe &widget = f.show(own);
     QCOMPARE(widget.pixel(2, 2), green);
     QCOMPARE(widget.pixel(37, 27), green);
     QCOMPARE(widget.pixel(1, 1), qRgb(255, 0, 0));
