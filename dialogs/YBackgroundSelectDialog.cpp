@@ -1,4 +1,5 @@
 #include "YBackgroundSelectDialog.h"
+#include "ui_BackgroundDialog.h"
 
 #include "YColorField.h"
 #include "YPrompter.h"
@@ -59,28 +60,29 @@ const FormatLabel formatLabels[] = {
 YBackgroundSelectDialog::YBackgroundSelectDialog(const YBackgroundConfig &background, QWidget *parent,
                                                  bool colorTab, bool pictureTab, bool borderTab)
     : QDialog(parent)
+    , m_ui(new Ui_BackgroundDialog)
 {
-    m_ui.setupUi(this);
+    m_ui->setupUi(this);
     m_config = background;
 
     if (colorTab)
         setUpColorTab();
     else
-        m_ui.tabWidget->removeTab(m_ui.tabWidget->indexOf(m_ui.tabColor));
+        m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tabColor));
     if (pictureTab)
         setUpPictureTab();
     else
-        m_ui.tabWidget->removeTab(m_ui.tabWidget->indexOf(m_ui.tabPicture));
+        m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tabPicture));
     if (borderTab)
         setUpBorderTab();
     else
-        m_ui.tabWidget->removeTab(m_ui.tabWidget->indexOf(m_ui.tabBorder));
+        m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tabBorder));
 
     // The remembered index is clamped, and the clamped value is what stays.
-    if (s_lastTab >= m_ui.tabWidget->count())
-        s_lastTab = m_ui.tabWidget->count() - 1;
-    m_ui.tabWidget->setCurrentIndex(s_lastTab);
-    connect(m_ui.tabWidget, &QTabWidget::currentChanged, this, &YBackgroundSelectDialog::tabChanged);
+    if (s_lastTab >= m_ui->tabWidget->count())
+        s_lastTab = m_ui->tabWidget->count() - 1;
+    m_ui->tabWidget->setCurrentIndex(s_lastTab);
+    connect(m_ui->tabWidget, &QTabWidget::currentChanged, this, &YBackgroundSelectDialog::tabChanged);
 }
 
 YBackgroundSelectDialog::~YBackgroundSelectDialog() = default;
@@ -88,76 +90,76 @@ YBackgroundSelectDialog::~YBackgroundSelectDialog() = default;
 void YBackgroundSelectDialog::setUpColorTab()
 {
     const QColor colour = m_config.color();
-    m_ui.spinBoxAlpha->setValue(colour.alpha());
-    m_ui.horizontalSliderAlpha->setValue(colour.alpha());
-    YColorField::fill(m_ui.colorpicker, colour, translated("Current", "Current color name"));
+    m_ui->spinBoxAlpha->setValue(colour.alpha());
+    m_ui->horizontalSliderAlpha->setValue(colour.alpha());
+    YColorField::fill(m_ui->colorpicker, colour, translated("Current", "Current color name"));
     if (colour.isValid())
         colorSelected(colour);
-    connect(m_ui.colorpicker, &YColorPicker::colorChanged, this, &YBackgroundSelectDialog::colorSelected);
-    connect(m_ui.lineEditRGB, &QLineEdit::textEdited, this, &YBackgroundSelectDialog::colorChanged);
-    connect(m_ui.spinBoxAlpha, QOverload<int>::of(&QSpinBox::valueChanged), this,
+    connect(m_ui->colorpicker, &YColorPicker::colorChanged, this, &YBackgroundSelectDialog::colorSelected);
+    connect(m_ui->lineEditRGB, &QLineEdit::textEdited, this, &YBackgroundSelectDialog::colorChanged);
+    connect(m_ui->spinBoxAlpha, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &YBackgroundSelectDialog::alphaChanged);
 }
 
 void YBackgroundSelectDialog::setUpPictureTab()
 {
     const YImageConfig &image = m_config.image();
-    m_ui.lineEditDirectory->setText(image.path());
-    m_ui.checkBoxEnable->setChecked(image.type() == YImageConfig::Static || image.type() == YImageConfig::Reference);
-    m_ui.radioButtonReference->setChecked(image.type() == YImageConfig::Reference);
-    m_ui.radioButtonStatic->setChecked(image.type() != YImageConfig::Reference);
-    m_ui.radioButtonTile->setChecked(image.layout() == YImageConfig::Tiled);
-    m_ui.radioButtonStretch->setChecked(image.layout() == YImageConfig::Scaled);
-    m_ui.radioButtonCenter->setChecked(image.layout() != YImageConfig::Tiled
+    m_ui->lineEditDirectory->setText(image.path());
+    m_ui->checkBoxEnable->setChecked(image.type() == YImageConfig::Static || image.type() == YImageConfig::Reference);
+    m_ui->radioButtonReference->setChecked(image.type() == YImageConfig::Reference);
+    m_ui->radioButtonStatic->setChecked(image.type() != YImageConfig::Reference);
+    m_ui->radioButtonTile->setChecked(image.layout() == YImageConfig::Tiled);
+    m_ui->radioButtonStretch->setChecked(image.layout() == YImageConfig::Scaled);
+    m_ui->radioButtonCenter->setChecked(image.layout() != YImageConfig::Tiled
                                        && image.layout() != YImageConfig::Scaled);
 
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_ui.checkBoxEnable),
-                                    static_cast<QAbstractButton *>(m_ui.radioButtonStatic),
-                                    static_cast<QAbstractButton *>(m_ui.radioButtonReference)})
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_ui->checkBoxEnable),
+                                    static_cast<QAbstractButton *>(m_ui->radioButtonStatic),
+                                    static_cast<QAbstractButton *>(m_ui->radioButtonReference)})
         connect(button, &QAbstractButton::toggled, this, &YBackgroundSelectDialog::fileTypeChanged);
-    for (QRadioButton *button : {m_ui.radioButtonCenter, m_ui.radioButtonTile, m_ui.radioButtonStretch})
+    for (QRadioButton *button : {m_ui->radioButtonCenter, m_ui->radioButtonTile, m_ui->radioButtonStretch})
         connect(button, &QAbstractButton::toggled, this, &YBackgroundSelectDialog::fileLayoutChanged);
-    connect(m_ui.pushButtonBrowse, &QPushButton::pressed, this, &YBackgroundSelectDialog::selectFile);
-    connect(m_ui.lineEditDirectory, &QLineEdit::textChanged, this, &YBackgroundSelectDialog::fileChanged);
+    connect(m_ui->pushButtonBrowse, &QPushButton::pressed, this, &YBackgroundSelectDialog::selectFile);
+    connect(m_ui->lineEditDirectory, &QLineEdit::textChanged, this, &YBackgroundSelectDialog::fileChanged);
 }
 
 void YBackgroundSelectDialog::setUpBorderTab()
 {
     const QColor colour = m_config.border().color();
-    YColorField::fill(m_ui.colorpickerBorderRGB, colour, translated("Current", "Current color name"));
+    YColorField::fill(m_ui->colorpickerBorderRGB, colour, translated("Current", "Current color name"));
     if (colour.isValid())
         borderColorSelected(colour);
-    m_ui.spinBoxWidth->setValue(m_config.border().width());
-    connect(m_ui.colorpickerBorderRGB, &YColorPicker::colorChanged, this,
+    m_ui->spinBoxWidth->setValue(m_config.border().width());
+    connect(m_ui->colorpickerBorderRGB, &YColorPicker::colorChanged, this,
             &YBackgroundSelectDialog::borderColorSelected);
-    connect(m_ui.lineEditBorderRGB, &QLineEdit::textEdited, this, &YBackgroundSelectDialog::borderColorChanged);
-    connect(m_ui.spinBoxWidth, QOverload<int>::of(&QSpinBox::valueChanged), this,
+    connect(m_ui->lineEditBorderRGB, &QLineEdit::textEdited, this, &YBackgroundSelectDialog::borderColorChanged);
+    connect(m_ui->spinBoxWidth, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &YBackgroundSelectDialog::widthChanged);
 }
 
 QColor YBackgroundSelectDialog::withAlpha(const QColor &colour) const
 {
     QColor result = colour;
-    result.setAlpha(m_ui.spinBoxAlpha->value());
+    result.setAlpha(m_ui->spinBoxAlpha->value());
     return result;
 }
 
 void YBackgroundSelectDialog::colorSelected(const QColor &colour)
 {
-    m_ui.lineEditRGB->setText(YColorField::text(colour));
+    m_ui->lineEditRGB->setText(YColorField::text(colour));
     m_config.setColor(withAlpha(colour));
 }
 
 void YBackgroundSelectDialog::colorChanged(const QString &text)
 {
-    const QColor colour = YColorField::take(m_ui.colorpicker, text, YColorField::Strict);
+    const QColor colour = YColorField::take(m_ui->colorpicker, text, YColorField::Strict);
     if (colour.isValid())
         m_config.setColor(withAlpha(colour));
 }
 
 void YBackgroundSelectDialog::alphaChanged(int alpha)
 {
-    colorSelected(m_ui.colorpicker->currentColor());
+    colorSelected(m_ui->colorpicker->currentColor());
     QColor colour = m_config.color();
     colour.setAlpha(alpha);
     m_config.setColor(colour);
@@ -167,13 +169,13 @@ void YBackgroundSelectDialog::alphaChanged(int alpha)
 // later gives it the background's alpha again.
 void YBackgroundSelectDialog::borderColorSelected(const QColor &colour)
 {
-    m_ui.lineEditBorderRGB->setText(YColorField::text(colour));
+    m_ui->lineEditBorderRGB->setText(YColorField::text(colour));
     m_config.border() = YBorderConfig(withAlpha(colour), m_config.border().width());
 }
 
 void YBackgroundSelectDialog::borderColorChanged(const QString &text)
 {
-    const QColor colour = YColorField::take(m_ui.colorpickerBorderRGB, text, YColorField::Strict);
+    const QColor colour = YColorField::take(m_ui->colorpickerBorderRGB, text, YColorField::Strict);
     if (colour.isValid())
         m_config.border() = YBorderConfig(withAlpha(colour), m_config.border().width());
 }
@@ -181,7 +183,7 @@ void YBackgroundSelectDialog::borderColorChanged(const QString &text)
 void YBackgroundSelectDialog::widthChanged(int width)
 {
     if (width < 0) {
-        m_ui.spinBoxWidth->setValue(0);
+        m_ui->spinBoxWidth->setValue(0);
         width = 0;
     }
     m_config.border() = YBorderConfig(m_config.border().color(), width);
@@ -190,35 +192,35 @@ void YBackgroundSelectDialog::widthChanged(int width)
 void YBackgroundSelectDialog::fileChanged(const QString &path)
 {
     m_config.image().setPath(path);
-    m_ui.checkBoxEnable->setChecked(!path.isEmpty());
+    m_ui->checkBoxEnable->setChecked(!path.isEmpty());
 }
 
 void YBackgroundSelectDialog::fileTypeChanged()
 {
-    if (!m_ui.checkBoxEnable->isChecked())
+    if (!m_ui->checkBoxEnable->isChecked())
         m_config.image().setType(YImageConfig::None);
-    else if (m_ui.radioButtonStatic->isChecked())
+    else if (m_ui->radioButtonStatic->isChecked())
         m_config.image().setType(YImageConfig::Static);
-    else if (m_ui.radioButtonReference->isChecked())
+    else if (m_ui->radioButtonReference->isChecked())
         m_config.image().setType(YImageConfig::Reference);
 }
 
 void YBackgroundSelectDialog::fileLayoutChanged()
 {
-    if (m_ui.radioButtonCenter->isChecked())
+    if (m_ui->radioButtonCenter->isChecked())
         m_config.image().setLayout(YImageConfig::Centered);
-    else if (m_ui.radioButtonTile->isChecked())
+    else if (m_ui->radioButtonTile->isChecked())
         m_config.image().setLayout(YImageConfig::Tiled);
-    else if (m_ui.radioButtonStretch->isChecked())
+    else if (m_ui->radioButtonStretch->isChecked())
         m_config.image().setLayout(YImageConfig::Scaled);
 }
 
 void YBackgroundSelectDialog::filterChanged(const QString &filter)
 {
     if (filter == referenceFilter())
-        m_ui.radioButtonReference->setChecked(true);
+        m_ui->radioButtonReference->setChecked(true);
     else
-        m_ui.radioButtonStatic->setChecked(true);
+        m_ui->radioButtonStatic->setChecked(true);
 }
 
 void YBackgroundSelectDialog::tabChanged(int index)
@@ -296,10 +298,10 @@ void YBackgroundSelectDialog::takeFile(const QString &path)
     reader.setDecideFormatFromContent(true);
     const bool picture = reader.canRead() && !reader.read().isNull();
     if (picture)
-        m_ui.radioButtonStatic->setChecked(true);
+        m_ui->radioButtonStatic->setChecked(true);
     else
-        m_ui.radioButtonReference->setChecked(true);
-    m_ui.lineEditDirectory->setText(path);
+        m_ui->radioButtonReference->setChecked(true);
+    m_ui->lineEditDirectory->setText(path);
 }
 
 void YBackgroundSelectDialog::showError(const QString &text)

@@ -2,12 +2,14 @@
 #define YBACKGROUNDSELECTDIALOG_H
 
 #include "YBackgroundConfig.h"
-#include "ui_BackgroundDialog.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <memory>
+
+class Ui_BackgroundDialog;
 
 // Edits a copy of a background: colour and opacity, picture, border. The
 // opener chooses which of the three tabs are shown, runs the dialog and reads
@@ -50,7 +52,7 @@ private:
     void showError(const QString &text);
     QColor withAlpha(const QColor &colour) const;
 
-    Ui_BackgroundDialog m_ui;
+    std::unique_ptr<Ui_BackgroundDialog> m_ui;
     YBackgroundConfig m_config;
 
     // The tab that was current last, in any background dialog.

@@ -1,7 +1,7 @@
-#include "DialogPrompter.h"
 #include "ColorPickerItem.h"
 #include "YBackgroundSelectDialog.h"
 #include "YColorPicker.h"
+#include "YScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -360,7 +360,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
         const QString chosen = file.isEmpty() ? QString() : dir.filePath(file);
 
-        DialogPrompter prompter;
+        YScriptedPrompter prompter;
         QStringList filters;
         QString caption;
         bool nonNative = false;
@@ -380,18 +380,19 @@ private slots:
         YBackgroundSelectDialog dialog(YBackgroundConfig(), nullptr, true, true, true);
         QTest::mouseClick(child<QPushButton>(dialog, "pushButtonBrowse"), Qt::LeftButton);
 
-        QCOMPARE(prompter.execs, 1);
+        QCOMPARE(prompter.calls.size(), message.isEmpty() ? 1 : 2);
+        QCOMPARE(prompter.calls.at(0).kind, QStringLiteral("exec"));
         QCOMPARE(caption, QStringLiteral("Select picture"));
         QVERIFY(nonNative);
         QCOMPARE(filters, YBackgroundSelectDialog::pictureFilters(QImageReader::supportedImageFormats()));
-        if (message.isEmpty()) {
-            QCOMPARE(prompter.boxes.size(), 0);
-        } else {
-            QCOMPARE(prompter.boxes.size(), 1);
-            QCOMPARE(prompter.boxes.at(0).title, QStringLiteral("Error reading file"));
-            QCOMPARE(prompter.boxes.at(0).text, chosen.isEmpty() ? message : message.arg(chosen));
-            QCOMPARE(prompter.boxes.at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Close));
-            QCOMPARE(prompter.boxes.at(0).defaultButton, QMessageBox::Close);
+        if (!message.isEmpty()) {
+            const YScriptedPrompter::Call &box = prompter.calls.at(1);
+            QCOMPARE(box.kind, QStringLiteral("critical"));
+            QCOMPARE(box.parent, &dialog);
+            QCOMPARE(box.title, QStringLiteral("Error reading file"));
+            QCOMPARE(box.text, chosen.isEmpty() ? message : message.arg(chosen));
+            QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+            QCOMPARE(box.defaultButton, QMessageBox::Close);
         }
         const bool taken = type != 0;
         QCOMPARE(dialog.config().image().type(), type);
@@ -403,7 +404,7 @@ private slots:
 
     void theChooserStartsAtThePicture()
     {
-        DialogPrompter prompter;
+        YScriptedPrompter prompter;
         QString directory;
         QStringList selected;
         prompter.onExec = [&](QDialog *dialog) {

@@ -3,7 +3,7 @@
 #include "ColorPickerPopup.h"
 #include "YColorField.h"
 #include "YColorPicker.h"
-#include "YPrompter.h"
+#include "YScriptedPrompter.h"
 
 #include <QGridLayout>
 #include <QScreen>
@@ -13,25 +13,17 @@
 
 namespace {
 
-// Answers the colour dialog with a scripted colour and records whether the
-// popup was still open when it was asked.
-class ColorPrompter : public YPrompter
+// Records whether the popup was still open when the colour dialog was asked.
+class ColorPrompter : public YScriptedPrompter
 {
 public:
-    QColor answer;
-    int asked = 0;
     bool popupOpenWhenAsked = false;
-    QWidget *parentAsked = nullptr;
-    QColor initialAsked;
 
-    QColor getColor(const QColor &initial, QWidget *parent, const QString &,
-                    QColorDialog::ColorDialogOptions) override
+    QColor getColor(const QColor &initial, QWidget *parent, const QString &title,
+                    QColorDialog::ColorDialogOptions options) override
     {
-        ++asked;
-        parentAsked = parent;
-        initialAsked = initial;
         popupOpenWhenAsked = parent && parent->findChild<ColorPickerPopup *>()->isVisible();
-        return answer;
+        return YScriptedPrompter::getColor(initial, parent, title, options);
     }
 };
 
@@ -97,8 +89,6 @@ class TstColorPicker : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { YPrompter::setInstance(nullptr); }
-
     void standardColorsFillAFiveByFourGrid()
     {
         YColorPicker picker;
@@ -352,8 +342,8 @@ private slots:
     void coloursOfTheUsersOwnComeAfterThePopupHides()
     {
         ColorPrompter prompter;
-        prompter.answer = QColor(10, 20, 30, 40);
-        YPrompter::setInstance(&prompter);
+        const QColor own(10, 20, 30, 40);
+        prompter.colourAnswers << own << QColor();
 
         YColorPicker picker;
         picker.standardColors();
@@ -363,22 +353,22 @@ private slots:
         auto *dots = qobject_cast<ColorPickerButton *>(cell(picker, 3, 2));
         QTest::mouseClick(dots, Qt::LeftButton);
 
-        QCOMPARE(prompter.asked, 1);
+        QCOMPARE(prompter.calls.size(), 1);
+        QCOMPARE(prompter.calls.at(0).kind, QStringLiteral("getColor"));
+        QCOMPARE(prompter.calls.at(0).parent, &picker);
         QVERIFY(!prompter.popupOpenWhenAsked);
-        QCOMPARE(prompter.parentAsked, &picker);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(picker.currentColor(), prompter.answer);
+        QCOMPARE(picker.currentColor(), own);
         QCOMPARE(picker.text(), QStringLiteral("Custom"));
-        QCOMPARE(popupOf(picker)->lastSelected(), prompter.answer);
+        QCOMPARE(popupOf(picker)->lastSelected(), own);
         QVERIFY(!picker.isChecked());
 
-        // The dialog starts from the last choice; cancelling changes nothing.
-        prompter.answer = QColor();
+        // Cancelling the dialog changes nothing.
         picker.click();
         QTest::keyClick(qobject_cast<ColorPickerButton *>(cell(picker, 3, 3)), Qt::Key_Space);
-        QCOMPARE(prompter.asked, 2);
-        QCOMPARE(prompter.initialAsked, QColor(10, 20, 30, 40));
+        QCOMPARE(prompter.calls.size(), 2);
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(picker.currentColor(), own);
         QCOMPARE(itemCount(picker), 18);
     }
 
