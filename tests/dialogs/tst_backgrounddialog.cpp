@@ -1,4 +1,5 @@
 #include "ColorPickerItem.h"
+#include "DialogWidgets.h"
 #include "YBackgroundSelectDialog.h"
 #include "YColorPicker.h"
 #include "YScriptedPrompter.h"
@@ -19,15 +20,6 @@
 
 namespace {
 
-template<typename T>
-T *child(QWidget &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
 // What typing into a line edit does: new text, then textEdited.
 void type(QLineEdit *edit, const QString &text)
 {
@@ -37,7 +29,7 @@ void type(QLineEdit *edit, const QString &text)
 
 QStringList tabTitles(YBackgroundSelectDialog &dialog)
 {
-    auto *tabs = child<QTabWidget>(dialog, "tabWidget");
+    auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
     QStringList titles;
     for (int i = 0; i < tabs->count(); ++i)
         titles << tabs->tabText(i);
@@ -48,7 +40,7 @@ QStringList tabTitles(YBackgroundSelectDialog &dialog)
 void rememberTab(int index)
 {
     YBackgroundSelectDialog dialog(YBackgroundConfig(), nullptr, true, true, true);
-    auto *tabs = child<QTabWidget>(dialog, "tabWidget");
+    auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
     tabs->setCurrentIndex(index == 0 ? 1 : 0);
     tabs->setCurrentIndex(index);
 }
@@ -56,7 +48,7 @@ void rememberTab(int index)
 int rememberedTab()
 {
     YBackgroundSelectDialog dialog(YBackgroundConfig(), nullptr, true, true, true);
-    return child<QTabWidget>(dialog, "tabWidget")->currentIndex();
+    return child<QTabWidget>(&dialog, "tabWidget")->currentIndex();
 }
 
 YBackgroundConfig background(const QColor &colour, const YImageConfig &image = YImageConfig(),
@@ -114,7 +106,7 @@ private slots:
         {
             YBackgroundSelectDialog dialog(YBackgroundConfig(), nullptr, colour, picture, border);
             QCOMPARE(tabTitles(dialog), titles);
-            QCOMPARE(child<QTabWidget>(dialog, "tabWidget")->currentIndex(), current);
+            QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), current);
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Configure Background"));
         }
         // A clamped index is what the next dialog opens on.
@@ -125,11 +117,11 @@ private slots:
     {
         const YBackgroundConfig value = background(QColor(0, 255, 127, 100));
         YBackgroundSelectDialog dialog(value, nullptr, true, true, true);
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditRGB")->text(), QStringLiteral("00FF7F"));
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditRGB")->inputMask(), QStringLiteral("HHHHHH"));
-        QCOMPARE(child<QSpinBox>(dialog, "spinBoxAlpha")->value(), 100);
-        QCOMPARE(child<QSlider>(dialog, "horizontalSliderAlpha")->value(), 100);
-        QCOMPARE(child<YColorPicker>(dialog, "colorpicker")->text(), QStringLiteral("Current"));
+        QCOMPARE(child<QLineEdit>(&dialog, "lineEditRGB")->text(), QStringLiteral("00FF7F"));
+        QCOMPARE(child<QLineEdit>(&dialog, "lineEditRGB")->inputMask(), QStringLiteral("HHHHHH"));
+        QCOMPARE(child<QSpinBox>(&dialog, "spinBoxAlpha")->value(), 100);
+        QCOMPARE(child<QSlider>(&dialog, "horizontalSliderAlpha")->value(), 100);
+        QCOMPARE(child<YColorPicker>(&dialog, "colorpicker")->text(), QStringLiteral("Current"));
         QVERIFY(dialog.config() == value);
     }
 
@@ -138,15 +130,15 @@ private slots:
         YBackgroundConfig value;
         value.setColor(QColor());
         YBackgroundSelectDialog dialog(value, nullptr, true, true, true);
-        auto *picker = child<YColorPicker>(dialog, "colorpicker");
+        auto *picker = child<YColorPicker>(&dialog, "colorpicker");
         QCOMPARE(picker->text(), QStringLiteral("Black"));
         QCOMPARE(picker->findChildren<ColorPickerItem *>().size(), 17);
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditRGB")->text(), QStringLiteral("FFFFFF"));
+        QCOMPARE(child<QLineEdit>(&dialog, "lineEditRGB")->text(), QStringLiteral("FFFFFF"));
 
-        child<QSlider>(dialog, "horizontalSliderAlpha")->setValue(80);
-        QCOMPARE(child<QSpinBox>(dialog, "spinBoxAlpha")->value(), 80);
+        child<QSlider>(&dialog, "horizontalSliderAlpha")->setValue(80);
+        QCOMPARE(child<QSpinBox>(&dialog, "spinBoxAlpha")->value(), 80);
         QCOMPARE(dialog.config().color(), QColor(0, 0, 0, 80));
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditRGB")->text(), QStringLiteral("000000"));
+        QCOMPARE(child<QLineEdit>(&dialog, "lineEditRGB")->text(), QStringLiteral("000000"));
     }
 
     void rgbTextsFollowTheStrictForm_data()
@@ -168,7 +160,7 @@ private slots:
         QFETCH(QString, shown);
 
         YBackgroundSelectDialog dialog(background(QColor(10, 20, 30, 200)), nullptr, true, true, true);
-        auto *edit = child<QLineEdit>(dialog, "lineEditRGB");
+        auto *edit = child<QLineEdit>(&dialog, "lineEditRGB");
         type(edit, typed);
         QCOMPARE(dialog.config().color(), colour);
         QCOMPARE(edit->text(), shown);
@@ -177,8 +169,8 @@ private slots:
     void pickingAColourWritesTheField()
     {
         YBackgroundSelectDialog dialog(background(QColor(1, 2, 3)), nullptr, true, true, true);
-        child<YColorPicker>(dialog, "colorpicker")->setCurrentColor(QColor(0, 255, 127));
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditRGB")->text(), QStringLiteral("00FF7F"));
+        child<YColorPicker>(&dialog, "colorpicker")->setCurrentColor(QColor(0, 255, 127));
+        QCOMPARE(child<QLineEdit>(&dialog, "lineEditRGB")->text(), QStringLiteral("00FF7F"));
         QCOMPARE(dialog.config().color(), QColor(0, 255, 127));
     }
 
@@ -186,19 +178,19 @@ private slots:
     {
         YBackgroundConfig hole = background(QColor(255, 255, 255, 0), YImageConfig(), YBorderConfig(Qt::blue, 3));
         YBackgroundSelectDialog borderOnly(hole, nullptr, false, false, true);
-        QCOMPARE(child<QSpinBox>(borderOnly, "spinBoxWidth")->value(), 3);
-        QCOMPARE(child<QLineEdit>(borderOnly, "lineEditBorderRGB")->text(), QStringLiteral("0000FF"));
-        child<YColorPicker>(borderOnly, "colorpickerBorderRGB")->setCurrentColor(Qt::red);
+        QCOMPARE(child<QSpinBox>(&borderOnly, "spinBoxWidth")->value(), 3);
+        QCOMPARE(child<QLineEdit>(&borderOnly, "lineEditBorderRGB")->text(), QStringLiteral("0000FF"));
+        child<YColorPicker>(&borderOnly, "colorpickerBorderRGB")->setCurrentColor(Qt::red);
         QCOMPARE(borderOnly.config().border().color(), QColor(255, 0, 0, 255));
-        type(child<QLineEdit>(borderOnly, "lineEditBorderRGB"), QStringLiteral("00ff00"));
+        type(child<QLineEdit>(&borderOnly, "lineEditBorderRGB"), QStringLiteral("00ff00"));
         QCOMPARE(borderOnly.config().border().color(), QColor(0, 255, 0, 255));
-        child<QSpinBox>(borderOnly, "spinBoxWidth")->setValue(7);
+        child<QSpinBox>(&borderOnly, "spinBoxWidth")->setValue(7);
         QCOMPARE(borderOnly.config().border().width(), 7);
         QCOMPARE(borderOnly.config().border().color(), QColor(0, 255, 0, 255));
 
         YBackgroundSelectDialog all(background(Qt::white, YImageConfig(), YBorderConfig(Qt::blue, 3)), nullptr,
                                     true, true, true);
-        child<QSpinBox>(all, "spinBoxAlpha")->setValue(50);
+        child<QSpinBox>(&all, "spinBoxAlpha")->setValue(50);
         QCOMPARE(all.config().color(), QColor(255, 255, 255, 50));
         QCOMPARE(all.config().border().color(), QColor(0, 0, 255, 50));
     }
@@ -225,13 +217,13 @@ private slots:
         QStringList on;
         for (const char *name : {"checkBoxEnable", "radioButtonStatic", "radioButtonReference", "radioButtonCenter",
                                  "radioButtonStretch", "radioButtonTile"}) {
-            if (child<QAbstractButton>(dialog, name)->isChecked())
+            if (child<QAbstractButton>(&dialog, name)->isChecked())
                 on << QString::fromLatin1(name).remove(QRegularExpression("^(checkBox|radioButton)")).toLower();
         }
         QCOMPARE(on.join(QLatin1Char(' ')), checked);
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditDirectory")->text(), QStringLiteral("/p.png"));
+        QCOMPARE(child<QLineEdit>(&dialog, "lineEditDirectory")->text(), QStringLiteral("/p.png"));
         for (const char *name : {"lineEditDirectory", "pushButtonBrowse", "groupBoxType", "groupBoxLayout"})
-            QVERIFY2(child<QWidget>(dialog, name)->isEnabled(), name);
+            QVERIFY2(child<QWidget>(&dialog, name)->isEnabled(), name);
     }
 
     void pictureButtonsSetTypeAndLayout()
@@ -239,15 +231,15 @@ private slots:
         YBackgroundSelectDialog dialog(background(Qt::white, image(1, 0, QStringLiteral("/p.png"))), nullptr, true,
                                        true, true);
         const YImageConfig &value = dialog.config().image();
-        child<QRadioButton>(dialog, "radioButtonReference")->setChecked(true);
+        child<QRadioButton>(&dialog, "radioButtonReference")->setChecked(true);
         QCOMPARE(value.type(), 2);
-        child<QRadioButton>(dialog, "radioButtonStatic")->setChecked(true);
+        child<QRadioButton>(&dialog, "radioButtonStatic")->setChecked(true);
         QCOMPARE(value.type(), 1);
-        child<QRadioButton>(dialog, "radioButtonTile")->setChecked(true);
+        child<QRadioButton>(&dialog, "radioButtonTile")->setChecked(true);
         QCOMPARE(value.layout(), 1);
-        child<QRadioButton>(dialog, "radioButtonStretch")->setChecked(true);
+        child<QRadioButton>(&dialog, "radioButtonStretch")->setChecked(true);
         QCOMPARE(value.layout(), 2);
-        child<QRadioButton>(dialog, "radioButtonCenter")->setChecked(true);
+        child<QRadioButton>(&dialog, "radioButtonCenter")->setChecked(true);
         QCOMPARE(value.layout(), 0);
     }
 
@@ -255,24 +247,24 @@ private slots:
     {
         YBackgroundSelectDialog dialog(background(Qt::white, image(2, 0, QStringLiteral("/ref.txt"))), nullptr, true,
                                        true, true);
-        auto *path = child<QLineEdit>(dialog, "lineEditDirectory");
-        auto *enable = child<QCheckBox>(dialog, "checkBoxEnable");
+        auto *path = child<QLineEdit>(&dialog, "lineEditDirectory");
+        auto *enable = child<QCheckBox>(&dialog, "checkBoxEnable");
         path->clear();
         QVERIFY(!enable->isChecked());
         QCOMPARE(dialog.config().image().type(), 0);
         QCOMPARE(dialog.config().image().path(), QString());
         for (const char *name : {"lineEditDirectory", "pushButtonBrowse", "groupBoxType", "groupBoxLayout"})
-            QVERIFY2(!child<QWidget>(dialog, name)->isEnabled(), name);
+            QVERIFY2(!child<QWidget>(&dialog, name)->isEnabled(), name);
 
         enable->setChecked(true);
         QCOMPARE(dialog.config().image().type(), 2);
         for (const char *name : {"lineEditDirectory", "pushButtonBrowse", "groupBoxType", "groupBoxLayout"})
-            QVERIFY2(child<QWidget>(dialog, name)->isEnabled(), name);
+            QVERIFY2(child<QWidget>(&dialog, name)->isEnabled(), name);
 
         // With no picture the path can be typed at once.
         YBackgroundSelectDialog none(YBackgroundConfig(), nullptr, true, true, true);
-        QTest::keyClicks(child<QLineEdit>(none, "lineEditDirectory"), QStringLiteral("/a.png"));
-        QVERIFY(child<QCheckBox>(none, "checkBoxEnable")->isChecked());
+        QTest::keyClicks(child<QLineEdit>(&none, "lineEditDirectory"), QStringLiteral("/a.png"));
+        QVERIFY(child<QCheckBox>(&none, "checkBoxEnable")->isChecked());
         QCOMPARE(none.config().image().type(), 1);
         QCOMPARE(none.config().image().path(), QStringLiteral("/a.png"));
     }
@@ -378,7 +370,7 @@ private slots:
         };
 
         YBackgroundSelectDialog dialog(YBackgroundConfig(), nullptr, true, true, true);
-        QTest::mouseClick(child<QPushButton>(dialog, "pushButtonBrowse"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonBrowse"), Qt::LeftButton);
 
         QCOMPARE(prompter.calls.size(), message.isEmpty() ? 1 : 2);
         QCOMPARE(prompter.calls.at(0).kind, QStringLiteral("exec"));
@@ -396,9 +388,9 @@ private slots:
         }
         const bool taken = type != 0;
         QCOMPARE(dialog.config().image().type(), type);
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditDirectory")->text(), taken ? chosen : QString());
-        QCOMPARE(child<QCheckBox>(dialog, "checkBoxEnable")->isChecked(), taken);
-        QCOMPARE(child<QRadioButton>(dialog, "radioButtonReference")->isChecked(),
+        QCOMPARE(child<QLineEdit>(&dialog, "lineEditDirectory")->text(), taken ? chosen : QString());
+        QCOMPARE(child<QCheckBox>(&dialog, "checkBoxEnable")->isChecked(), taken);
+        QCOMPARE(child<QRadioButton>(&dialog, "radioButtonReference")->isChecked(),
                  type == 2 || (!taken && filter == QLatin1String("reference")));
     }
 
@@ -416,7 +408,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.png"));
         YBackgroundSelectDialog dialog(background(Qt::white, image(1, 0, path)), nullptr, true, true, true);
-        QTest::mouseClick(child<QPushButton>(dialog, "pushButtonBrowse"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonBrowse"), Qt::LeftButton);
         QCOMPARE(directory, dir.path());
         QCOMPARE(selected, QStringList{path});
     }

@@ -1,3 +1,4 @@
+#include "DialogWidgets.h"
 #include "YBackgroundSelectDialog.h"
 #include "YColorPicker.h"
 #include "YScriptedPrompter.h"
@@ -12,19 +13,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-
-namespace {
-
-template<typename T>
-T *child(QDialog *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-} // namespace
 
 class TstSelectDialogs : public QObject
 {

@@ -1,3 +1,4 @@
+#include "DialogWidgets.h"
 #include "YTriggerConfig.h"
 #include "YTriggerSelectDialog.h"
 
@@ -9,23 +10,14 @@
 
 namespace {
 
-template<typename T>
-T *child(QWidget &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
 QString keyButtonText(YTriggerSelectDialog &dialog)
 {
-    return child<QPushButton>(dialog, "pushButtonKey")->text();
+    return child<QPushButton>(&dialog, "pushButtonKey")->text();
 }
 
 void startCapture(YTriggerSelectDialog &dialog)
 {
-    QTest::mousePress(child<QPushButton>(dialog, "pushButtonKey"), Qt::LeftButton);
+    QTest::mousePress(child<QPushButton>(&dialog, "pushButtonKey"), Qt::LeftButton);
 }
 
 // A key press as it reaches the dialog while the keyboard is grabbed.
@@ -76,20 +68,20 @@ private slots:
     {
         YTriggerSelectDialog dialog(YTriggerConfig(), nullptr);
         for (const char *name : {"spinBoxYDMin", "spinBoxYDMvalue"}) {
-            auto *spin = child<QSpinBox>(dialog, name);
+            auto *spin = child<QSpinBox>(&dialog, name);
             QCOMPARE(spin->minimum(), -1);
             QCOMPARE(spin->maximum(), 32767);
             QCOMPARE(spin->text(), QStringLiteral("disabled"));
         }
-        child<QSpinBox>(dialog, "spinBoxYDMin")->setValue(4);
-        child<QSpinBox>(dialog, "spinBoxYDMvalue")->setValue(0);
+        child<QSpinBox>(&dialog, "spinBoxYDMin")->setValue(4);
+        child<QSpinBox>(&dialog, "spinBoxYDMvalue")->setValue(0);
         QCOMPARE(dialog.ydm(), qMakePair(4, 0));
     }
 
     void clearEmptiesTheKeyOnPress()
     {
         YTriggerSelectDialog dialog(YTriggerConfig(QStringLiteral("F5")), nullptr);
-        QTest::mousePress(child<QPushButton>(dialog, "pushButtonClear"), Qt::LeftButton);
+        QTest::mousePress(child<QPushButton>(&dialog, "pushButtonClear"), Qt::LeftButton);
         QCOMPARE(dialog.key(), QString());
         QCOMPARE(keyButtonText(dialog), QStringLiteral("NONE"));
     }
@@ -148,7 +140,7 @@ private slots:
         YTriggerSelectDialog dialog(YTriggerConfig(QStringLiteral("F1"), qMakePair(1, 2)), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto *input = child<QSpinBox>(dialog, "spinBoxYDMin");
+        auto *input = child<QSpinBox>(&dialog, "spinBoxYDMin");
         input->setFocus();
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Up);
         QCOMPARE(dialog.ydm(), qMakePair(2, 2));
@@ -163,7 +155,7 @@ private slots:
         YTriggerSelectDialog dialog(YTriggerConfig(QStringLiteral("F1")), nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        child<QSpinBox>(dialog, "spinBoxYDMvalue")->setFocus();
+        child<QSpinBox>(&dialog, "spinBoxYDMvalue")->setFocus();
 
         startCapture(dialog);
         QCOMPARE(QWidget::keyboardGrabber(), &dialog);
@@ -189,7 +181,7 @@ private slots:
         // Outside the capture the mnemonic works.
         QTest::keyClick(dialog.windowHandle(), Qt::Key_I, Qt::AltModifier);
         QCOMPARE(dialog.key(), QStringLiteral("Tab"));
-        QCOMPARE(QApplication::focusWidget(), child<QSpinBox>(dialog, "spinBoxYDMin"));
+        QCOMPARE(QApplication::focusWidget(), child<QSpinBox>(&dialog, "spinBoxYDMin"));
     }
 
     void closingReleasesTheKeyboard()
