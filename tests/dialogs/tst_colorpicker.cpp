@@ -226,6 +226,8 @@ private slots:
         QTest::newRow("down above an empty cell") << QPoint(4, 2) << int(Qt::Key_Down) << QPoint(2, 3);
         QTest::newRow("down above a filled cell") << QPoint(1, 2) << int(Qt::Key_Down) << QPoint(1, 3);
         QTest::newRow("down in the last row") << QPoint(0, 3) << int(Qt::Key_Down) << QPoint(0, 3);
+        QTest::newRow("left from the three-dot cell") << QPoint(2, 3) << int(Qt::Key_Left) << QPoint(1, 3);
+        QTest::newRow("up from the three-dot cell") << QPoint(2, 3) << int(Qt::Key_Up) << QPoint(2, 2);
         QTest::newRow("other keys move nothing") << QPoint(2, 1) << int(Qt::Key_A) << QPoint(2, 1);
     }
     void keysMoveThroughTheGrid()
@@ -240,9 +242,11 @@ private slots:
         picker.click();
         ColorPickerPopup *popup = popupOf(picker);
         QVERIFY(popup->isVisible());
-        cell(picker, from.y(), from.x())->setFocus();
+        QWidget *start = cell(picker, from.y(), from.x());
+        start->setFocus();
 
-        QTest::keyClick(popup, Qt::Key(key));
+        // The key goes to the focused cell, which leaves the arrows to the popup.
+        QTest::keyClick(start, Qt::Key(key));
         QVERIFY(popup->focusWidget());
         QCOMPARE(cellOf(picker, popup->focusWidget()), to);
         QVERIFY(popup->isVisible());
