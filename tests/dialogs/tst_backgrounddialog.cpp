@@ -113,6 +113,50 @@ private slots:
         QCOMPARE(rememberedTab(), current);
     }
 
+    void formTextsAreExact_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("rgb label") << "labelRGB" << "text" << "&RGB:";
+        QTest::newRow("rgb tip") << "lineEditRGB" << "toolTip" << "Background color, in RGB format";
+        QTest::newRow("picker tip") << "colorpicker" << "toolTip" << "Background color selector";
+        QTest::newRow("alpha tip") << "horizontalSliderAlpha" << "toolTip" << "Opacity level of the background";
+        QTest::newRow("enable tip") << "checkBoxEnable" << "toolTip" << "Enable using a background picture";
+        QTest::newRow("path tip")
+            << "lineEditDirectory" << "toolTip"
+            << "<html>\n<body>\nPath to the picture or reference file.<br />\n<u>Note 1:</u> it can also be a FTP or "
+               "HTTP url (ftp://... or http://...)<br />\n<u>Note 2:</u> the reference file can also hold a FTP or "
+               "HTTP url\n</body>\n</html>";
+        QTest::newRow("browse tip") << "pushButtonBrowse" << "toolTip"
+                                    << "Click here to browse for the background picture file";
+        QTest::newRow("type group") << "groupBoxType" << "title" << "File type";
+        QTest::newRow("static") << "radioButtonStatic" << "text" << "Static &picture";
+        QTest::newRow("reference tip")
+            << "radioButtonReference" << "toolTip"
+            << "The selected file is a reference file to a picture file.\nReference file are text files holding a "
+               "single line that is the full pathname to the picture file.";
+        QTest::newRow("tile tip") << "radioButtonTile" << "toolTip"
+                                  << "The picture is tiles on the background, without any rescaling";
+        QTest::newRow("stretch") << "radioButtonStretch" << "text" << "&Stretch";
+        QTest::newRow("width tip") << "spinBoxWidth" << "toolTip" << "Border width (0-99 pixels)";
+        QTest::newRow("width range") << "spinBoxWidth" << "maximum" << "99";
+        QTest::newRow("alpha range") << "spinBoxAlpha" << "maximum" << "255";
+        QTest::newRow("slider ticks") << "horizontalSliderAlpha" << "tickInterval" << "16";
+        QTest::newRow("border picker tip") << "colorpickerBorderRGB" << "toolTip" << "Border color selector";
+    }
+    void formTextsAreExact()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        YBackgroundSelectDialog dialog(YBackgroundConfig(), nullptr, true, true, true);
+        QCOMPARE(child<QWidget>(&dialog, object.toLatin1().constData())->property(property.toLatin1().constData())
+                     .toString(),
+                 value);
+    }
+
     void fillsTheColourTabFromTheValue()
     {
         const YBackgroundConfig value = background(QColor(0, 255, 127, 100));

@@ -64,6 +64,30 @@ private slots:
         QCOMPARE(dialog.ydm(), qMakePair(inputRead, valueRead));
     }
 
+    void formTextsAreExact_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("key tip") << "pushButtonKey" << "toolTip" << "Current trigger key.\nClick here to change it.";
+        QTest::newRow("clear tip") << "pushButtonClear" << "toolTip" << "Clear trigger key";
+        QTest::newRow("input tip") << "spinBoxYDMin" << "toolTip" << "YDM input.\n-1 = disabled";
+        QTest::newRow("value label") << "labelYDMvalue" << "text" << "YDM &value:";
+        QTest::newRow("value tip") << "spinBoxYDMvalue" << "toolTip" << "YDM value for the input.\n-1 = ignore";
+    }
+    void formTextsAreExact()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        YTriggerSelectDialog dialog(YTriggerConfig(), nullptr);
+        QCOMPARE(child<QWidget>(&dialog, object.toLatin1().constData())->property(property.toLatin1().constData())
+                     .toString(),
+                 value);
+        QCOMPARE(child<QWidget>(&dialog, "pushButtonKey")->focusPolicy(), Qt::ClickFocus);
+    }
+
     void spinBoxesSayDisabledAtMinusOne()
     {
         YTriggerSelectDialog dialog(YTriggerConfig(), nullptr);
