@@ -14,14 +14,15 @@ StringArrayStorage::StringArrayStorage(QObject *parent)
     m_icons[3] = QIcon(QStringLiteral(":/YemraDialogs/icons/QT.png"));
 }
 
-int StringArrayStorage::rowCount(const QModelIndex &) const
+// A table: cells have no children.
+int StringArrayStorage::rowCount(const QModelIndex &parent) const
 {
-    return m_rows.size();
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
-int StringArrayStorage::columnCount(const QModelIndex &) const
+int StringArrayStorage::columnCount(const QModelIndex &parent) const
 {
-    return m_columnCount;
+    return parent.isValid() ? 0 : m_columnCount;
 }
 
 QVariant StringArrayStorage::data(const QModelIndex &index, int role) const

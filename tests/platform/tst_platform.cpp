@@ -33,7 +33,7 @@ private slots:
         QVERIFY(YPlatform::hostName(&name, &code, &text));
         QVERIFY(!name.isEmpty());
         QCOMPARE(QFileInfo(YPlatform::executablePath()).fileName(), QStringLiteral("tst_platform"));
-        QCOMPARE(YPlatform::fileVersion(YPlatform::executablePath()), quint64(0));
+        QCOMPARE(YPlatform::fileVersion(YPlatform::executablePath()), Q_UINT64_C(0x0002000400010000));
     }
 
     void lastErrorIsPerThread()
