@@ -30,15 +30,6 @@ QString dateText(const QDateTime &date)
     return date.isValid() ? date.toString(DateFormat) : QString();
 }
 
-QString versionText(quint64 version)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(quint16(version >> 48))
-        .arg(quint16(version >> 32))
-        .arg(quint16(version >> 16))
-        .arg(quint16(version));
-}
-
 QDateTime creationTime(const QFileInfo &file)
 {
     const QDateTime birth = file.birthTime();
@@ -185,7 +176,7 @@ void CYemraAboutDlg::addLoadedModule(const QString &baseName, const QString &fil
 void CYemraAboutDlg::readVersionRecord(const YVersionRecord &record, bool first, ModuleRow *row)
 {
     if (record.hasFixedInfo()) {
-        row->version = versionText(record.fileVersion());
+        row->version = YVersionRecord::versionText(record.fileVersion());
         if (record.fileDate().isValid())
             row->date = record.fileDate();
     }
@@ -234,7 +225,8 @@ QStringList CYemraAboutDlg::loadedRow(const CYemraVersionEntry &entry) const
 
 void CYemraAboutDlg::addRegisteredModule(const CYemraVersionEntry &entry)
 {
-    const QString version = entry.version() == 0 ? tr("no version info") : versionText(entry.version());
+    const QString version = entry.version() == 0 ? tr("no version info")
+                                                 : YVersionRecord::versionText(entry.version());
     // Always four cells, so a row without a date keeps the date column of the others.
     QStringList row = {entry.name(), version, tr("unknown path", "Application path not found"),
                        dateText(entry.buildDate())};

@@ -61,6 +61,15 @@ quint64 YVersionRecord::packVersion(const QVector<quint16> &parts)
     return version;
 }
 
+QString YVersionRecord::versionText(quint64 version)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(quint16(version >> 48))
+        .arg(quint16(version >> 32))
+        .arg(quint16(version >> 16))
+        .arg(quint16(version));
+}
+
 YVersionRecord YVersionRecord::forFile(const QString &path)
 {
     const QFileInfo file(path);
@@ -76,17 +85,12 @@ YVersionRecord YVersionRecord::forFile(const QString &path)
 YVersionRecord YVersionRecord::program()
 {
     YVersionRecord record;
-    const QVector<quint16> parts = {YD_VERSION_MAJOR, YD_VERSION_MINOR, YD_VERSION_PATCH,
-                                    YD_VERSION_TWEAK};
-    record.setFixedInfo(packVersion(parts));
+    const quint64 version =
+        packVersion({YD_VERSION_MAJOR, YD_VERSION_MINOR, YD_VERSION_PATCH, YD_VERSION_TWEAK});
+    record.setFixedInfo(version);
     record.addTranslation(programTranslation.language, programTranslation.codePage);
     const QString table = tableName(programTranslation);
-    record.setString(table, QStringLiteral("FileVersion"),
-                     QStringLiteral("%1.%2.%3.%4")
-                         .arg(parts.at(0))
-                         .arg(parts.at(1))
-                         .arg(parts.at(2))
-                         .arg(parts.at(3)));
+    record.setString(table, QStringLiteral("FileVersion"), versionText(version));
     record.setString(table, QStringLiteral("ProductName"), QStringLiteral(YD_PRODUCT_NAME));
     record.setString(table, QStringLiteral("CompanyName"), QStringLiteral(YD_COMPANY_NAME));
     return record;

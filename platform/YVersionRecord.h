@@ -46,6 +46,8 @@ public:
 
     // Up to four 16-bit parts, the first on top; missing parts are 0.
     static quint64 packVersion(const QVector<quint16> &parts);
+    // "%1.%2.%3.%4", the major part first, in decimal.
+    static QString versionText(quint64 version);
 
 private:
     static YVersionRecord program();

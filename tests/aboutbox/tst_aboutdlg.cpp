@@ -105,6 +105,8 @@ quint64 packed(quint16 a, quint16 b, quint16 c, quint16 d)
 
 } // namespace
 
+Q_DECLARE_METATYPE(YVersionRecord)
+
 // The module registry is process-wide and only grows: the cases run in
 // declaration order, those that need no application entry first.
 class TstAboutDlg : public QObject
@@ -112,50 +114,69 @@ class TstAboutDlg : public QObject
     Q_OBJECT
 
 private slots:
+    void executableRecordNamesTheBox_data()
+    {
+        QTest::addColumn<YVersionRecord>("record");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<QString>("version");
+
+        const QString table = QStringLiteral("040904B0");
+        YVersionRecord full = fixedRecord(packed(9, 9, 9, 9));
+        full.addTranslation(0x0409, 0x04B0);
+        full.setString(table, QStringLiteral("FileVersion"), QStringLiteral("2, 4, 1, 0"));
+        full.setString(table, QStringLiteral("ProductName"), QStringLiteral("Sample"));
+        QTest::newRow("named") << full << "About Sample Application" << "Sample (2.4.1.0)" << "2.4.1.0";
+
+        YVersionRecord noFileVersion = fixedRecord(packed(1, 2, 0, 0));
+        noFileVersion.addTranslation(0x0409, 0x04B0);
+        noFileVersion.setString(table, QStringLiteral("ProductName"), QStringLiteral("Sample"));
+        QTest::newRow("no FileVersion") << noFileVersion << "About <unknown> Application"
+                                        << "Application and version" << "1.2.0.0";
+
+        YVersionRecord noName = fixedRecord(packed(1, 2, 0, 0));
+        noName.addTranslation(0x0409, 0x04B0);
+        noName.setString(table, QStringLiteral("FileVersion"), QString());
+        QTest::newRow("no name, empty FileVersion") << noName << "About <unknown> Application"
+                                                    << "<unknown> (Unknown version)" << "no version info";
+    }
+
     void executableRecordNamesTheBox()
     {
+        QFETCH(YVersionRecord, record);
+        QFETCH(QString, title);
+        QFETCH(QString, application);
+        QFETCH(QString, version);
         QCOMPARE(YemraVersionHandler::count(3), 0);
-        YVersionRecord own = fixedRecord(packed(9, 9, 9, 9));
-        own.addTranslation(0x0409, 0x04B0);
-        own.setString(QStringLiteral("040904B0"), QStringLiteral("FileVersion"), QStringLiteral("2, 4, 1, 0"));
-        own.setString(QStringLiteral("040904B0"), QStringLiteral("ProductName"), QStringLiteral("Sample"));
-        own.setString(QStringLiteral("040904B0"), QStringLiteral("LegalCopyright"), QStringLiteral("(c) Tervane"));
-        YVersionRecord other = own;
+        // Only the first module names the application.
+        YVersionRecord other = record;
         other.setString(QStringLiteral("040904B0"), QStringLiteral("ProductName"), QStringLiteral("Other"));
+        other.setString(QStringLiteral("040904B0"), QStringLiteral("LegalCopyright"), QStringLiteral("(c) Tervane"));
         FakeProcess process;
-        process.add(QStringLiteral("sample"), QStringLiteral("/opt/yd/sample"), own);
+        process.add(QStringLiteral("sample"), QStringLiteral("/opt/yd/sample"), record);
         process.add(QStringLiteral("libother.so"), QStringLiteral("/opt/yd/libother.so"), other);
         AboutBox box(&process);
         QVERIFY(box.fillApplicationInfo());
-        QCOMPARE(box.windowTitle(), QStringLiteral("About Sample Application"));
-        QCOMPARE(box.label("labelApplication"), QStringLiteral("Sample (2.4.1.0)"));
-        QCOMPARE(box.label("labelCopyright"), QStringLiteral("(c) Tervane"));
+        QCOMPARE(box.windowTitle(), title);
+        QCOMPARE(box.label("labelApplication"), application);
+        QCOMPARE(box.label("labelCopyright"), QStringLiteral("Copyright Tervane. All rights reserved."));
         QCOMPARE(box.table("tableAllDeps")->findRow(QStringLiteral("sample")),
-                 QStringList({"sample", "2.4.1.0", "/opt/yd/sample"}));
+                 QStringList({"sample", version, "/opt/yd/sample"}));
+        // The copyright names the maker: that module is listed as the maker's.
+        QCOMPARE(box.keys("tableYemraDll"), QStringList({"libother.so"}));
+    }
+
+    void copyrightOfTheExecutable()
+    {
+        YVersionRecord own;
+        own.setString(QStringLiteral("040904B0"), QStringLiteral("LegalCopyright"), QStringLiteral("(c) Tervane"));
+        FakeProcess process;
+        process.add(QStringLiteral("sample"), QStringLiteral("/opt/yd/sample"), own);
+        AboutBox box(&process);
+        QVERIFY(box.fillApplicationInfo());
+        QCOMPARE(box.label("labelCopyright"), QStringLiteral("(c) Tervane"));
         QCOMPARE(box.table("tableYemraDll")->rowKind(QStringLiteral("sample")), 1);
-
-        // Without a FileVersion string the numeric version stays and nothing is named.
-        YVersionRecord noTable = fixedRecord(packed(1, 2, 0, 0));
-        noTable.addTranslation(0x0409, 0x04B0);
-        FakeProcess bare;
-        bare.add(QStringLiteral("sample"), QStringLiteral("/opt/yd/sample"), noTable);
-        AboutBox plain(&bare);
-        QVERIFY(plain.fillApplicationInfo());
-        QCOMPARE(plain.windowTitle(), QStringLiteral("About <unknown> Application"));
-        QCOMPARE(plain.label("labelApplication"), QStringLiteral("Application and version"));
-        QCOMPARE(plain.table("tableAllDeps")->findRow(QStringLiteral("sample")).value(1),
-                 QStringLiteral("1.2.0.0"));
-
-        // An empty FileVersion and no product name.
-        YVersionRecord noName = fixedRecord(packed(1, 2, 0, 0));
-        noName.addTranslation(0x0409, 0x04B0);
-        noName.setString(QStringLiteral("040904B0"), QStringLiteral("FileVersion"), QString());
-        FakeProcess anonymous;
-        anonymous.add(QStringLiteral("sample"), QStringLiteral("/opt/yd/sample"), noName);
-        AboutBox unknown(&anonymous);
-        QVERIFY(unknown.fillApplicationInfo());
-        QCOMPARE(unknown.windowTitle(), QStringLiteral("About <unknown> Application"));
-        QCOMPARE(unknown.label("labelApplication"), QStringLiteral("<unknown> (Unknown version)"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("About <unknown> Application"));
     }
 
     void loadedModuleRows()
