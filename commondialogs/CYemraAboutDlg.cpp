@@ -123,10 +123,17 @@ int CYemraAboutDlg::execAbout()
     connect(m_timer, &QTimer::timeout, this, &CYemraAboutDlg::slotRefresh);
     m_timer->start(1000);
 
+    m_running = true;
     const int result = exec();
+    m_running = false;
     disconnect(m_timer, &QTimer::timeout, this, &CYemraAboutDlg::slotRefresh);
     m_timer->stop();
     return result;
+}
+
+int CYemraAboutDlg::exec()
+{
+    return m_running ? QDialog::exec() : execAbout();
 }
 
 bool CYemraAboutDlg::fillApplicationInfo()

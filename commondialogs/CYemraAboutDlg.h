@@ -29,7 +29,11 @@ public:
     // running process unless set.
     void setProcessInfo(const YProcessInfo *processInfo);
 
+    // Fills the box, runs it modally with the memory figures refreshed every
+    // second and returns the result of exec().
     int execAbout();
+    // The same as execAbout(), so a plain exec() shows a filled box as well.
+    int exec() override;
     // False when the loaded modules cannot be listed (no table is filled).
     bool fillApplicationInfo();
     bool refreshMemoryUsage();
@@ -52,6 +56,7 @@ private:
     StringArrayStorage *m_yemraDll;
     StringArrayStorage *m_yemraLib;
     QTimer *m_timer = nullptr;
+    bool m_running = false;
 };
 
 #endif

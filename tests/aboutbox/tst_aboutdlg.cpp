@@ -63,11 +63,22 @@ public:
         if (process)
             setProcessInfo(process);
     }
+    // Called by execAbout() where the modal loop would run.
     int exec() override
     {
+        if (callerExec) {
+            callerExec = false;
+            return CYemraAboutDlg::exec();
+        }
         if (whileShown)
             whileShown();
         return QDialog::Accepted;
+    }
+    // What a caller that only knows QDialog does.
+    int execAsCaller()
+    {
+        callerExec = true;
+        return static_cast<QDialog *>(this)->exec();
     }
 
     StringArrayStorage *table(const char *view) const
@@ -89,6 +100,7 @@ public:
     }
 
     std::function<void()> whileShown;
+    bool callerExec = false;
 };
 
 YVersionRecord fixedRecord(quint64 version, const QDateTime &date = QDateTime())
@@ -404,7 +416,7 @@ private slots:
         QCOMPARE(box.findChild<QLabel *>(QStringLiteral("icon"))->pixmap(Qt::ReturnByValue).toImage().pixelColor(8, 8),
                  QColor(Qt::red));
 
-        QCOMPARE(box.execAbout(), int(QDialog::Accepted));
+        QCOMPARE(box.execAsCaller(), int(QDialog::Accepted));
         StringArrayStorage *all = box.table("tableAllDeps");
         const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QCOMPARE(box.keys("tableAllDeps").filter(executable, Qt::CaseInsensitive).size(), 1);
