@@ -12,6 +12,9 @@ public:
     bool editTrigger(YTriggerConfig &trigger, QWidget *parent) override;
     bool editBackground(YBackgroundConfig &background, QWidget *parent, bool colourEditable,
                         bool pictureEditable, bool borderEditable) override;
+    bool editClock(YClockConfig &clock, const YWidgetConfig &control, const YStateConfig &state,
+                   QWidget *parent) override;
+    bool editVUMeter(YVUMeterConfig &vuMeter, QWidget *parent) override;
 };
 
 #endif // YSELECTDIALOGS_H
