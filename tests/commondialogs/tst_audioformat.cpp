@@ -63,6 +63,7 @@ private slots:
     void setValidFormatUnknown();
     void relevance();
     void copies();
+    void crossAssignmentFromTwoThreads();
     void registered();
 };
 
@@ -786,6 +787,25 @@ void TstAudioFormat::copies()
     QCOMPARE(assigned.channelsPosition(), (PL{FR, FL}));
     QCOMPARE(assigned.waveFormatRecord(), record);
     QCOMPARE(ErrorStack::last().first, 0u);
+}
+
+void TstAudioFormat::crossAssignmentFromTwoThreads()
+{
+    // Each assignment releases the source before locking itself, so two
+    // objects assigned to each other at once cannot wait on each other.
+    AF a(AF::Linear, 44100, 2, 16, 0, 0, false);
+    AF b(AF::Vorbis, 48000, 6, 16, 0, 0, false);
+    QThread *other = QThread::create([&] {
+        for (int i = 0; i < 20000; ++i)
+            b = a;
+    });
+    other->start();
+    for (int i = 0; i < 20000; ++i)
+        a = b;
+    QVERIFY(other->wait(20000));
+    delete other;
+    QCOMPARE(a.channelsPosition().size(), int(a.channels()));
+    QCOMPARE(b.channelsPosition().size(), int(b.channels()));
 }
 
 void TstAudioFormat::registered()
