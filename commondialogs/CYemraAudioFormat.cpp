@@ -15,11 +15,6 @@ bool resolutionFits(ushort resolution)
     return resolution % 8 == 0 && resolution <= 32;
 }
 
-QString byteOrder(bool bigEndian)
-{
-    return bigEndian ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 QString arguments(int format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate,
                   bool bigEndian)
 {
@@ -29,7 +24,7 @@ QString arguments(int format, ulong samplerate, ushort channels, ushort resoluti
         .arg(channels)
         .arg(resolution)
         .arg(bitrate)
-        .arg(byteOrder(bigEndian));
+        .arg(int(bigEndian));
 }
 
 } // namespace

@@ -133,7 +133,7 @@ bool CYemraAudioFormat::setFormat(const WAVEFORMATEX *record, bool bigEndian)
         return applyRecord(recordBytes(record), bigEndian);
     } catch (...) {
         unexpected(QStringLiteral("setFormat(WAVEFORMATEX*, %1)")
-                       .arg(bigEndian ? QStringLiteral("true") : QStringLiteral("false")));
+                       .arg(int(bigEndian)));
         return false;
     }
 }
@@ -145,7 +145,7 @@ bool CYemraAudioFormat::setFormat(const QByteArray &record, bool bigEndian)
         return applyRecord(record, bigEndian);
     } catch (...) {
         unexpected(QStringLiteral("setFormat(WAVEFORMATEX*, %1)")
-                       .arg(bigEndian ? QStringLiteral("true") : QStringLiteral("false")));
+                       .arg(int(bigEndian)));
         return false;
     }
 }

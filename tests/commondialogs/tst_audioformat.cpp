@@ -738,7 +738,7 @@ void TstAudioFormat::setValidFormatUnknown()
     QCOMPARE(a.samplerate(), 44100ul);
     QCOMPARE(ErrorStack::last(),
              qMakePair(0x20030002u, QString("Invalid format 3 in CYemraAudioFormat::"
-                                            "setValidFormat(3, 48000, 1, 8, 7, true)")));
+                                            "setValidFormat(3, 48000, 1, 8, 7, 1)")));
 }
 
 void TstAudioFormat::relevance()
