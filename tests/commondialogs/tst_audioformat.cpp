@@ -1,6 +1,6 @@
 #include "CYemraAudioFormat.h"
 #include "ErrorStack.h"
-#include "YemraVersionHandler.h"
+#include "ModuleEntry.h"
 
 #include <QtTest>
 
@@ -810,16 +810,9 @@ void TstAudioFormat::crossAssignmentFromTwoThreads()
 
 void TstAudioFormat::registered()
 {
-    bool found = false;
-    for (int i = 0; i < YemraVersionHandler::count(0); ++i) {
-        const CYemraVersionEntry e = YemraVersionHandler::entry(i, 0);
-        if (e.name().startsWith("YemraAudioFormat")) {
-            found = true;
-            QCOMPARE(e.versionHigh(), (1u << 16) | 1u);
-            QCOMPARE(quint32(e.version() & 0xFFFFFFFFu), 1u << 16);
-        }
-    }
-    QVERIFY(found);
+    const CYemraVersionEntry entry = moduleEntry("YemraAudioFormat");
+    QCOMPARE(entry.name(), QString("YemraAudioFormat.lib"));
+    QCOMPARE(entry.version(), (quint64(1) << 48) | (quint64(1) << 32) | (quint64(1) << 16));
 }
 
 QTEST_GUILESS_MAIN(TstAudioFormat)

@@ -2,7 +2,7 @@
 #include "ChannelLayoutDlg.h"
 #include "ChannelSettingsWidget.h"
 #include "FullFormatWidget.h"
-#include "YemraVersionHandler.h"
+#include "ModuleEntry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -413,16 +413,9 @@ void TstFormatDialogs::dialogInvertsLevel()
 
 void TstFormatDialogs::registered()
 {
-    bool found = false;
-    for (int i = 0; i < YemraVersionHandler::count(0); ++i) {
-        const CYemraVersionEntry e = YemraVersionHandler::entry(i, 0);
-        if (e.name().startsWith("YemraDialogs")) {
-            found = true;
-            QCOMPARE(e.versionHigh(), 3u << 16);
-            QCOMPARE(quint32(e.version() & 0xFFFFFFFFu), 1u << 16);
-        }
-    }
-    QVERIFY(found);
+    const CYemraVersionEntry entry = moduleEntry("YemraDialogs");
+    QCOMPARE(entry.name(), QString("YemraDialogs.lib"));
+    QCOMPARE(entry.version(), (quint64(3) << 48) | (quint64(1) << 16));
 }
 
 QTEST_MAIN(TstFormatDialogs)

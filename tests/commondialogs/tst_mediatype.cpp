@@ -1,6 +1,6 @@
 #include "CYemraMediaType.h"
 #include "ErrorStack.h"
-#include "YemraVersionHandler.h"
+#include "ModuleEntry.h"
 
 #include <QtTest>
 
@@ -141,17 +141,9 @@ void TstMediaType::supportedTypes()
 
 void TstMediaType::registered()
 {
-    QStringList names;
-    for (int i = 0; i < YemraVersionHandler::count(0); ++i) {
-        const CYemraVersionEntry e = YemraVersionHandler::entry(i, 0);
-        names << e.name();
-        if (e.name().startsWith("YemraMediaType")) {
-            QCOMPARE(e.versionHigh(), (1u << 16) | 1u);
-            QCOMPARE(quint32(e.version() & 0xFFFFFFFFu), 0u);
-        }
-    }
-    QVERIFY2(names.contains("YemraMediaType.lib"), qPrintable(names.join(',')));
-    QVERIFY2(names.contains("YemraAudioFormat.lib"), qPrintable(names.join(',')));
+    const CYemraVersionEntry entry = moduleEntry("YemraMediaType");
+    QCOMPARE(entry.name(), QString("YemraMediaType.lib"));
+    QCOMPARE(entry.version(), (quint64(1) << 48) | (quint64(1) << 32));
 }
 
 QTEST_GUILESS_MAIN(TstMediaType)
