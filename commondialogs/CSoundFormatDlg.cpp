@@ -2,7 +2,6 @@
 
 #include "FullFormatWidget.h"
 #include "UnsupportedFormatWidget.h"
-#include "YemraVersionHandler.h"
 #include "ui_SoundFormatDialog.h"
 
 #include <QSignalBlocker>
@@ -185,9 +184,4 @@ void CSoundFormatDlg::slotChangeLayout(CYemraAudioFormat::PositionList layout)
 void CSoundFormatDlg::slotValidFormat(bool bYes)
 {
     emit validFormat(bYes);
-}
-
-namespace {
-[[maybe_unused]] const bool registered = YemraVersionHandler::registerModule(
-    "YemraDialogs", 0, 3, 0, 1, 0, __DATE__ " " __TIME__);
 }
