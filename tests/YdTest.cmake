@@ -24,7 +24,9 @@ function(yd_add_fuzz target)
            -DBINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}/fuzz -DTARGET=${target} -DDICT=${F_DICT})
   add_test(NAME ${target}_short
            COMMAND ${CMAKE_COMMAND} ${args} -DSECONDS=${F_SECONDS} -DSEED=1 -P ${YD_RUN_FUZZ})
-  set_tests_properties(${target}_short PROPERTIES TIMEOUT 240
+  # Alone: building and fuzzing with sanitizers takes every core, which the
+  # tests that measure intervals must not share.
+  set_tests_properties(${target}_short PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE
                        SKIP_REGULAR_EXPRESSION "fuzz run skipped")
   if(YD_FUZZ)
     add_custom_target(${target} ALL COMMAND ${CMAKE_COMMAND} ${args} -DSECONDS=0 -P ${YD_RUN_FUZZ}
