@@ -138,10 +138,10 @@ void YDataSelectDialog::unitChanged(int index)
 
 void YDataSelectDialog::browseForFile()
 {
-    const QString file = YFileChooser::chooseFile(
-        this, translated("Select data file", "Select dialog title"), m_ui->lineEditFile->text(),
-        translated("Text file", "Select dialog file type") + QLatin1String(" (*.txt);;") + translated("Any file", "Select dialog file type")
-            + QLatin1String(" (*)"));
+    const QString filter = translated("Text file", "Select dialog file type") + QLatin1String(" (*.txt);;")
+                           + translated("Any file", "Select dialog file type") + QLatin1String(" (*)");
+    const QString title = translated("Select data file", "Select dialog title");
+    const QString file = YFileChooser::chooseFile(this, title, m_ui->lineEditFile->text(), filter);
     if (!file.isEmpty())
         m_ui->lineEditFile->setText(file);
 }

@@ -223,10 +223,11 @@ void YTextSelectDialog::updateWidgets()
 
 void YTextSelectDialog::selectTextFile()
 {
-    const QString file = YFileChooser::chooseFile(
-        this, translated("Select data file", "Data file selection dialog title"), m_ui->lineEditFile->text(),
-        translated("Text file", "Data file selection dialog format") + QLatin1String(" (*.txt);;") + translated("Any file", "Data file selection dialog format")
-            + QLatin1String(" (*)"));
+    const QString filter = translated("Text file", "Data file selection dialog format")
+                           + QLatin1String(" (*.txt);;") + translated("Any file", "Data file selection dialog format")
+                           + QLatin1String(" (*)");
+    const QString title = translated("Select data file", "Data file selection dialog title");
+    const QString file = YFileChooser::chooseFile(this, title, m_ui->lineEditFile->text(), filter);
     if (!file.isEmpty())
         m_ui->lineEditFile->setText(file);
 }

@@ -48,7 +48,8 @@ const MimeLabel mimeLabels[] = {
     {"video/x-theora", QT_TRANSLATE_NOOP3("VideoDialog", "Theora", "Video dialog format"), "*.ogg *.ogm *.ogv *.mkv"},
     {"video/x-dv", QT_TRANSLATE_NOOP3("VideoDialog", "Digital Video", "Video dialog format"), "*.dv"},
     {"video/x-ivf", QT_TRANSLATE_NOOP3("VideoDialog", "Indeo Video", "Video dialog format"), "*.ivf"},
-    {"video/x-m4v", QT_TRANSLATE_NOOP3("VideoDialog", "MPEG 4 Video", "Video dialog format"), "*.m4v *.mp4 *.m4e"},
+    {"video/x-m4v", QT_TRANSLATE_NOOP3("VideoDialog", "MPEG 4 Video", "Video dialog format"),
+     "*.m4v *.mp4 *.m4e"},
     {"video/x-mp4", QT_TRANSLATE_NOOP3("VideoDialog", "MPEG 4 Video", "Video dialog format"), "*.m4v *.mp4 *.m4e"},
     {"video/mp4", QT_TRANSLATE_NOOP3("VideoDialog", "MPEG 4 Video", "Video dialog format"), "*.m4v *.mp4 *.m4e"},
     {"video/x-mpeg", QT_TRANSLATE_NOOP3("VideoDialog", "MPEG Video", "Video dialog format"), mpegPatterns},
@@ -78,9 +79,10 @@ const QHash<QString, QString> &mimeTable()
 {
     static QHash<QString, QString> table;
     if (table.isEmpty()) {
-        for (const MimeLabel &entry : mimeLabels)
-            table.insert(QLatin1String(entry.mimeType), translated(entry.label.source, entry.label.comment) + entrySeparator
-                                                            + QLatin1String(entry.patterns));
+        for (const MimeLabel &entry : mimeLabels) {
+            const QString label = translated(entry.label.source, entry.label.comment);
+            table.insert(QLatin1String(entry.mimeType), label + entrySeparator + QLatin1String(entry.patterns));
+        }
     }
     return table;
 }
