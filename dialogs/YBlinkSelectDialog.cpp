@@ -11,7 +11,6 @@ YBlinkSelectDialog::YBlinkSelectDialog(const YBlinkerConfig &config, const QStri
 {
     m_ui->setupUi(this);
     m_config = config;
-    m_stateNames = stateNames;
 
     connect(m_ui->listWidgetAvailable, &QListWidget::currentRowChanged, this,
             &YBlinkSelectDialog::slotAvailableChanged);

@@ -37,7 +37,6 @@ private:
 
     std::unique_ptr<Ui_BlinkSelectDialog> m_ui;
     YBlinkerConfig m_config;
-    QStringList m_stateNames;
 };
 
 #endif // YBLINKSELECTDIALOG_H

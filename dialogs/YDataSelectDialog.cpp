@@ -17,6 +17,12 @@ bool isUnit(int index)
     return index >= YDataConfig::Minute && index <= YDataConfig::MS;
 }
 
+// The timer matches with QRegExp, whose "." also takes line breaks.
+bool isValidFilter(const QString &filter)
+{
+    return filter.isEmpty() || QRegExp(filter, Qt::CaseSensitive, QRegExp::RegExp).isValid();
+}
+
 } // namespace
 
 // Every sample that picks the n-th value lets any text stand between two
@@ -58,12 +64,6 @@ const QVector<YDataSelectDialog::Sample> &YDataSelectDialog::samples()
          "(?:;[^;]*){0,};([^;]*)"},
     };
     return list;
-}
-
-// The timer matches with QRegExp, whose "." also takes line breaks.
-bool YDataSelectDialog::isValidFilter(const QString &filter)
-{
-    return filter.isEmpty() || QRegExp(filter, Qt::CaseSensitive, QRegExp::RegExp).isValid();
 }
 
 YDataSelectDialog::YDataSelectDialog(const YDataConfig &data, QWidget *parent)

@@ -4,7 +4,7 @@
 #include "YDataConfig.h"
 
 #include <QDialog>
-#include <QStringList>
+#include <QVector>
 #include <memory>
 
 class Ui_DataSelectDialog;
@@ -30,9 +30,6 @@ public:
         const char *expression;
     };
     static const QVector<Sample> &samples();
-    // Whether a filter text can be used: empty, or a valid expression as
-    // the timer reads it.
-    static bool isValidFilter(const QString &filter);
 
 private slots:
     void defaultChanged(int value);

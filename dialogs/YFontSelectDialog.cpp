@@ -58,14 +58,14 @@ YFontSelectDialog::YFontSelectDialog(const YFontConfig &font, YStateConfig *stat
     m_ui->spinBoxWeight->setValue(font.weight());
     connect(m_ui->spinBoxWeight, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &YFontSelectDialog::somethingChanged);
-    m_ui->comboBoxWeight->setCurrentIndex(weightIndex(font.weight()));
+    m_ui->comboBoxWeight->setCurrentIndex(presetIndex(weights, font.weight()));
     connect(m_ui->comboBoxWeight, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &YFontSelectDialog::weightForced);
 
     m_ui->spinBoxStretch->setValue(font.stretch());
     connect(m_ui->spinBoxStretch, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &YFontSelectDialog::somethingChanged);
-    m_ui->comboBoxStretch->setCurrentIndex(stretchIndex(font.stretch()));
+    m_ui->comboBoxStretch->setCurrentIndex(presetIndex(stretches, font.stretch()));
     connect(m_ui->comboBoxStretch, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &YFontSelectDialog::stretchForced);
 
@@ -74,26 +74,6 @@ YFontSelectDialog::YFontSelectDialog(const YFontConfig &font, YStateConfig *stat
 }
 
 YFontSelectDialog::~YFontSelectDialog() = default;
-
-int YFontSelectDialog::weightIndex(int weight)
-{
-    return presetIndex(weights, weight);
-}
-
-int YFontSelectDialog::stretchIndex(int stretch)
-{
-    return presetIndex(stretches, stretch);
-}
-
-int YFontSelectDialog::weightValue(int index)
-{
-    return presetValue(weights, index);
-}
-
-int YFontSelectDialog::stretchValue(int index)
-{
-    return presetValue(stretches, index);
-}
 
 void YFontSelectDialog::familyChanged(const QFont &font)
 {
@@ -132,12 +112,12 @@ void YFontSelectDialog::somethingChanged()
 
 void YFontSelectDialog::weightForced(int index)
 {
-    m_ui->spinBoxWeight->setValue(weightValue(index));
+    m_ui->spinBoxWeight->setValue(presetValue(weights, index));
 }
 
 void YFontSelectDialog::stretchForced(int index)
 {
-    m_ui->spinBoxStretch->setValue(stretchValue(index));
+    m_ui->spinBoxStretch->setValue(presetValue(stretches, index));
 }
 
 void YFontSelectDialog::preview(bool on)

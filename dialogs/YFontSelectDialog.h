@@ -25,12 +25,6 @@ public:
 
     const YFontConfig &config() const { return m_font; }
 
-    // The preset a weight or stretch value falls under, and a preset's value.
-    static int weightIndex(int weight);
-    static int stretchIndex(int stretch);
-    static int weightValue(int index);
-    static int stretchValue(int index);
-
 public slots:
     void somethingChanged();
     void weightForced(int index);
