@@ -3,7 +3,7 @@
 #include "YDataConfig.h"
 #include "YTimerConfig.h"
 
-#include <QDateTime>
+#include <QTime>
 #include <QRegExp>
 #include <QRegularExpression>
 
@@ -73,14 +73,13 @@ int YTimerValue::periodFromText(const QString &text, int unit, quint32 defaultMs
     }
 }
 
-qint64 YTimerValue::runValue(int timerType, const QDateTime &start, const QDateTime &end, const QDateTime &now,
-                             bool *over)
+qint64 YTimerValue::runValue(int timerType, qint64 start, qint64 end, qint64 now, bool *over)
 {
     qint64 value = 0;
     if (timerType == YTimerConfig::CountUp)
-        value = start.msecsTo(now);
+        value = now - start;
     else if (timerType == YTimerConfig::CountDown)
-        value = now.msecsTo(end);
+        value = end - now;
     *over = value < 0 || now >= end;
     return value;
 }

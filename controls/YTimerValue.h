@@ -4,7 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class QDateTime;
 class QTime;
 
 // The value computations of a timer state: periods from YDM values and data
@@ -26,8 +25,9 @@ int periodFromText(const QString &text, int unit, quint32 defaultMs);
 
 // The milliseconds a run shows at now: elapsed since start when counting up,
 // left until end when counting down, 0 for another type. A run is over when
-// the value is negative or now has reached end.
-qint64 runValue(int timerType, const QDateTime &start, const QDateTime &end, const QDateTime &now, bool *over);
+// the value is negative or now has reached end. The instants are monotonic
+// milliseconds, so a change of the wall clock does not move a run.
+qint64 runValue(int timerType, qint64 start, qint64 end, qint64 now, bool *over);
 // The time of day a value is shown as: negative shows 0, days wrap.
 QTime displayTime(qint64 ms);
 

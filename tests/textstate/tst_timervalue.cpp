@@ -2,7 +2,6 @@
 #include "YTimerConfig.h"
 #include "YTimerValue.h"
 
-#include <QDateTime>
 #include <QtTest>
 
 #include <climits>
@@ -149,10 +148,9 @@ void TestTimerValue::runValue()
     QFETCH(int, type);
     QFETCH(qint64, afterStart);
     QFETCH(int, period);
-    // A run across midnight.
-    const QDateTime start(QDate(2026, 12, 31), QTime(23, 59, 59, 200));
+    const qint64 start = 86400000LL * 365 * 30 - 800;
     bool over = false;
-    QTEST(YTimerValue::runValue(type, start, start.addMSecs(period), start.addMSecs(afterStart), &over), "value");
+    QTEST(YTimerValue::runValue(type, start, start + period, start + afterStart, &over), "value");
     QTEST(over, "over");
 }
 
