@@ -146,27 +146,19 @@ void YTextControl::applyTextConfig(const YTextConfig &config)
 
 bool YTextControl::updateTextConfig(bool force)
 {
-    bool changed = force;
-    if (stateConfig().text() != m_textConfig) {
-        applyTextConfig(stateConfig().text());
-        changed = true;
-    }
-    switch (m_textConfig.type()) {
-    case YTextConfig::Static:
-        return changed || m_displayedText != m_textConfig.text();
-    case YTextConfig::File:
-    case YTextConfig::Reference:
-        return changed || m_templateInUse != m_textConfig.text() || m_lastFetched != m_textInUse;
-    default:
-        return changed || !m_displayedText.isEmpty();
-    }
+    // Whether the text itself changed is decided by comparing the formatted
+    // text with the displayed one; a clock's text never equals its format, so
+    // comparing them here would rebuild the item at every paint.
+    if (stateConfig().text() == m_textConfig)
+        return force;
+    applyTextConfig(stateConfig().text());
+    return true;
 }
 
 void YTextControl::updateText(bool force)
 {
     bool changed = updateTextConfig(force);
     m_textInUse = m_lastFetched;
-    m_templateInUse = m_textConfig.text();
     const QString text = formatText();
     if (text != m_displayedText) {
         if (m_logTextChanges)

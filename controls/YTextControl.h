@@ -105,7 +105,6 @@ private:
     QGraphicsItemAnimation *m_animation = nullptr;
     QTimeLine *m_timeLine = nullptr;
     QString m_displayedText;
-    QString m_templateInUse;
     QString m_textInUse;
     QString m_lastFetched;
     QString m_textFile;
