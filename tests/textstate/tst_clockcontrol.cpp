@@ -164,11 +164,28 @@ void TestClockControl::repaintsOnlyWhenTheTextChanges()
     }
     QCOMPARE(paints.count, 0);
 
-    m_time->advance(100);
+    // 12:00:00.912: the next second begins in 88 ms.
+    m_time->advance(87);
+    clock->clockTick();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(clock->displayedText(), QStringLiteral("12:00:00"));
+    m_time->advance(1);
     clock->clockTick();
     QCoreApplication::processEvents();
     QCOMPARE(paints.count, 1);
     QCOMPARE(clock->displayedText(), QStringLiteral("12:00:01"));
+
+    // Tenths: every tick shows a new text.
+    clock->stateConfig().text().setText(QStringLiteral("ss.z"));
+    clock->repaint();
+    QCOMPARE(clock->displayedText(), QStringLiteral("01.0"));
+    m_time->advance(91);
+    clock->clockTick();
+    QCOMPARE(clock->displayedText(), QStringLiteral("01.0"));
+    m_time->advance(10);
+    clock->clockTick();
+    QCOMPARE(clock->displayedText(), QStringLiteral("01.1"));
 }
 
 void TestClockControl::fieldsOfAFetchedFormat()
