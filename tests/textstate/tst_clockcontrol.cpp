@@ -1,5 +1,5 @@
+#include "TextStateFixture.h"
 #include "YDigitalClockControl.h"
-#include "YFakeStateHost.h"
 #include "YFakeTimeSource.h"
 #include "YLogCapture.h"
 #include "YScriptedDialogs.h"
@@ -67,10 +67,8 @@ private:
 void TestClockControl::init()
 {
     m_time.reset(new YFakeTimeSource(QDateTime(QDate(2026, 5, 17), QTime(12, 0, 0, 457))));
-    m_host.reset(new YFakeStateHost);
-    m_host->resize(200, 50);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    m_host = shownHost();
+    QVERIFY(m_host);
 }
 
 void TestClockControl::cleanup()
@@ -192,10 +190,7 @@ void TestClockControl::fieldsOfAFetchedFormat()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("format.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("hh:mm;ss");
-    file.close();
+    QVERIFY(writeFile(path, "hh:mm;ss"));
 
     YStateConfig state = clockState(QStringLiteral("%1"));
     state.text().setType(YTextConfig::File);
