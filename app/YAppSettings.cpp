@@ -4,12 +4,13 @@
 #include <QSettings>
 
 namespace {
-// A port outside 1..65535 (or 0) is the default port.
-quint16 port(const QVariant &value)
+// A port that is no port number is the default port; so is 0 for a remote
+// server (the listening server takes 0 as "any free port").
+quint16 port(const QVariant &value, bool zeroAllowed)
 {
     bool ok = false;
     const uint number = value.toUInt(&ok);
-    return ok && number > 0 && number <= 65535 ? quint16(number) : YAppSettings::DefaultPort;
+    return ok && number <= 65535 && (zeroAllowed || number > 0) ? quint16(number) : YAppSettings::DefaultPort;
 }
 }
 
@@ -31,13 +32,13 @@ void YAppSettings::read(QSettings *settings)
 
     settings->beginGroup(QStringLiteral("YDM"));
     listen = settings->value(QStringLiteral("Listen"), false).toBool();
-    listenPort = port(settings->value(QStringLiteral("ListenPort"), DefaultPort));
+    listenPort = port(settings->value(QStringLiteral("ListenPort"), DefaultPort), true);
     connectRemote = settings->value(QStringLiteral("ConnectRemote"), false).toBool();
     remoteAddresses.clear();
     remotePorts.clear();
     for (int n = 1; n <= 3; ++n) {
         const QString address = settings->value(QStringLiteral("RemoteAddress_%1").arg(n), QString()).toString();
-        const quint16 remotePort = port(settings->value(QStringLiteral("RemotePort_%1").arg(n), DefaultPort));
+        const quint16 remotePort = port(settings->value(QStringLiteral("RemotePort_%1").arg(n), DefaultPort), false);
         if (!address.isEmpty()) {
             remoteAddresses << address;
             remotePorts << remotePort;
