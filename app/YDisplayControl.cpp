@@ -1,5 +1,6 @@
 #include "YDisplayControl.h"
 
+#include "GLog.h"
 #include "YMainWindow.h"
 #include "YVirtualControl.h"
 

@@ -1,6 +1,7 @@
 #ifndef YDISPLAYCONTROL_H
 #define YDISPLAYCONTROL_H
 
+#include "CLog.h"
 #include "YBackgroundConfig.h"
 #include "YFontConfig.h"
 #include "YStateHost.h"

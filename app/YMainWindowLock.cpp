@@ -8,7 +8,7 @@
 #include <QAction>
 
 namespace {
-void setWindowFlag(QWidget *window, Qt::WindowType flag, bool on)
+void applyWindowFlag(QWidget *window, Qt::WindowType flag, bool on)
 {
     const Qt::WindowFlags flags = on ? window->windowFlags() | flag : window->windowFlags() & ~flag;
     if (flags != window->windowFlags())
@@ -43,7 +43,7 @@ void YMainWindow::lock()
     if (locked) {
         GLog::log(CLog::Display, CLog::Info, QStringLiteral("Display locked"));
         setCursor(Qt::ArrowCursor);
-        setWindowFlag(this, Qt::WindowStaysOnTopHint, m_values.stayOnTop);
+        applyWindowFlag(this, Qt::WindowStaysOnTopHint, m_values.stayOnTop);
         showFullScreenOnScreen();
         m_config.clearWidgets();
         for (YDisplayControl *control : displayControls()) {
@@ -56,7 +56,7 @@ void YMainWindow::lock()
         GLog::log(CLog::Display, CLog::Info, QStringLiteral("Display unlocked"));
         setCursor(Qt::CrossCursor);
         setAcceptDrops(true);
-        setWindowFlag(this, Qt::WindowStaysOnTopHint, false);
+        applyWindowFlag(this, Qt::WindowStaysOnTopHint, false);
         showFullScreenOnScreen();
     }
 

@@ -2,6 +2,7 @@
 #define APPTESTSUPPORT_H
 
 #include "GLog.h"
+#include "YBackgroundConfig.h"
 #include "YPrompter.h"
 #include "YStateDialogs.h"
 

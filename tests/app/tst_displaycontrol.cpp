@@ -2,6 +2,7 @@
 #include "YDisplayControl.h"
 #include "YVirtualControl.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -28,6 +29,12 @@ YWidgetConfig control(const QStringList &states, const QString &defaultState = Q
     return config;
 }
 
+// The switches logged since the last look.
+QStringList switches(AppTestLog &log)
+{
+    return log.take().filter(QRegularExpression("set initial state|state changed from"));
+}
+
 // The names of the states whose widgets are shown.
 QStringList shown(const YDisplayControl &box)
 {
@@ -50,20 +57,20 @@ private slots:
     {
         AppTestLog log;
         YDisplayControl box(YBackgroundConfig(), YFontConfig(), control({"A", "B", "C"}, "B"), nullptr);
-        QCOMPARE(log.take("Widget \"Box\":").filter("state"),
+        QCOMPARE(switches(log),
                  QStringList{"(3-3) Widget \"Box\": set initial state to \"B\""});
         QCOMPARE(box.currentState(), QString("B"));
         QCOMPARE(shown(box), QStringList{"B"});
         QCOMPARE(box.currentStateControl(), box.stateControl("B"));
 
         box.changeState("A");
-        QCOMPARE(log.take("Widget \"Box\": ").filter("state"),
+        QCOMPARE(switches(log),
                  QStringList{"(3-3) Widget \"Box\": state changed from \"B\" to \"A\""});
         QCOMPARE(shown(box), QStringList{"A"});
 
         box.changeState("A");
         box.changeState(QString());
-        QCOMPARE(log.take("Widget \"Box\": ").filter("state"), QStringList());
+        QCOMPARE(switches(log), QStringList());
 
         // A name without a widget keeps the current state.
         box.changeState("Gone");
@@ -193,12 +200,13 @@ private slots:
         QCOMPARE(preview.currentState(), QString("P"));
         QCOMPARE(preview.contextMenuPolicy(), Qt::NoContextMenu);
         preview.show();
-        QSignalSpy resizing(&preview, &YDisplayControl::resizing);
+        int resizing = 0;
+        connect(&preview, &YDisplayControl::resizing, [&resizing] { ++resizing; });
         preview.resize(120, 80);
         QCoreApplication::processEvents();
         QCOMPARE(preview.config().size(), QSize(120, 80));
         QCOMPARE(preview.stateControl("P")->size(), QSize(120, 80));
-        QCOMPARE(resizing.count(), 1);
+        QCOMPARE(resizing, 1);
         QVERIFY(log.take().contains("(3-3) Widget \"\": resized to (120, 80)"));
     }
 

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QScreen>
 #include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
@@ -71,6 +73,12 @@ class TstMainWindow : public QObject
         settings->setValue("Global/ConfigFile", layout);
         settings->setValue("YDM/Listen", true);
         settings->setValue("YDM/ListenPort", 0);
+        // The window reads the log settings: keep the test's log.
+        settings->setValue("Logging/Path", GLog::path());
+        settings->setValue("Logging/Encoding", 2);
+        settings->setValue("Logging/DelayedWrite", false);
+        settings->setValue("Logging/LogThreadID", false);
+        settings->setValue("Logging/FilteringLevel", "3333333333333333");
         return settings;
     }
 
