@@ -27,11 +27,11 @@ void logDuplicateNames(const YDisplayConfig &config)
         }
         controls.insert(widget.name());
         QSet<QString> states;
-        QSet<QString> reportedStates;
         for (int s = 0; s < widget.stateCount(); ++s) {
             const QString &name = widget.state(s).name();
-            if (states.contains(name) && !reportedStates.contains(name)) {
-                reportedStates.insert(name);
+            const QString key = widget.name() + QLatin1Char('\n') + name;
+            if (states.contains(name) && !reported.contains(key)) {
+                reported.insert(key);
                 GLog::log(CLog::Document, CLog::Warn,
                           QStringLiteral("Widget \"%1\": duplicate state name \"%2\": only the first is used")
                               .arg(widget.name(), name));

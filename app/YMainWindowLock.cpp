@@ -2,7 +2,6 @@
 
 #include "GLog.h"
 #include "YAppSettings.h"
-#include "YDisplayControl.h"
 #include "YPrompter.h"
 
 #include <QAction>
@@ -16,8 +15,9 @@ void applyWindowFlag(QWidget *window, Qt::WindowType flag, bool on)
 }
 }
 
-// Layout editing (edit mode of the controls, saving the layout) joins the
-// two branches below when it exists; so far they switch the window's mode.
+// Layout editing (edit mode of the controls, taking their configurations
+// back and saving the layout) joins the two branches below when it exists;
+// so far they switch the window's mode.
 void YMainWindow::lock()
 {
     releaseKeyboard();
@@ -45,11 +45,6 @@ void YMainWindow::lock()
         setCursor(Qt::ArrowCursor);
         applyWindowFlag(this, Qt::WindowStaysOnTopHint, m_values.stayOnTop);
         showFullScreenOnScreen();
-        m_config.clearWidgets();
-        for (YDisplayControl *control : displayControls()) {
-            m_config.setWidget(control->config());
-            control->update();
-        }
         setAcceptDrops(false);
         update();
     } else {

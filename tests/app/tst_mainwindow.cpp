@@ -183,6 +183,29 @@ private slots:
         QCOMPARE(log.take("internal error"), QStringList());
     }
 
+    // Duplicate names stay in the layout, are reported once each, and the
+    // first of them is the one used.
+    void duplicateNames()
+    {
+        AppTestLog log;
+        ScriptedPrompter prompter;
+        QByteArray layout = OneControl;
+        const int box = layout.indexOf("    <box");
+        const QByteArray control = layout.mid(box, layout.indexOf("</box>") + 7 - box);
+        QByteArray twin = control;
+        twin.replace("default=\"Open\"", "default=\"Closed\"");
+        layout.insert(layout.indexOf("</yemra>"), twin + twin);
+        layout.replace("<state name=\"Open\">", "<state name=\"Closed\">");
+        writeFile(path("twins.ydcf"), layout);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("twins.ydcf")));
+        QCOMPARE(window.config().widgetCount(), 3);
+        QCOMPARE(window.displayControls().size(), 3);
+        QCOMPARE(log.take("uplicate"),
+                 (QStringList{"(1-2) Widget \"Window\": duplicate state name \"Closed\": only the first is used",
+                              "(1-2) Duplicate widget name \"Window\": only the first is used"}));
+        QCOMPARE(window.displayControls().first()->config().stateCount(), 2);
+    }
+
     void keys_data()
     {
         QTest::addColumn<int>("key");
