@@ -102,6 +102,7 @@ private:
     void createControl(const YWidgetConfig &config);
     void removeControls();
     void scaleBackground();
+    void fetchBackgroundAgain(const QString &file);
     void showFullScreenOnScreen();
 
     QSettings *m_settings = nullptr;

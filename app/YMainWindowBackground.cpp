@@ -75,18 +75,20 @@ void YMainWindow::updateBackgroundReference(const QByteArray &data)
 void YMainWindow::backgroundPresent(const QString &strFile)
 {
     GLog::log(CLog::IO, CLog::Info, QStringLiteral("Background file now available: \"%1\"").arg(strFile));
-    if (YDHelper::samePath(strFile, m_backgroundFile))
-        m_fetcher.fetch(m_backgroundFile);
-    else if (YDHelper::samePath(strFile, m_backgroundReferenceFile))
-        m_fetcher.fetch(m_backgroundReferenceFile);
+    fetchBackgroundAgain(strFile);
 }
 
 void YMainWindow::backgroundChanged(const QString &strFile)
 {
     GLog::log(CLog::IO, CLog::Info, QStringLiteral("Background file changed: \"%1\"").arg(strFile));
-    if (YDHelper::samePath(strFile, m_backgroundFile))
+    fetchBackgroundAgain(strFile);
+}
+
+void YMainWindow::fetchBackgroundAgain(const QString &file)
+{
+    if (YDHelper::samePath(file, m_backgroundFile))
         m_fetcher.fetch(m_backgroundFile);
-    else if (YDHelper::samePath(strFile, m_backgroundReferenceFile))
+    else if (YDHelper::samePath(file, m_backgroundReferenceFile))
         m_fetcher.fetch(m_backgroundReferenceFile);
 }
 

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "YScriptedDialogs.h"
 #include "YDisplayControl.h"
 #include "YVirtualControl.h"
 
@@ -149,12 +150,13 @@ private slots:
         AppTestLog log;
         YBackgroundConfig changed;
         changed.setColor(QColor(200, 0, 0));
-        BackgroundDialogs dialogs(changed);
+        YScriptedDialogs dialogs;
+        dialogs.background = [&](YBackgroundConfig &edited) { edited = changed; return true; };
         YDisplayControl box(YBackgroundConfig(), YFontConfig(), control({"A", "B"}, "A"), nullptr);
         QVERIFY(!box.modified());
         YVirtualControl *b = box.stateControl("B");
         b->changeBackground(b->stateConfig().background());
-        QCOMPARE(dialogs.calls, 1);
+        QCOMPARE(dialogs.calls.size(), 1);
         QVERIFY(b->isModified());
         QVERIFY(box.modified());
         QVERIFY(box.config().state(1).background().color() != QColor(200, 0, 0));

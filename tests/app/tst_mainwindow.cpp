@@ -1,4 +1,6 @@
 #include "AppTestSupport.h"
+#include "GLog.h"
+#include "YScriptedDialogs.h"
 #include "YDHelper.h"
 #include "YDMReceiver.h"
 #include "YDisplayControl.h"
@@ -92,7 +94,7 @@ private slots:
     void startsLockedWithAControl()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         writeFile(path("one.ydcf"), OneControl);
         QSettings *settings = settingsFor(path("one.ydcf"));
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
@@ -106,7 +108,7 @@ private slots:
         QVERIFY(lines.contains("(5-3) Configuration file \"" + path("one.ydcf") + "\" read."));
         QVERIFY(lines.contains("(3-3) Initial state: locked."));
         QVERIFY(window.receiver()->serverPort() != 0);
-        QCOMPARE(prompter.asked, QStringList());
+        QCOMPARE(asked(prompter), QStringList());
         QCOMPARE(settings->value("Global/Password").toString(), YAppSettings::digestText("lomb47"));
         QCOMPARE(settings->value("Performance/Scrolling").toDouble(), 1.0);
         // Locked: the five editing actions are off, the others stay on.
@@ -129,7 +131,7 @@ private slots:
     {
         QFETCH(QString, layout);
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint,
                            settingsFor(layout.isEmpty() ? layout : path(layout)));
         QVERIFY(!window.isLocked());
@@ -137,7 +139,7 @@ private slots:
         QVERIFY(!window.isPointerHiding());
         QCOMPARE(window.config().background().color(), window.palette().color(QPalette::Window));
         QVERIFY(log.take().contains("(3-3) Initial state: unlocked."));
-        QCOMPARE(prompter.asked, QStringList());
+        QCOMPARE(asked(prompter), QStringList());
     }
 
     // A layout that cannot be read is reported; the settings keep its name,
@@ -145,13 +147,15 @@ private slots:
     void unreadableLayoutAtStartUp()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         writeFile(path("broken.ydcf"), "<yemra application=\"YemraDisplay\" version=\"1.0\"><box");
         QSettings *settings = settingsFor(path("broken.ydcf"));
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
-        QCOMPARE(prompter.asked.size(), 1);
-        QVERIFY2(prompter.asked.first().startsWith("critical: Error / Error reading configuration:\n"),
-                 qPrintable(prompter.asked.first()));
+        QCOMPARE(prompter.calls.size(), 1);
+        QVERIFY2(asked(prompter).first().startsWith("critical: Error / Error reading configuration:\n"),
+                 qPrintable(asked(prompter).first()));
+        QCOMPARE(prompter.calls.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+        QCOMPARE(prompter.calls.first().defaultButton, QMessageBox::Close);
         QCOMPARE(log.take("Error reading configuration file: ").size(), 1);
         QVERIFY(window.configFile().isEmpty());
         QCOMPARE(settings->value("Global/ConfigFile").toString(), path("broken.ydcf"));
@@ -165,7 +169,7 @@ private slots:
         QCOMPARE(window.displayControls().size(), 1);
         QCOMPARE(window.configFile(), path("one.ydcf"));
         QCOMPARE(settings->value("Global/ConfigFile").toString(), path("one.ydcf"));
-        QCOMPARE(prompter.asked.size(), 2);
+        QCOMPARE(prompter.calls.size(), 2);
         window.loadConfig(QString(), false);
         QCOMPARE(window.displayControls().size(), 0);
         QVERIFY(window.configFile().isEmpty());
@@ -174,10 +178,10 @@ private slots:
     void exampleLayoutLoads()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint,
                            settingsFor(QStringLiteral(YD_EXAMPLE_LAYOUT)));
-        QCOMPARE(prompter.asked, QStringList());
+        QCOMPARE(asked(prompter), QStringList());
         QCOMPARE(window.displayControls().size(), 5);
         QVERIFY(window.isLocked());
         QCOMPARE(log.take("internal error"), QStringList());
@@ -188,7 +192,7 @@ private slots:
     void duplicateNames()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         QByteArray layout = OneControl;
         const int box = layout.indexOf("    <box");
         const QByteArray control = layout.mid(box, layout.indexOf("</box>") + 7 - box);
@@ -227,7 +231,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, ignored);
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(QString()));
         log.take();
         QSignalSpy triggers(&window, &YMainWindow::keyTrigger);
@@ -250,7 +254,7 @@ private slots:
     void triggersSwitchStates()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         writeFile(path("one.ydcf"), OneControl);
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
         YDisplayControl *box = window.displayControls().first();
@@ -266,7 +270,7 @@ private slots:
     void holesLeaveTheBackgroundOut()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         writeFile(path("one.ydcf"), OneControl);
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
         window.resize(640, 480);
@@ -282,7 +286,7 @@ private slots:
     void backgroundFollowsItsFile()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         writeFile(path("back.png"), png(Qt::red));
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(QString()));
         window.applyBackground(YImageConfig(YImageConfig::Static, YImageConfig::Scaled));
@@ -315,7 +319,7 @@ private slots:
     void backgroundThroughAReference()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         writeFile(path("one.png"), png(Qt::red));
         writeFile(path("two.png"), png(Qt::blue));
         writeFile(path("back.ref"), path("one.png").toUtf8() + "\nignored\n");
@@ -353,14 +357,15 @@ private slots:
     void changeBackground()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         YBackgroundConfig background;
         background.setColor(QColor(1, 2, 3));
-        BackgroundDialogs dialogs(background);
+        YScriptedDialogs dialogs;
+        dialogs.background = [&](YBackgroundConfig &edited) { edited = background; return true; };
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(QString()));
         QVERIFY(!window.isModified());
         window.changeBackground();
-        QCOMPARE(dialogs.calls, 1);
+        QCOMPARE(dialogs.calls.size(), 1);
         QCOMPARE(window.config().background().color(), QColor(1, 2, 3));
         QVERIFY(window.isModified());
         QCOMPARE(log.take("Application background changed").size(), 1);
@@ -372,7 +377,7 @@ private slots:
     void pointerHiding()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         writeFile(path("one.ydcf"), OneControl);
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
         QVERIFY(window.isPointerHiding());
@@ -401,20 +406,21 @@ private slots:
     void unlockAsksForThePassword()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         writeFile(path("one.ydcf"), OneControl);
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
         log.take();
-        prompter.texts << "wrong";
+        prompter.textAnswers << qMakePair(QString("wrong"), true);
         window.lockAction()->trigger();
         QVERIFY(window.isLocked());
-        QCOMPARE(prompter.asked, (QStringList{"getText: Enter Password / Password: / 2",
+        QCOMPARE(asked(prompter), (QStringList{"getText: Enter Password / Password:",
                                               "critical: Password error / Wrong password"}));
+        QCOMPARE(prompter.calls.first().echo, QLineEdit::Password);
         QVERIFY(log.take().contains("(2-2) Wrong password to unlock display"));
-        prompter.asked.clear();
+        prompter.calls.clear();
         window.lockAction()->trigger();
         QVERIFY(window.isLocked());
-        prompter.texts << "lomb47";
+        prompter.textAnswers << qMakePair(QString("lomb47"), true);
         window.lockAction()->trigger();
         QVERIFY(!window.isLocked());
         QVERIFY(!window.isPointerHiding());
@@ -427,7 +433,7 @@ private slots:
     void screensAndLanguage()
     {
         AppTestLog log;
-        ScriptedPrompter prompter;
+        YScriptedPrompter prompter;
         QSettings *settings = settingsFor(QString());
         settings->setValue("Global/Desktop", 5);
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
