@@ -29,6 +29,7 @@ void YDigitalClockControl::setActive(bool show, bool reset)
 {
     if (isActive() == show)
         return;
+    m_nextChange = 0;
     if (show && !m_timer->isActive())
         m_timer->start();
     else if (!show && m_timer->isActive())
@@ -38,16 +39,34 @@ void YDigitalClockControl::setActive(bool show, bool reset)
 
 void YDigitalClockControl::clockTick()
 {
-    // Repaint only when the shown text changes: once a second for a format
+    // The text cannot change before the next multiple of the format's
+    // resolution; until then a tick reads only the monotonic clock.
+    YTimeSource *time = YTimeSource::instance();
+    const qint64 monotonic = time->monotonicMs();
+    if (monotonic < m_nextChange)
+        return;
+    // The deadline and the text come from one reading of the time.
+    const QDateTime now = time->now();
+    const QString text = formatAt(now);
+    const int resolution = timeFormat().resolution();
+    m_nextChange = monotonic + resolution - now.time().msec() % resolution;
+    // Only a change of the shown text is drawn, once a second for a format
     // with whole seconds.
-    if (formatText() != displayedText())
-        update();
+    if (text != displayedText())
+        updateText(false);
 }
 
 QString YDigitalClockControl::formatText()
 {
-    timeFormat().setFormat(YTextFormat::fill(textConfig(), fetchedText()));
-    return timeFormat().apply(YTimeSource::instance()->now());
+    return formatAt(YTimeSource::instance()->now());
+}
+
+QString YDigitalClockControl::formatAt(const QDateTime &now)
+{
+    // A new format may change sooner than the old one did.
+    if (timeFormat().setFormat(YTextFormat::fill(textConfig(), fetchedText())))
+        m_nextChange = 0;
+    return timeFormat().apply(now);
 }
 
 void YDigitalClockControl::addMenuItems(QMenu *menu, bool canDelete)

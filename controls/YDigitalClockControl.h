@@ -26,9 +26,12 @@ public slots:
     virtual void clockTick();
 
 private:
+    QString formatAt(const QDateTime &now);
     void changeClockLayout();
 
     QTimer *m_timer;
+    // Monotonic milliseconds before which the shown text cannot change.
+    qint64 m_nextChange = 0;
 };
 
 #endif // YDIGITALCLOCKCONTROL_H

@@ -91,6 +91,8 @@ private:
     void setTextReference(const QString &path);
     void takeTextReference(const QByteArray &data);
     void takeFetchedText(const QString &text);
+    // Fetches a text file or reference again when path is one of them.
+    void refetchText(const QString &path);
     void rebuildItem();
     bool renderPixmap(QPixmap &pixmap, int wrapWidth) const;
     void replaceItem(QGraphicsItem *item);

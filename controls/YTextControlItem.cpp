@@ -36,7 +36,12 @@ void YTextControl::rebuildItem()
                            && !(m_textConfig.alignment() & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
     if (plainLeft) {
         auto *pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(m_item);
-        QPixmap pixmap = pixmapItem ? pixmapItem->pixmap() : QPixmap();
+        QPixmap pixmap;
+        if (pixmapItem) {
+            // Taken from the item, so that it is drawn again in place, unshared.
+            pixmap = pixmapItem->pixmap();
+            pixmapItem->setPixmap(QPixmap());
+        }
         if (renderPixmap(pixmap, wrapWidth)) {
             if (!pixmapItem) {
                 pixmapItem = new QGraphicsPixmapItem;
@@ -72,7 +77,8 @@ void YTextControl::rebuildItem()
 }
 
 // Draws the text into the pixmap, growing it until the text fits: wider only
-// without a wrap width, taller always. False when a side would exceed the bound.
+// without a wrap width, taller always (it never shrinks, except to the wrap
+// width). False when a side would exceed the bound.
 bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
 {
     int flags = (m_textConfig.alignment() & horizontalMask) | Qt::AlignTop;
@@ -85,24 +91,24 @@ bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
     forever {
         if (size.width() > MaxPixmapSide || size.height() > MaxPixmapSide)
             return false;
-        QPixmap canvas(size);
-        canvas.fill(Qt::transparent);
+        if (pixmap.size() != size)
+            pixmap = QPixmap(size);
+        pixmap.fill(Qt::transparent);
         QRect drawn;
         {
-            QPainter painter(&canvas);
+            QPainter painter(&pixmap);
             painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                                    | QPainter::SmoothPixmapTransform);
             painter.setFont(m_font);
             painter.setPen(QPen(colour, 1));
             painter.setBrush(Qt::NoBrush);
-            painter.drawText(canvas.rect(), flags, m_displayedText, &drawn);
+            painter.drawText(pixmap.rect(), flags, m_displayedText, &drawn);
         }
         if (wrapWidth < 0 && drawn.width() > size.width()) {
             size.setWidth(drawn.width());
         } else if (drawn.height() > size.height()) {
             size.setHeight(drawn.height());
         } else {
-            pixmap = canvas;
             return true;
         }
     }

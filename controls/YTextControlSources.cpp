@@ -60,22 +60,24 @@ void YTextControl::takeFetchedText(const QString &text)
         update();
 }
 
+void YTextControl::refetchText(const QString &path)
+{
+    if (YDHelper::samePath(path, m_textFile))
+        fetcher().fetch(m_textFile);
+    else if (YDHelper::samePath(path, m_textReference))
+        fetcher().fetch(m_textReference);
+}
+
 void YTextControl::filePresent(const QString &strPath)
 {
     YVirtualControl::filePresent(strPath);
-    if (YDHelper::samePath(strPath, m_textFile))
-        fetcher().fetch(m_textFile);
-    else if (YDHelper::samePath(strPath, m_textReference))
-        fetcher().fetch(m_textReference);
+    refetchText(strPath);
 }
 
 void YTextControl::fileChanged(const QString &strPath)
 {
     YVirtualControl::fileChanged(strPath);
-    if (YDHelper::samePath(strPath, m_textFile))
-        fetcher().fetch(m_textFile);
-    else if (YDHelper::samePath(strPath, m_textReference))
-        fetcher().fetch(m_textReference);
+    refetchText(strPath);
 }
 
 void YTextControl::fileRemoved(const QString &strPath)

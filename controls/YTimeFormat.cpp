@@ -10,6 +10,7 @@ bool YTimeFormat::setFormat(const QString &format)
     m_format = format;
     m_prepared = format;
     m_tokens.clear();
+    m_resolution = 1000;
     bool quoted = false;
     int i = 0;
     while (i < m_prepared.size()) {
@@ -31,6 +32,7 @@ bool YTimeFormat::setFormat(const QString &format)
             m_prepared.replace(i, run, QString(run, QLatin1Char('Z')));
             m_tokens.append({i, run});
         }
+        m_resolution = qMin(m_resolution, run == 3 ? 1 : (run == 2 ? 10 : 100));
         i += run;
     }
     return true;

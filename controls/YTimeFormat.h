@@ -20,6 +20,11 @@ public:
     // The format with the tenths and hundredths tokens rewritten to "Z" and "ZZ".
     const QString &prepared() const { return m_prepared; }
 
+    // The milliseconds between two possible changes of the formatted text:
+    // 1, 10 or 100 with fractions of a second, else 1000 (a local time
+    // changes only at whole seconds, also across time-zone transitions).
+    int resolution() const { return m_resolution; }
+
     QString apply(const QDateTime &dateTime) const;
     QString apply(const QTime &time) const;
 
@@ -35,6 +40,7 @@ private:
     QString m_format;
     QString m_prepared;
     QVector<Token> m_tokens;
+    int m_resolution = 1000;
     bool m_set = false;
 };
 

@@ -1,5 +1,5 @@
+#include "TextStateFixture.h"
 #include "YDigitalClockControl.h"
-#include "YFakeStateHost.h"
 #include "YFakeTimeSource.h"
 #include "YLogCapture.h"
 #include "YScriptedDialogs.h"
@@ -67,10 +67,8 @@ private:
 void TestClockControl::init()
 {
     m_time.reset(new YFakeTimeSource(QDateTime(QDate(2026, 5, 17), QTime(12, 0, 0, 457))));
-    m_host.reset(new YFakeStateHost);
-    m_host->resize(200, 50);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    m_host = shownHost();
+    QVERIFY(m_host);
 }
 
 void TestClockControl::cleanup()
@@ -164,21 +162,35 @@ void TestClockControl::repaintsOnlyWhenTheTextChanges()
     }
     QCOMPARE(paints.count, 0);
 
-    m_time->advance(100);
+    // 12:00:00.912: the next second begins in 88 ms.
+    m_time->advance(87);
+    clock->clockTick();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(clock->displayedText(), QStringLiteral("12:00:00"));
+    m_time->advance(1);
     clock->clockTick();
     QCoreApplication::processEvents();
     QCOMPARE(paints.count, 1);
     QCOMPARE(clock->displayedText(), QStringLiteral("12:00:01"));
+
+    // Tenths: every tick shows a new text.
+    clock->stateConfig().text().setText(QStringLiteral("ss.z"));
+    clock->repaint();
+    QCOMPARE(clock->displayedText(), QStringLiteral("01.0"));
+    m_time->advance(91);
+    clock->clockTick();
+    QCOMPARE(clock->displayedText(), QStringLiteral("01.0"));
+    m_time->advance(10);
+    clock->clockTick();
+    QCOMPARE(clock->displayedText(), QStringLiteral("01.1"));
 }
 
 void TestClockControl::fieldsOfAFetchedFormat()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("format.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("hh:mm;ss");
-    file.close();
+    QVERIFY(writeFile(path, "hh:mm;ss"));
 
     YStateConfig state = clockState(QStringLiteral("%1"));
     state.text().setType(YTextConfig::File);

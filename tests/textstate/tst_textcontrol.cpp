@@ -1,4 +1,4 @@
-#include "YFakeStateHost.h"
+#include "TextStateFixture.h"
 #include "YLogCapture.h"
 #include "YPerformanceSettings.h"
 #include "YScriptedDialogs.h"
@@ -99,10 +99,8 @@ private:
 void TestTextControl::init()
 {
     YPerformanceSettings::setScrollingFactor(1.0);
-    m_host.reset(new YFakeStateHost);
-    m_host->resize(200, 50);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    m_host = shownHost();
+    QVERIFY(m_host);
 }
 
 YTextControl *TestTextControl::make(const YStateConfig &state)
@@ -295,10 +293,7 @@ void TestTextControl::fetchedTextThroughTemplate()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fields.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("a;%2\r\nb");
-    file.close();
+    QVERIFY(writeFile(path, "a;%2\r\nb"));
 
     YStateConfig state(QStringLiteral("S"));
     state.text().setType(YTextConfig::File);

@@ -108,20 +108,22 @@ void TestTextFormat::timeFormat_data()
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("prepared");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("resolution");
 
     const QTime noon(12, 0, 0, 457);
-    QTest::newRow("hundredths") << "hh:mm:ss.zz" << noon << "hh:mm:ss.ZZ" << "12:00:00.45";
-    QTest::newRow("tenths") << "hh:mm:ss.z" << noon << "hh:mm:ss.Z" << "12:00:00.4";
-    QTest::newRow("milliseconds stay Qt's") << "ss.zzz" << noon << "ss.zzz" << "00.457";
-    QTest::newRow("zzzz is zzz then z") << "zzzz" << noon << "zzzZ" << "4574";
-    QTest::newRow("zzzzz is zzz then zz") << "zzzzz" << noon << "zzzZZ" << "45745";
+    QTest::newRow("hundredths") << "hh:mm:ss.zz" << noon << "hh:mm:ss.ZZ" << "12:00:00.45" << 10;
+    QTest::newRow("tenths") << "hh:mm:ss.z" << noon << "hh:mm:ss.Z" << "12:00:00.4" << 100;
+    QTest::newRow("milliseconds stay Qt's") << "ss.zzz" << noon << "ss.zzz" << "00.457" << 1;
+    QTest::newRow("zzzz is zzz then z") << "zzzz" << noon << "zzzZ" << "4574" << 1;
+    QTest::newRow("zzzzz is zzz then zz") << "zzzzz" << noon << "zzzZZ" << "45745" << 1;
+    QTest::newRow("quoted zzz stays text") << "'zzz' ss" << noon << "'zzz' ss" << "zzz 00" << 1000;
     QTest::newRow("quoted zz stays text, z outside is tenths")
-        << "'zz' z" << noon << "'zz' Z" << "zz 4";
-    QTest::newRow("doubled quote outside quotes") << "h''z" << QTime(9, 0, 0, 999) << "h''Z" << "9'9";
-    QTest::newRow("truncated, not rounded") << "s.zz|z" << QTime(0, 0, 5, 999) << "s.ZZ|Z" << "5.99|9";
-    QTest::newRow("hundredths zero-filled") << "zz" << QTime(0, 0, 0, 40) << "ZZ" << "04";
-    QTest::newRow("no tokens") << "hh:mm" << noon << "hh:mm" << "12:00";
-    QTest::newRow("empty") << "" << noon << "" << "";
+        << "'zz' z" << noon << "'zz' Z" << "zz 4" << 100;
+    QTest::newRow("doubled quote outside quotes") << "h''z" << QTime(9, 0, 0, 999) << "h''Z" << "9'9" << 100;
+    QTest::newRow("truncated, not rounded") << "s.zz|z" << QTime(0, 0, 5, 999) << "s.ZZ|Z" << "5.99|9" << 10;
+    QTest::newRow("hundredths zero-filled") << "zz" << QTime(0, 0, 0, 40) << "ZZ" << "04" << 10;
+    QTest::newRow("no tokens") << "hh:mm" << noon << "hh:mm" << "12:00" << 1000;
+    QTest::newRow("empty") << "" << noon << "" << "" << 1000;
 }
 
 void TestTextFormat::timeFormat()
@@ -135,6 +137,7 @@ void TestTextFormat::timeFormat()
     QCOMPARE(f.prepared(), prepared);
     QCOMPARE(f.apply(time), expected);
     QCOMPARE(f.apply(QDateTime(QDate(2026, 1, 2), time)), expected);
+    QTEST(f.resolution(), "resolution");
 }
 
 void TestTextFormat::timeFormatIsPreparedOnce()

@@ -1,4 +1,4 @@
-#include "YFakeStateHost.h"
+#include "TextStateFixture.h"
 #include "YFakeTimeSource.h"
 #include "YLogCapture.h"
 #include "YScriptedDialogs.h"
@@ -76,10 +76,8 @@ void TestTimerControl::init()
 {
     // Just before midnight, so that runs cross it.
     m_time.reset(new YFakeTimeSource(QDateTime(QDate(2026, 5, 17), QTime(23, 59, 55))));
-    m_host.reset(new YFakeStateHost);
-    m_host->resize(200, 50);
-    m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    m_host = shownHost();
+    QVERIFY(m_host);
 }
 
 void TestTimerControl::cleanup()
@@ -296,10 +294,7 @@ void TestTimerControl::dataFile()
     YLogCapture log;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("value.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-    file.close();
+    QVERIFY(writeFile(path, contents));
 
     YStateConfig state = timerState(YTimerConfig::CountDown);
     // The default stays 10 s, held in milliseconds whatever the unit.
