@@ -7,12 +7,13 @@
 void YMainWindow::startReceiver()
 {
     m_receiver = new YDMReceiver(this);
-    m_receiver->start(m_values.listen, m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses,
-                      m_values.remotePorts);
+    // Connected first: the receiver reports a port it cannot listen on while it starts.
     connect(m_receiver, &YDMReceiver::socketConnected, this, &YMainWindow::slotNetworkConnected);
     connect(m_receiver, &YDMReceiver::socketDisconnected, this, &YMainWindow::slotNetworkDisconnected);
     connect(m_receiver, &YDMReceiver::output, this, &YMainWindow::ydmTrigger);
     connect(m_receiver, &YDMReceiver::error, this, &YMainWindow::slotNetworkError);
+    m_receiver->start(m_values.listen, m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses,
+                      m_values.remotePorts);
 }
 
 void YMainWindow::slotNetworkError(const QString &strError)

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -208,6 +209,19 @@ private slots:
                  (QStringList{"(1-2) Widget \"Window\": duplicate state name \"Closed\": only the first is used",
                               "(1-2) Duplicate widget name \"Window\": only the first is used"}));
         QCOMPARE(window.displayControls().first()->config().stateCount(), 2);
+    }
+
+    // A port that is taken is reported in the log at start-up.
+    void listenErrorIsLogged()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::Any));
+        QSettings *settings = settingsFor(QString());
+        settings->setValue("YDM/ListenPort", taken.serverPort());
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
+        QCOMPARE(log.take().filter(QRegularExpression("^\\(4-1\\) ")).size(), 1);
     }
 
     void keys_data()
