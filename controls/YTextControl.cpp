@@ -1,7 +1,5 @@
 #include "YTextControl.h"
 
-#include "GLog.h"
-#include "YDHelper.h"
 #include "YDialogBracket.h"
 #include "YStateDialogs.h"
 #include "YTextFormat.h"

@@ -68,7 +68,6 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
-    const YFontConfig &defaultFont() const { return m_defaultFont; }
     const YTextConfig &textConfig() const { return m_textConfig; }
     // Copies the configuration and switches the watched text files to it.
     void applyTextConfig(const YTextConfig &config);
@@ -82,8 +81,6 @@ protected:
     YTimeFormat &timeFormat() { return m_timeFormat; }
     // Whether "text changed" is logged: a clock's text changes every second.
     void setLogTextChanges(bool log) { m_logTextChanges = log; }
-    // True from the start of showing until hiding: the time line may run.
-    bool isShown() const { return m_shown; }
 
 private:
     void setTextSources();

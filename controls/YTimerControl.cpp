@@ -1,6 +1,5 @@
 #include "YTimerControl.h"
 
-#include "GLog.h"
 #include "YTextFormat.h"
 #include "YTimeSource.h"
 #include "YTimerValue.h"

@@ -59,6 +59,7 @@ private slots:
     void ydmValue();
     void endSeenInsideAPaint();
     void becomingCurrentEndsARun();
+    void startedLook();
     void dataFile_data();
     void dataFile();
     void menu();
@@ -264,6 +265,42 @@ void TestTimerControl::becomingCurrentEndsARun()
     timer->keyTrigger(QStringLiteral("S"));
     timer->setActive(true, true);
     QVERIFY(timer->isStarted());
+}
+
+void TestTimerControl::startedLook()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("started.png"));
+    QImage picture(200, 50, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(path));
+
+    YLogCapture log;
+    YStateConfig state = timerState(YTimerConfig::CountDown);
+    state.font().setSize(9);
+    YFontConfig started;
+    started.setName(QString());
+    started.setSize(31);
+    state.timer().font() = started;
+    state.timer().background().image().setType(YImageConfig::Static);
+    state.timer().background().image().setPath(path);
+    YTimerControl *timer = make(state);
+    QCOMPARE(timer->font().pointSize(), 9);
+
+    timer->keyTrigger(QStringLiteral("S"));
+    QCOMPARE(timer->font().pointSize(), 31);
+    QCOMPARE(timer->currentBackground().color(), QColor(Qt::green));
+    // The started background's picture is watched and shown like any state picture.
+    QVERIFY(log.contains(
+        QStringLiteral("Widget \"Control\", state \"T\": Start watching background file \"%1\"").arg(path)));
+    timer->repaint();
+    QCOMPARE(QColor(timer->grab().toImage().pixel(198, 48)), QColor(Qt::red));
+
+    timer->keyTrigger(QStringLiteral("X"));
+    QCOMPARE(timer->font().pointSize(), 9);
+    QCOMPARE(timer->currentBackground().color(), QColor(Qt::blue));
+    QVERIFY(log.contains(
+        QStringLiteral("Widget \"Control\", state \"T\": Stop watching background file \"%1\"").arg(path)));
 }
 
 void TestTimerControl::dataFile_data()
