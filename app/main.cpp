@@ -27,6 +27,7 @@ void checkQtVersion(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    Q_INIT_RESOURCE(appicons);
     checkQtVersion(argc, argv);
     int result = 0;
     {
