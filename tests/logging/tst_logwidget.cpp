@@ -1,3 +1,4 @@
+#include "../dialogs/DialogWidgets.h"
 #include "CLog.h"
 #include "GLog.h"
 #include "YLogWidget.h"
@@ -19,15 +20,6 @@ const char *const categoryCombos[16] = {
     "comboBoxIO",     "comboBoxDatabase", "comboBoxMisc",      "comboBoxUser1",   "comboBoxUser2",
     "comboBoxUser3",  "comboBoxUser4",    "comboBoxUser5",     "comboBoxUser6",   "comboBoxUser7",
     "comboBoxDLLs"};
-
-template<typename T>
-T *child(QWidget *widget, const char *name)
-{
-    T *found = widget->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no widget %s", name);
-    return found;
-}
 
 QComboBox *combo(YLogWidget &widget, int type)
 {
