@@ -1,0 +1,39 @@
+#include "YClockFace.h"
+
+#include "YPartConfig.h"
+
+#include <QPainter>
+
+bool YClockFace::isVisible(const YPartConfig &part)
+{
+    const YBackgroundConfig &background = part.background();
+    return part.isEnabled()
+        && (background.color().isValid() || background.image().type() != YImageConfig::None
+            || hasBorder(part));
+}
+
+bool YClockFace::hasBorder(const YPartConfig &part)
+{
+    const YBorderConfig &border = part.background().border();
+    return border.color().isValid() && border.width() != 0;
+}
+
+QBrush YClockFace::brush(const YPartConfig &part)
+{
+    const QColor &colour = part.background().color();
+    return QBrush(colour.isValid() ? colour : QColor(Qt::transparent), Qt::SolidPattern);
+}
+
+QPen YClockFace::pen(const YPartConfig &part)
+{
+    if (!hasBorder(part))
+        return QPen(Qt::black, 0);
+    const YBorderConfig &border = part.background().border();
+    return QPen(border.color(), border.width());
+}
+
+void YClockFace::usePart(QPainter *painter, const YPartConfig &part)
+{
+    painter->setBrush(brush(part));
+    painter->setPen(pen(part));
+}
