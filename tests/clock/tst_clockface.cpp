@@ -336,10 +336,10 @@ void TestClockFace::ledRings_data()
     QTest::addColumn<qreal>("secondTop");
     // A 400 x 400 face with a 10 pixel hour ring: the rings start 10 pixels in.
     QTest::newRow("minutes wider") << true << 8 << true << 4 << 10.0 << 12.0;
-    QTest::newRow("seconds wider") << true << 4 << true << 8 << 12.0;
-    QTest::newRow("equal") << true << 6 << true << 6 << 10.0;
+    QTest::newRow("seconds wider") << true << 4 << true << 8 << 12.0 << 10.0;
+    QTest::newRow("equal") << true << 6 << true << 6 << 10.0 << 10.0;
     QTest::newRow("minutes only") << true << 6 << false << 9 << 10.0 << -1.0;
-    QTest::newRow("seconds only") << false << 6 << true << 9 << -1.0;
+    QTest::newRow("seconds only") << false << 6 << true << 9 << -1.0 << 10.0;
     QTest::newRow("neither") << false << 6 << false << 9 << -1.0 << -1.0;
 }
 
