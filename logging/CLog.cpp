@@ -88,6 +88,20 @@ bool readFlag(QSettings *settings, const QString &key, bool fallback)
     return fallback;
 }
 
+QMutex &tapMutex()
+{
+    static QMutex *mutex = new QMutex;
+    return *mutex;
+}
+
+CLog::Tap &tap()
+{
+    static CLog::Tap *tap = new CLog::Tap;
+    return *tap;
+}
+
+std::atomic<bool> tapped{false};
+
 } // namespace
 
 CLog::CLog(QObject *parent)
@@ -121,6 +135,18 @@ void CLog::setClock(const Clock &clock)
 {
     QWriteLocker locker(&m_lock);
     m_clock = clock;
+}
+
+void CLog::setTap(const Tap &function)
+{
+    QMutexLocker locker(&tapMutex());
+    tap() = function;
+    tapped = bool(function);
+}
+
+bool CLog::isTapped()
+{
+    return tapped;
 }
 
 QDateTime CLog::now() const
@@ -373,7 +399,14 @@ bool CLog::write(Type type, Level level, const QString &message)
             return false;
         {
             QReadLocker locker(&m_lock);
-            if (m_path.isEmpty() || !passes(m_level, type, level))
+            if (!passes(m_level, type, level))
+                return false;
+            if (tapped) {
+                QMutexLocker tapLocker(&tapMutex());
+                if (tap())
+                    tap()(type, level, message);
+            }
+            if (m_path.isEmpty())
                 return false;
         }
         enqueue(formatLine(timeStamp(), type, level, YPlatform::currentThreadId(),

@@ -99,6 +99,12 @@ public:
     void setClock(const Clock &clock);
     QDateTime now() const;
 
+    // Sees every message that passes the level mask, with its category and
+    // level, whether or not a file is written; tests read the log through it.
+    using Tap = std::function<void(CLog::Type, CLog::Level, const QString &)>;
+    static void setTap(const Tap &tap);
+    static bool isTapped();
+
     // Used by the writer thread: moves the queue out under the write lock.
     QStringList takeQueue();
     // Puts unwritten lines back in front of what was queued meanwhile.

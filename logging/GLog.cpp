@@ -118,7 +118,7 @@ bool GLog::log(int type, int level, const char *format, ...)
     try {
         if (!format)
             return false;
-        if (!isLogging() || !CLog::passes(GLog::level(), type, level))
+        if (!(isLogging() || CLog::isTapped()) || !CLog::passes(GLog::level(), type, level))
             return false;
         {
             QMutexLocker locker(&facadeMutex());
@@ -126,7 +126,7 @@ bool GLog::log(int type, int level, const char *format, ...)
             if (!log)
                 return false;
             initDefaultFileName();
-            if (!log->startupInfoLogged())
+            if (!log->startupInfoLogged() && log->isLogging())
                 log->logStartupInfo();
         }
         va_list args;

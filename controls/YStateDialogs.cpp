@@ -1,0 +1,70 @@
+#include "YStateDialogs.h"
+
+namespace {
+
+YStateDialogs *s_installed = nullptr;
+
+YStateDialogs &rejecting()
+{
+    static YStateDialogs dialogs;
+    return dialogs;
+}
+
+} // namespace
+
+YStateDialogs::~YStateDialogs() = default;
+
+YStateDialogs *YStateDialogs::instance()
+{
+    return s_installed ? s_installed : &rejecting();
+}
+
+void YStateDialogs::setInstance(YStateDialogs *dialogs)
+{
+    s_installed = dialogs;
+}
+
+bool YStateDialogs::editTrigger(YTriggerConfig &, QWidget *)
+{
+    return false;
+}
+
+bool YStateDialogs::editBackground(YBackgroundConfig &, QWidget *, bool, bool, bool)
+{
+    return false;
+}
+
+bool YStateDialogs::editFont(YFontConfig &, const YStateConfig &, bool, QWidget *)
+{
+    return false;
+}
+
+bool YStateDialogs::editText(YTextConfig &, bool, QWidget *)
+{
+    return false;
+}
+
+bool YStateDialogs::editClock(YClockConfig &, const YWidgetConfig &, const YStateConfig &, QWidget *)
+{
+    return false;
+}
+
+bool YStateDialogs::editData(YDataConfig &, QWidget *)
+{
+    return false;
+}
+
+bool YStateDialogs::editVideo(YVideoConfig &, QWidget *)
+{
+    return false;
+}
+
+bool YStateDialogs::editBlinker(YBlinkerConfig &, const QStringList &, QWidget *)
+{
+    return false;
+}
+
+bool YStateDialogs::editVUMeter(YVUMeterConfig &, QWidget *)
+{
+    return false;
+}

@@ -1,0 +1,27 @@
+#include "YVirtualControl.h"
+
+#include "YBlinkerControl.h"
+#include "YHoleControl.h"
+
+// The first test that holds decides the kind: timer, clock, VU meter,
+// blinker, hole, video, and text for everything else. Kinds without a widget
+// of their own yet are shown by the base, which paints their background.
+YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &defaultBackground,
+                                                const YFontConfig &defaultFont, const YStateConfig &state,
+                                                YStateHost *parent)
+{
+    Q_UNUSED(defaultFont)
+    if (state.hasTimer())
+        return new YVirtualControl(defaultBackground, state, parent);
+    if (state.hasClock())
+        return new YVirtualControl(defaultBackground, state, parent);
+    if (state.hasVUMeter())
+        return new YVirtualControl(defaultBackground, state, parent);
+    if (state.hasBlinker())
+        return new YBlinkerControl(state, parent);
+    if (state.hasHole())
+        return new YHoleControl(state, parent);
+    if (state.hasVideo())
+        return new YVirtualControl(defaultBackground, state, parent);
+    return new YVirtualControl(defaultBackground, state, parent);
+}

@@ -1,0 +1,241 @@
+#include "YVirtualControl.h"
+
+#include "GLog.h"
+#include "YDHelper.h"
+#include "YDialogBracket.h"
+#include "YStateDialogs.h"
+#include "YStateHost.h"
+#include "YUrl.h"
+#include "YWidgetConfig.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+YVirtualControl::YVirtualControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
+                                 YStateHost *parent)
+    : QWidget(parent, Qt::SubWindow),
+      m_state(state),
+      m_defaultBackground(state.background().color().isValid() ? state.background() : defaultBackground),
+      m_host(parent),
+      m_watcher(3000)
+{
+    setContextMenuPolicy(Qt::CustomContextMenu);
+
+    if (parent) {
+        connect(this, &QWidget::customContextMenuRequested, parent, &YStateHost::customContextMenu,
+                Qt::UniqueConnection);
+        connect(this, &YVirtualControl::menuModified, parent, &YStateHost::reloadStickyMenu,
+                Qt::UniqueConnection);
+        connect(parent, &YStateHost::keyTrigger, this, &YVirtualControl::keyTrigger, Qt::UniqueConnection);
+        connect(parent, &YStateHost::ydmTrigger, this, &YVirtualControl::ydmTrigger, Qt::UniqueConnection);
+        connect(this, &YVirtualControl::triggered, parent, &YStateHost::triggered, Qt::UniqueConnection);
+        connect(this, &YVirtualControl::triggerChanged, parent, &YStateHost::setEditTooltip,
+                Qt::UniqueConnection);
+    }
+    connect(&m_watcher, &YFSWatcher::anyAdded, this, &YVirtualControl::filePresent, Qt::QueuedConnection);
+    connect(&m_watcher, &YFSWatcher::anyChanged, this, &YVirtualControl::fileChanged, Qt::QueuedConnection);
+    connect(&m_watcher, &YFSWatcher::anyRemoved, this, &YVirtualControl::fileRemoved, Qt::QueuedConnection);
+    connect(&m_fetcher, &YDataFetcher::error, this, &YVirtualControl::dataError);
+    connect(&m_fetcher, &YDataFetcher::rawData, this, &YVirtualControl::dataRead);
+
+    hide();
+    updateBackground(true);
+}
+
+YVirtualControl::~YVirtualControl()
+{
+    // Answers that are still on their way must not reach a half-destroyed widget.
+    m_fetcher.disconnect(this);
+    m_watcher.disconnect(this);
+}
+
+YStateHost *YVirtualControl::host() const
+{
+    return m_host.data();
+}
+
+QString YVirtualControl::controlName() const
+{
+    return m_host ? m_host->config().name() : QStringLiteral("<unknown>");
+}
+
+QString YVirtualControl::logPrefix() const
+{
+    return QStringLiteral("Widget \"%1\", state \"%2\": ").arg(controlName(), stateName());
+}
+
+bool YVirtualControl::isEditMode() const
+{
+    return m_host && m_host->isEditMode();
+}
+
+bool YVirtualControl::hasBackground(const YBackgroundConfig &background)
+{
+    return background.color().isValid() || background.image().type() != YImageConfig::None
+           || (background.border().color().isValid() && background.border().width() != 0);
+}
+
+bool YVirtualControl::isModified() const
+{
+    return m_modified;
+}
+
+void YVirtualControl::clearModified()
+{
+    m_modified = false;
+}
+
+bool YVirtualControl::isActive() const
+{
+    return m_active;
+}
+
+void YVirtualControl::setActive(bool show, bool reset)
+{
+    Q_UNUSED(reset)
+    if (m_active == show)
+        return;
+    // Set first, so that the repaint below already paints the shown state.
+    m_active = show;
+    if (show) {
+        GLog::log(CLog::IO, CLog::Info,
+                  QStringLiteral("Widget \"%1\": show state\"%2\"").arg(controlName(), stateName()));
+        if (parentWidget())
+            resize(parentWidget()->size());
+        QWidget::show();
+        updateBackground(true);
+        update();
+    } else {
+        GLog::log(CLog::IO, CLog::Info,
+                  QStringLiteral("Widget \"%1\": hide state\"%2\"").arg(controlName(), stateName()));
+        hide();
+    }
+}
+
+QRect YVirtualControl::innerRect() const
+{
+    const int b = qMax(m_currentBackground.border().width(), 0);
+    const QSize whole = parentWidget() ? parentWidget()->size() : size();
+    return QRect(b, b, whole.width() - 2 * b, whole.height() - 2 * b);
+}
+
+void YVirtualControl::updateLayout()
+{
+}
+
+void YVirtualControl::logState(CLog::Type type, CLog::Level level, const QString &message) const
+{
+    GLog::log(type, level, logPrefix() + message);
+}
+
+void YVirtualControl::logFetchError(const QString &path, const QString &error) const
+{
+    for (const QString &line : error.split(QLatin1Char('\n')))
+        GLog::log(CLog::IO, CLog::Error,
+                  QStringLiteral("Error fetching \"%1\": %2").arg(YUrl::forLog(path), line));
+}
+
+void YVirtualControl::retryFetch(const QString &path)
+{
+    const QString key = YFSWatcher::key(path);
+    if (key.isEmpty() || m_retries.contains(key))
+        return;
+    m_retries.insert(key);
+    const unsigned int interval =
+        YFSWatcher::isUrl(key) ? m_watcher.remoteInterval() : m_watcher.localInterval();
+    QTimer::singleShot(int(qMin(interval, unsigned(INT_MAX))), this, [this, path, key] {
+        if (m_retries.remove(key) && m_watcher.contains(path))
+            m_fetcher.fetch(path);
+    });
+}
+
+void YVirtualControl::filePresent(const QString &strPath)
+{
+    logState(CLog::IO, CLog::Info,
+             QStringLiteral("detected existence of file \"%1\"").arg(YUrl::forLog(strPath)));
+    if (YDHelper::samePath(strPath, m_backgroundFile))
+        m_fetcher.fetch(m_backgroundFile);
+    else if (YDHelper::samePath(strPath, m_backgroundReference))
+        m_fetcher.fetch(m_backgroundReference);
+}
+
+void YVirtualControl::fileChanged(const QString &strPath)
+{
+    logState(CLog::IO, CLog::Info,
+             QStringLiteral("detected change of file \"%1\"").arg(YUrl::forLog(strPath)));
+    if (YDHelper::samePath(strPath, m_backgroundFile))
+        m_fetcher.fetch(m_backgroundFile);
+    else if (YDHelper::samePath(strPath, m_backgroundReference))
+        m_fetcher.fetch(m_backgroundReference);
+}
+
+void YVirtualControl::fileRemoved(const QString &strPath)
+{
+    logState(CLog::IO, CLog::Info,
+             QStringLiteral("detected removal of file \"%1\"").arg(YUrl::forLog(strPath)));
+    if (YDHelper::samePath(strPath, m_backgroundReference))
+        setBackgroundFile(QString());
+    else if (YDHelper::samePath(strPath, m_backgroundFile))
+        clearBackgroundPicture();
+}
+
+void YVirtualControl::dataError(const QString &strPath, const QString &strError)
+{
+    logFetchError(strPath, strError);
+    if (YDHelper::samePath(strPath, m_backgroundFile)) {
+        clearBackgroundPicture();
+        retryFetch(m_backgroundFile);
+    } else if (YDHelper::samePath(strPath, m_backgroundReference)) {
+        takeBackgroundReference(QByteArray());
+        retryFetch(m_backgroundReference);
+    }
+}
+
+void YVirtualControl::dataRead(const QString &strPath, const QByteArray &data)
+{
+    m_retries.remove(YFSWatcher::key(strPath));
+    if (YDHelper::samePath(strPath, m_backgroundFile)) {
+        YDHelper::imageFromData(m_loadedPicture, data);
+        m_displayedPicture = QImage();
+        update();
+    } else if (YDHelper::samePath(strPath, m_backgroundReference)) {
+        takeBackgroundReference(data);
+    }
+}
+
+void YVirtualControl::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
+    paintState(&painter, event);
+}
+
+void YVirtualControl::paintState(QPainter *painter, QPaintEvent *event)
+{
+    if (m_active)
+        paintBackground(painter, event);
+}
+
+void YVirtualControl::keyTrigger(const QString &strKey)
+{
+    // An empty text is no key: neither an empty key nor an unset trigger matches.
+    if (strKey.isEmpty() || strKey != m_state.trigger().key())
+        return;
+    logState(CLog::IO, CLog::Info, QStringLiteral("got trigger key '%1' to show").arg(strKey));
+    emit triggered(stateName());
+}
+
+void YVirtualControl::ydmTrigger(short nInput, short nValue)
+{
+    const YTriggerConfig &trigger = m_state.trigger();
+    if (int(nInput) != trigger.ydmInput() || int(nValue) != trigger.ydmValue())
+        return;
+    logState(CLog::IO, CLog::Info,
+             QStringLiteral("got YDM trigger (%1, %2) to show").arg(int(nInput)).arg(int(nValue)));
+    emit triggered(stateName());
+}

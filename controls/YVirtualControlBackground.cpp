@@ -1,0 +1,128 @@
+#include "YVirtualControl.h"
+
+#include "GLog.h"
+#include "YDHelper.h"
+
+#include <QPainter>
+
+void YVirtualControl::updateBackground(bool force)
+{
+    Q_UNUSED(force)
+    YBackgroundConfig effective = m_defaultBackground;
+    if (hasBackground(m_state.background()))
+        effective = m_state.background();
+    if (!effective.color().isValid())
+        effective.setColor(m_defaultBackground.color());
+
+    if (effective != m_currentBackground)
+        logState(CLog::Display, CLog::Info, QStringLiteral("background changed"));
+    else if (!isEditMode() || m_currentBackground.color().alpha() != 0)
+        return;
+    applyBackground(effective);
+}
+
+void YVirtualControl::applyBackground(const YBackgroundConfig &background)
+{
+    m_currentBackground = background;
+    const YImageConfig &picture = background.image();
+    switch (picture.type()) {
+    case YImageConfig::Static:
+        setBackgroundReference(QString());
+        setBackgroundFile(picture.path());
+        break;
+    case YImageConfig::Reference:
+        setBackgroundReference(picture.path());
+        break;
+    default:
+        setBackgroundReference(QString());
+        setBackgroundFile(QString());
+        break;
+    }
+
+    // The palette carries the colour for children; the colour itself is
+    // painted once, with the rest of the background, by paintBackground.
+    QColor colour = background.color().isValid() ? background.color() : QColor(Qt::transparent);
+    if (isEditMode() && colour.alpha() == 0)
+        colour.setAlpha(1);
+    setBackgroundRole(QPalette::Window);
+    QPalette pal = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Window, colour);
+    setPalette(pal);
+    update();
+}
+
+void YVirtualControl::setBackgroundFile(const QString &path)
+{
+    if (!YDHelper::switchWatchedFile(m_watcher, m_backgroundFile, path, QStringLiteral("background file"),
+                                     logPrefix()))
+        return;
+    if (path.isEmpty())
+        clearBackgroundPicture();
+    else
+        m_fetcher.fetch(path);
+}
+
+void YVirtualControl::setBackgroundReference(const QString &path)
+{
+    if (!YDHelper::switchWatchedFile(m_watcher, m_backgroundReference, path,
+                                     QStringLiteral("background reference file"), logPrefix()))
+        return;
+    if (path.isEmpty())
+        takeBackgroundReference(QByteArray());
+    else
+        m_fetcher.fetch(path);
+}
+
+void YVirtualControl::takeBackgroundReference(const QByteArray &data)
+{
+    QString file;
+    QString error;
+    YDHelper::updateReference(file, data, error);
+    if (!error.isEmpty()) {
+        GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error fetching background reference: %1").arg(error));
+        file.clear();
+    }
+    setBackgroundFile(file);
+}
+
+void YVirtualControl::clearBackgroundPicture()
+{
+    m_loadedPicture = QImage();
+    m_displayedPicture = QImage();
+    update();
+}
+
+void YVirtualControl::scaleBackground()
+{
+    if (m_loadedPicture.isNull()) {
+        if (!m_displayedPicture.isNull())
+            m_displayedPicture = QImage();
+        return;
+    }
+    if (m_currentBackground.image().layout() != YImageConfig::Scaled) {
+        if (m_displayedPicture.size() != m_loadedPicture.size())
+            m_displayedPicture = m_loadedPicture;
+        return;
+    }
+    const QSize target = innerRect().size();
+    if (target.width() <= 0 || target.height() <= 0) {
+        m_displayedPicture = QImage();
+        return;
+    }
+    if (m_displayedPicture.size() == target)
+        return;
+    GLog::log(CLog::IO, CLog::Info, QStringLiteral("%1Scale background image from (%2, %3) to (%4, %5)")
+                                         .arg(logPrefix(), QString::number(m_loadedPicture.width()),
+                                              QString::number(m_loadedPicture.height()),
+                                              QString::number(target.width()),
+                                              QString::number(target.height())));
+    m_displayedPicture = m_loadedPicture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void YVirtualControl::paintBackground(QPainter *painter, QPaintEvent *event)
+{
+    const bool locked = !isEditMode();
+    scaleBackground();
+    YDHelper::drawImage(m_currentBackground, m_displayedPicture, rect(), painter, event, locked);
+}
