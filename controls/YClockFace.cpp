@@ -1,15 +1,13 @@
 #include "YClockFace.h"
 
 #include "YPartConfig.h"
+#include "YVirtualControl.h"
 
 #include <QPainter>
 
 bool YClockFace::isVisible(const YPartConfig &part)
 {
-    const YBackgroundConfig &background = part.background();
-    return part.isEnabled()
-        && (background.color().isValid() || background.image().type() != YImageConfig::None
-            || hasBorder(part));
+    return part.isEnabled() && YVirtualControl::hasBackground(part.background());
 }
 
 bool YClockFace::hasBorder(const YPartConfig &part)

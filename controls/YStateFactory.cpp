@@ -1,5 +1,6 @@
 #include "YVirtualControl.h"
 
+#include "YAnalogClockControl.h"
 #include "YBlinkerControl.h"
 #include "YHoleControl.h"
 
@@ -13,6 +14,8 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
     Q_UNUSED(defaultFont)
     if (state.hasTimer())
         return new YVirtualControl(defaultBackground, state, parent);
+    if (state.hasClock() && state.clock().type() != YClockConfig::Digital)
+        return new YAnalogClockControl(defaultBackground, state, parent);
     if (state.hasClock())
         return new YVirtualControl(defaultBackground, state, parent);
     if (state.hasVUMeter())
