@@ -91,10 +91,8 @@ bool YBlinkerControl::customMenuTriggered(QAction *pAction)
 
 void YBlinkerControl::changeBlinker()
 {
-    if (!host()) {
-        GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("No parent widget for state \"%1\"").arg(stateName()));
+    if (!checkHost())
         return;
-    }
     QStringList names;
     const YWidgetConfig &control = host()->config();
     for (int i = 0; i < control.stateCount(); ++i) {

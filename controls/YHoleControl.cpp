@@ -49,10 +49,8 @@ bool YHoleControl::customMenuTriggered(QAction *pAction)
 
 void YHoleControl::changeBorder()
 {
-    if (!host()) {
-        GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("No parent widget for state \"%1\"").arg(stateName()));
+    if (!checkHost())
         return;
-    }
     const YDialogBracket bracket(host());
     YBackgroundConfig edited = stateConfig().background();
     if (YStateDialogs::instance()->editBackground(edited, this, false, false, true)) {

@@ -131,6 +131,14 @@ void YVirtualControl::logState(CLog::Type type, CLog::Level level, const QString
     GLog::log(type, level, logPrefix() + message);
 }
 
+bool YVirtualControl::checkHost() const
+{
+    if (m_host)
+        return true;
+    GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("No parent widget for state \"%1\"").arg(stateName()));
+    return false;
+}
+
 void YVirtualControl::logFetchError(const QString &path, const QString &error) const
 {
     for (const QString &line : error.split(QLatin1Char('\n')))
@@ -156,19 +164,21 @@ void YVirtualControl::filePresent(const QString &strPath)
 {
     logState(CLog::IO, CLog::Info,
              QStringLiteral("detected existence of file \"%1\"").arg(YUrl::forLog(strPath)));
-    if (YDHelper::samePath(strPath, m_backgroundFile))
-        m_fetcher.fetch(m_backgroundFile);
-    else if (YDHelper::samePath(strPath, m_backgroundReference))
-        m_fetcher.fetch(m_backgroundReference);
+    refetchBackground(strPath);
 }
 
 void YVirtualControl::fileChanged(const QString &strPath)
 {
     logState(CLog::IO, CLog::Info,
              QStringLiteral("detected change of file \"%1\"").arg(YUrl::forLog(strPath)));
-    if (YDHelper::samePath(strPath, m_backgroundFile))
+    refetchBackground(strPath);
+}
+
+void YVirtualControl::refetchBackground(const QString &path)
+{
+    if (YDHelper::samePath(path, m_backgroundFile))
         m_fetcher.fetch(m_backgroundFile);
-    else if (YDHelper::samePath(strPath, m_backgroundReference))
+    else if (YDHelper::samePath(path, m_backgroundReference))
         m_fetcher.fetch(m_backgroundReference);
 }
 

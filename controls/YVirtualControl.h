@@ -132,6 +132,8 @@ protected:
     YDataFetcher &fetcher() { return m_fetcher; }
     // Logs under the category and level with the state's prefix in front.
     void logState(CLog::Type type, CLog::Level level, const QString &message) const;
+    // True with a host; else logs "No parent widget for state ..." (Interface, Warn).
+    bool checkHost() const;
     // Logs each line of a fetch error as "Error fetching \"<path>\": <line>".
     void logFetchError(const QString &path, const QString &error) const;
     // Fetches the path again at the watcher's next poll, as long as it is
@@ -153,6 +155,7 @@ private:
     void setBackgroundReference(const QString &path);
     void takeBackgroundReference(const QByteArray &data);
     void clearBackgroundPicture();
+    void refetchBackground(const QString &path);
     void applyBackground(const YBackgroundConfig &background);
 
     YStateConfig m_state;

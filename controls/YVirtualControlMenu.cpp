@@ -58,10 +58,8 @@ void YVirtualControl::addMenuItems(QMenu *menu, bool canDelete)
 
 bool YVirtualControl::customMenuTriggered(QAction *pAction)
 {
-    if (!m_host) {
-        GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("No parent widget for state \"%1\"").arg(stateName()));
+    if (!checkHost())
         return false;
-    }
     uint property = 0;
     if (!menuProperty(pAction, &property)) {
         const int type = pAction ? pAction->data().userType() : int(QMetaType::UnknownType);
