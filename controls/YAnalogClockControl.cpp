@@ -86,10 +86,8 @@ void YAnalogClockControl::addMenuItems(QMenu *menu, bool canDelete)
 
 bool YAnalogClockControl::customMenuTriggered(QAction *pAction)
 {
-    if (!host()) {
-        GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("No parent widget for state \"%1\"").arg(stateName()));
+    if (!checkHost())
         return false;
-    }
     uint property = 0;
     if (!menuProperty(pAction, &property) || property != ChangeClockLayout)
         return YVirtualControl::customMenuTriggered(pAction);
@@ -100,10 +98,8 @@ bool YAnalogClockControl::customMenuTriggered(QAction *pAction)
 
 void YAnalogClockControl::changeClockLayout()
 {
-    if (!host()) {
-        GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("No parent widget for state \"%1\"").arg(stateName()));
+    if (!checkHost())
         return;
-    }
     const YDialogBracket bracket(host());
     YClockConfig edited = stateConfig().clock();
     if (!YStateDialogs::instance()->editClock(edited, host()->config(), stateConfig(), this))
@@ -125,7 +121,10 @@ void YAnalogClockControl::watchOffsetFile(const YClockConfig &clock)
 {
     const QString path = clock.offsetFileEnabled() ? clock.offsetFile() : QString();
     YDHelper::switchWatchedFile(watcher(), m_offsetPath, path, QStringLiteral("time offset file"), logPrefix());
-    if (!m_offsetPath.isEmpty())
+    // Without an offset file the clock shows the local time again.
+    if (m_offsetPath.isEmpty())
+        m_offset = 0;
+    else
         fetcher().fetch(m_offsetPath);
 }
 

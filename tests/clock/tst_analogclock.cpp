@@ -283,12 +283,13 @@ void TestAnalogClock::changeClockLayout_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QTime>("shown");
-    QTest::newRow("rejected") << false << "width" << false << QTime(12, 0);
-    QTest::newRow("accepted unchanged") << true << "" << false << QTime(12, 0);
-    QTest::newRow("part changed") << true << "width" << true << QTime(12, 0);
-    QTest::newRow("LED face") << true << "led" << true << QTime(12, 0);
-    QTest::newRow("offset file") << true << "offset" << true << QTime(13, 0);
-    QTest::newRow("digital re-creates the widget") << true << "digital" << true << QTime(12, 0);
+    QTest::newRow("rejected") << false << "width" << false << QTime(13, 0);
+    QTest::newRow("accepted unchanged") << true << "" << false << QTime(13, 0);
+    QTest::newRow("part changed") << true << "width" << true << QTime(13, 0);
+    QTest::newRow("LED face") << true << "led" << true << QTime(13, 0);
+    QTest::newRow("offset file from another file") << true << "offset" << true << QTime(12, 30);
+    QTest::newRow("offset file switched off") << true << "no offset" << true << QTime(12, 0);
+    QTest::newRow("digital re-creates the widget") << true << "digital" << true << QTime(13, 0);
 }
 
 void TestAnalogClock::changeClockLayout()
@@ -298,6 +299,10 @@ void TestAnalogClock::changeClockLayout()
     QFETCH(bool, modified);
     QFETCH(QTime, shown);
     const QString offsetPath = writeOffset("3600");
+    const QString otherPath = m_dir.filePath(QStringLiteral("other.txt"));
+    QFile other(otherPath);
+    QVERIFY(other.open(QIODevice::WriteOnly) && other.write("1800") == 4);
+    other.close();
     YScriptedDialogs dialogs;
     YClockConfig edited;
     dialogs.clock = [&](YClockConfig &clock, const YWidgetConfig &control, const YStateConfig &state) {
@@ -308,13 +313,16 @@ void TestAnalogClock::changeClockLayout()
         else if (change == QLatin1String("led"))
             clock.setType(YClockConfig::Gorgy);
         else if (change == QLatin1String("offset"))
-            clock.setOffsetFile(true, offsetPath);
+            clock.setOffsetFile(true, otherPath);
+        else if (change == QLatin1String("no offset"))
+            clock.setOffsetFile(false, offsetPath);
         else if (change == QLatin1String("digital"))
             clock.setType(YClockConfig::Digital);
         edited = clock;
         return accept;
     };
-    YAnalogClockControl *clock = makeClock(YClockConfig::Analog);
+    // The clock starts one hour ahead from its offset file.
+    YAnalogClockControl *clock = makeClock(YClockConfig::Analog, offsetPath);
     const YClockConfig original = clock->stateConfig().clock();
     m_host->takeCalls();
     YLogCapture log;
