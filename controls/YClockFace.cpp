@@ -35,3 +35,14 @@ void YClockFace::usePart(QPainter *painter, const YPartConfig &part)
     painter->setBrush(brush(part));
     painter->setPen(pen(part));
 }
+
+bool YClockFace::drawDial(QPainter *painter, const YPartConfig &dial, const QRectF &square)
+{
+    if (!isVisible(dial))
+        return false;
+    painter->save();
+    usePart(painter, dial);
+    painter->drawEllipse(square);
+    painter->restore();
+    return true;
+}

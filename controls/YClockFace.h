@@ -6,6 +6,7 @@
 
 class QPainter;
 class QRect;
+class QRectF;
 class QTime;
 class YClockConfig;
 class YPartConfig;
@@ -30,6 +31,10 @@ public:
     static QPen pen(const YPartConfig &part);
     // Sets the part's brush and pen on the painter.
     static void usePart(QPainter *painter, const YPartConfig &part);
+
+private:
+    // The dial fills the square when it is visible; returns whether it was drawn.
+    static bool drawDial(QPainter *painter, const YPartConfig &dial, const QRectF &square);
 };
 
 #endif // YCLOCKFACE_H

@@ -79,11 +79,7 @@ void YClockFace::drawAnalog(QPainter *painter, const QRect &inner, const YClockC
                        square.width(), square.width());
 
     const YPartConfig &dial = clock.part(YPartConfig::Dial);
-    if (isVisible(dial)) {
-        painter->save();
-        usePart(painter, dial);
-        painter->drawEllipse(square);
-        painter->restore();
+    if (drawDial(painter, dial, square)) {
         const int inset = hasBorder(dial) ? 2 * dial.background().border().width() : 1;
         square.adjust(inset, inset, -inset, -inset);
     }

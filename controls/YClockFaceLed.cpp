@@ -57,13 +57,7 @@ void YClockFace::drawLed(QPainter *painter, const QRect &inner, const YClockConf
         square.setHeight(square.width());
     }
 
-    const YPartConfig &dial = clock.part(YPartConfig::Dial);
-    if (isVisible(dial)) {
-        painter->save();
-        usePart(painter, dial);
-        painter->drawEllipse(square);
-        painter->restore();
-    }
+    drawDial(painter, clock.part(YPartConfig::Dial), square);
 
     const YPartConfig &hours = clock.part(YPartConfig::HourDots);
     if (isVisible(hours)) {
