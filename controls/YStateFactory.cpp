@@ -2,7 +2,9 @@
 
 #include "YAnalogClockControl.h"
 #include "YBlinkerControl.h"
+#include "YDigitalClockControl.h"
 #include "YHoleControl.h"
+#include "YTimerControl.h"
 
 // The first test that holds decides the kind: timer, clock, VU meter,
 // blinker, hole, video, and text for everything else. Kinds without a widget
@@ -11,13 +13,12 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
                                                 const YFontConfig &defaultFont, const YStateConfig &state,
                                                 YStateHost *parent)
 {
-    Q_UNUSED(defaultFont)
     if (state.hasTimer())
-        return new YVirtualControl(defaultBackground, state, parent);
-    if (state.hasClock() && state.clock().type() != YClockConfig::Digital)
-        return new YAnalogClockControl(defaultBackground, state, parent);
+        return new YTimerControl(defaultBackground, defaultFont, state, parent);
+    if (state.clock().type() == YClockConfig::Digital)
+        return new YDigitalClockControl(defaultBackground, defaultFont, state, parent);
     if (state.hasClock())
-        return new YVirtualControl(defaultBackground, state, parent);
+        return new YAnalogClockControl(defaultBackground, state, parent);
     if (state.hasVUMeter())
         return new YVirtualControl(defaultBackground, state, parent);
     if (state.hasBlinker())
@@ -26,5 +27,5 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
         return new YHoleControl(state, parent);
     if (state.hasVideo())
         return new YVirtualControl(defaultBackground, state, parent);
-    return new YVirtualControl(defaultBackground, state, parent);
+    return new YTextControl(defaultBackground, defaultFont, state, parent);
 }
