@@ -2,6 +2,7 @@
 
 #include "YBlinkerControl.h"
 #include "YHoleControl.h"
+#include "YVideoControl.h"
 
 // The first test that holds decides the kind: timer, clock, VU meter,
 // blinker, hole, video, and text for everything else. Kinds without a widget
@@ -22,6 +23,6 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
     if (state.hasHole())
         return new YHoleControl(state, parent);
     if (state.hasVideo())
-        return new YVirtualControl(defaultBackground, state, parent);
+        return new YVideoControl(defaultBackground, state, parent);
     return new YVirtualControl(defaultBackground, state, parent);
 }
