@@ -287,18 +287,20 @@ QString YVideoControl::sourceName(const Phonon::MediaObject *media)
 void YVideoControl::filePresent(const QString &strPath)
 {
     YVirtualControl::filePresent(strPath);
-    if (YDHelper::samePath(strPath, m_videoPath))
-        setVideoFile(m_videoPath, true);
-    else if (YDHelper::samePath(strPath, m_referencePath))
-        fetcher().fetch(m_referencePath);
+    reload(strPath);
 }
 
 void YVideoControl::fileChanged(const QString &strPath)
 {
     YVirtualControl::fileChanged(strPath);
-    if (YDHelper::samePath(strPath, m_videoPath))
+    reload(strPath);
+}
+
+void YVideoControl::reload(const QString &path)
+{
+    if (YDHelper::samePath(path, m_videoPath))
         setVideoFile(m_videoPath, true);
-    else if (YDHelper::samePath(strPath, m_referencePath))
+    else if (YDHelper::samePath(path, m_referencePath))
         fetcher().fetch(m_referencePath);
 }
 

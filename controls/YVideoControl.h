@@ -85,6 +85,8 @@ private:
     void startVideo();
     void stopVideo();
     void releaseMedia(Phonon::MediaObject *media);
+    // A watched file appeared or changed: the video restarts, a reference is read again.
+    void reload(const QString &path);
     // The sender when it is one of this widget's media objects, else null.
     Phonon::MediaObject *senderMedia() const;
     // The video's name for the log: a local file's name, a URL's text.
