@@ -393,6 +393,16 @@ void TestVideoState::dialog()
     QVERIFY(!widget->isModified());
     QVERIFY(!log.contains(QStringLiteral("Widget \"Control\", state \"Clip\": video changed")));
 
+    // The replaced media object ending late touches only what was its own.
+    Phonon::MediaObject *second = widget->mediaObject();
+    QPointer<Phonon::VideoWidget> secondWidget = widget->videoWidget();
+    QVERIFY(QMetaObject::invokeMethod(first, "finished"));
+    QCOMPARE(widget->mediaObject(), second);
+    QVERIFY(widget->isPlaying());
+    QCOMPARE(widget->mediaCount(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(secondWidget);
+
     // Changed to a static clip that plays once.
     dialogs.video = [this](YVideoConfig &config) {
         config = YVideoConfig(YVideoConfig::Static, YVideoConfig::Ratio16x9, true, 1);
