@@ -40,9 +40,11 @@ void YVideoControl::applyVideoConfig(const YVideoConfig &video)
         setVideoFile(video.url(), true);
         break;
     case YVideoConfig::Reference:
-        // An unchanged reference is not read again: its video starts anew.
-        if (!watchReference(video.url()))
-            startVideo();
+        // The video is taken from the reference anew, so that it starts
+        // again also when the reference or the video it names is unchanged.
+        setVideoFile(QString(), false);
+        if (!watchReference(video.url()) && !m_referencePath.isEmpty())
+            fetcher().fetch(m_referencePath);
         break;
     default:
         watchReference(QString());

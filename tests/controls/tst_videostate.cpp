@@ -403,6 +403,19 @@ void TestVideoState::dialog()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(secondWidget);
 
+    // Another reference that names the same clip: it plays too.
+    const QString sameClip = m_dir.filePath(QStringLiteral("same.ref"));
+    QVERIFY(QFile::copy(reference, sameClip));
+    dialogs.video = [&sameClip](YVideoConfig &config) {
+        config.setUrl(sameClip);
+        return true;
+    };
+    QVERIFY(widget->customMenuTriggered(change));
+    QVERIFY(widget->isModified());
+    QCOMPARE(widget->videoPath(), m_clipA);
+    QVERIFY(widget->isPlaying());
+    widget->clearModified();
+
     // Changed to a static clip that plays once.
     dialogs.video = [this](YVideoConfig &config) {
         config = YVideoConfig(YVideoConfig::Static, YVideoConfig::Ratio16x9, true, 1);
