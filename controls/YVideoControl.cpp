@@ -152,7 +152,9 @@ void YVideoControl::startVideo()
     connect(m_mediaObject, &Phonon::MediaObject::stateChanged, this, &YVideoControl::mediaStateChanged);
     connect(m_mediaObject, &Phonon::MediaObject::hasVideoChanged, this, &YVideoControl::mediaHasVideo);
 
-    m_mediaObject->setCurrentSource(Phonon::MediaSource(url ? QUrl(m_videoPath) : QUrl::fromLocalFile(m_videoPath)));
+    // A relative path is taken from the working directory, as the watcher does.
+    m_mediaObject->setCurrentSource(Phonon::MediaSource(
+        url ? QUrl(m_videoPath) : QUrl::fromLocalFile(QFileInfo(m_videoPath).absoluteFilePath())));
     m_mediaObject->play();
 }
 

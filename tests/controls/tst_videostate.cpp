@@ -4,6 +4,7 @@
 #include "YVideoControl.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
@@ -36,6 +37,7 @@ private slots:
     void showRestartsLoopCount();
     void missingFileIsLoggedAndPlaysOnceItExists();
     void garbageFileDoesNotHang();
+    void relativePathPlays();
     void referenceSwitchesClips();
     void dialog();
     void foreignSendersAreIgnored();
@@ -318,6 +320,16 @@ void TestVideoState::garbageFileDoesNotHang()
     QFile::remove(path);
     QVERIFY(QFile::copy(m_clipB, path));
     QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1 started").arg(path)), SlackMs);
+}
+
+void TestVideoState::relativePathPlays()
+{
+    YLogCapture log;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    std::unique_ptr<YVideoControl> widget = video(YVideoConfig::Static, QStringLiteral("a.ogv"), 1);
+    QDir::setCurrent(previous);
+    QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1 started").arg(m_clipA)), SlackMs);
 }
 
 void TestVideoState::referenceSwitchesClips()
