@@ -44,14 +44,13 @@ void YMainWindow::lock()
         setCursor(Qt::ArrowCursor);
         applyWindowFlag(this, Qt::WindowStaysOnTopHint, m_values.stayOnTop);
         showFullScreenOnScreen();
-        // The controls' stacking order becomes the layout's order.
-        m_config.clearWidgets();
         for (YDisplayControl *control : displayControls()) {
-            m_config.setWidget(control->config());
             control->setEditMode(false);
             control->update();
         }
         setAcceptDrops(false);
+        // Saving rebuilds the layout's list from the controls, in their
+        // stacking order; an unmodified layout keeps its list as read.
         saveConfig();
         update();
     } else {
