@@ -100,73 +100,78 @@ YSnapping::Result YSnapping::snapMove(const QRect &rect, const QString &name, co
     return result;
 }
 
+namespace {
+// The words of one axis in the resize log lines: the far side of another
+// control, its near side, and the screen's two borders.
+struct AxisWords
+{
+    const char *farSide;
+    const char *nearSide;
+    const char *startBorder;
+    const char *endBorder;
+};
+
+// Snaps the dragged edge of a resize along x; the vertical axis is the same
+// on transposed rectangles. Returns the offset and whether a rule matched.
+int snapEdge(const QRect &rect, bool startEdge, const QList<YSnapping::Target> &others, int extent, int s,
+             const QString &name, const AxisWords &words, QStringList &log, bool &matched)
+{
+    matched = true;
+    for (const YSnapping::Target &other : others) {
+        const QRect &r = other.rect;
+        if (!verticallyNear(r, rect, s))
+            continue;
+        if (startEdge && YSnapping::within(r.right() + 1, rect.left(), s)) {
+            log << QStringLiteral("Align \"%1\" to %2 of \"%3\" from %4 to %5")
+                       .arg(name, QLatin1String(words.farSide), other.name)
+                       .arg(rect.left())
+                       .arg(r.right() + 1);
+            return r.right() + 1 - rect.left();
+        }
+        if (!startEdge && YSnapping::within(r.left(), rect.right() + 1, s)) {
+            log << QStringLiteral("Align \"%1\" to %2 of \"%3\" from %4 to %5")
+                       .arg(name, QLatin1String(words.nearSide), other.name)
+                       .arg(rect.right() + 1)
+                       .arg(r.left());
+            return r.left() - (rect.right() + 1);
+        }
+    }
+    if (startEdge && YSnapping::within(rect.left(), 0, s)) {
+        log << QStringLiteral("Align \"%1\" to %2 screen border").arg(name, QLatin1String(words.startBorder));
+        return -rect.left();
+    }
+    if (!startEdge && YSnapping::within(rect.right() + 1, extent, s)) {
+        log << QStringLiteral("Align \"%1\" to %2 screen border").arg(name, QLatin1String(words.endBorder));
+        return extent - (rect.right() + 1);
+    }
+    matched = false;
+    return 0;
+}
+
+QRect transposed(const QRect &rect)
+{
+    return QRect(rect.y(), rect.x(), rect.height(), rect.width());
+}
+}
+
 YSnapping::Result YSnapping::snapResize(const QRect &rect, const QPoint &pointer, const QString &name,
                                         const QList<Target> &others, const QSize &area, int s)
 {
     Result result;
     if (s <= 0)
         return result;
-    QPoint &d = result.point;
     const bool leftEdge = pointer.x() < rect.left() + rect.width() / 2;
     const bool topEdge = pointer.y() < rect.top() + rect.height() / 2;
 
     bool horizontal = false;
-    for (const Target &other : others) {
-        const QRect &r = other.rect;
-        if (!verticallyNear(r, rect, s))
-            continue;
-        if (leftEdge && within(r.right() + 1, rect.left(), s)) {
-            d.setX(r.right() + 1 - rect.left());
-            result.log << aligned("Align \"%1\" to right of \"%2\" from %3 to %4", name, other.name, rect.left(), r.right() + 1);
-            horizontal = true;
-        } else if (!leftEdge && within(r.left(), rect.right() + 1, s)) {
-            d.setX(r.left() - (rect.right() + 1));
-            result.log << aligned("Align \"%1\" to left of \"%2\" from %3 to %4", name, other.name, rect.right() + 1, r.left());
-            horizontal = true;
-        }
-        if (horizontal)
-            break;
-    }
-    if (!horizontal) {
-        if (leftEdge && within(rect.left(), 0, s)) {
-            d.setX(-rect.left());
-            horizontal = true;
-            result.log << QStringLiteral("Align \"%1\" to left screen border").arg(name);
-        } else if (!leftEdge && within(rect.right() + 1, area.width(), s)) {
-            d.setX(area.width() - (rect.right() + 1));
-            horizontal = true;
-            result.log << QStringLiteral("Align \"%1\" to right screen border").arg(name);
-        }
-    }
-
+    result.point.setX(snapEdge(rect, leftEdge, others, area.width(), s, name,
+                               {"right", "left", "left", "right"}, result.log, horizontal));
+    QList<Target> columns;
+    for (const Target &other : others)
+        columns.append({other.name, transposed(other.rect)});
     bool vertical = false;
-    for (const Target &other : others) {
-        const QRect &r = other.rect;
-        if (!horizontallyNear(r, rect, s))
-            continue;
-        if (topEdge && within(r.bottom() + 1, rect.top(), s)) {
-            d.setY(r.bottom() + 1 - rect.top());
-            result.log << aligned("Align \"%1\" to bottom of \"%2\" from %3 to %4", name, other.name, rect.top(), r.bottom() + 1);
-            vertical = true;
-        } else if (!topEdge && within(r.top(), rect.bottom() + 1, s)) {
-            d.setY(r.top() - (rect.bottom() + 1));
-            result.log << aligned("Align \"%1\" to top of \"%2\" from %3 to %4", name, other.name, rect.bottom() + 1, r.top());
-            vertical = true;
-        }
-        if (vertical)
-            break;
-    }
-    if (!vertical) {
-        if (topEdge && within(rect.top(), 0, s)) {
-            d.setY(-rect.top());
-            vertical = true;
-            result.log << QStringLiteral("Align \"%1\" to upper screen border").arg(name);
-        } else if (!topEdge && within(rect.bottom() + 1, area.height(), s)) {
-            d.setY(area.height() - (rect.bottom() + 1));
-            vertical = true;
-            result.log << QStringLiteral("Align \"%1\" to lower screen border").arg(name);
-        }
-    }
+    result.point.setY(snapEdge(transposed(rect), topEdge, columns, area.height(), s, name,
+                               {"bottom", "top", "upper", "lower"}, result.log, vertical));
     result.matched = horizontal || vertical;
     return result;
 }
