@@ -102,23 +102,25 @@ def main():
             wait_for("the window \"%s\"" % title, check)
             time.sleep(0.3)
 
+        def unlock_and_add(x, y):
+            """Unlocks with the default password and adds a Text control at (x, y)."""
+            xdotool("key", "ctrl+l")
+            wait_window("Enter Password")
+            xdotool("type", "--delay", "30", "lomb47")
+            xdotool("key", "Return")
+            time.sleep(0.5)
+            xdotool("mousemove", str(x + 20), str(y + 20))
+            xdotool("mousemove", str(x), str(y))
+            time.sleep(0.3)
+            xdotool("key", "ctrl+a")
+            wait_window("Select state type")
+            xdotool("key", "Return")
+
         screen = Screen(display)
         expect_colour(screen, "the anchor control", (150, 150), GREY, 20)
 
-        # Unlock: the password dialog takes the default password.
-        xdotool("key", "ctrl+l")
-        wait_window("Enter Password")
-        xdotool("type", "--delay", "30", "lomb47")
-        xdotool("key", "Return")
-        time.sleep(0.5)
-
-        # Add a control where the pointer is; the state type dialog offers "Text" first.
-        xdotool("mousemove", "420", "320")
-        xdotool("mousemove", "400", "300")
-        time.sleep(0.3)
-        xdotool("key", "ctrl+a")
-        wait_window("Select state type")
-        xdotool("key", "Return")
+        # The state type dialog offers "Text" first; the control goes where the pointer is.
+        unlock_and_add(400, 300)
         expect_colour(screen, "the new control", (450, 350), WHITE)
 
         # Drag it by (50, 50) until its left edge is 5 pixels from the
@@ -155,15 +157,7 @@ def main():
         processes.append(app)
         expect_colour(screen, "the large layout", (WIDTH - 5, HEIGHT - 5), (0x10, 0x20, 0x40), 30)
         time.sleep(0.5)
-        xdotool("key", "ctrl+l")
-        wait_window("Enter Password")
-        xdotool("type", "--delay", "30", "lomb47")
-        xdotool("key", "Return")
-        time.sleep(0.5)
-        xdotool("mousemove", "600", "450")
-        xdotool("key", "ctrl+a")
-        wait_window("Select state type")
-        xdotool("key", "Return")
+        unlock_and_add(560, 420)
         time.sleep(0.5)
         xdotool("key", "ctrl+l")
         time.sleep(random.uniform(0.0, 0.3))
