@@ -10,7 +10,6 @@
 #include "YTextSelectDialog.h"
 #include "YTriggerConfig.h"
 #include "YTriggerSelectDialog.h"
-#include "YVUSelectDialog.h"
 #include "YVideoSelectDialog.h"
 #include "YVirtualControl.h"
 
@@ -89,9 +88,4 @@ bool YSelectDialogs::editClock(YClockConfig &clock, const YWidgetConfig &control
         return false;
     clock = dialog.config();
     return true;
-}
-
-bool YSelectDialogs::editVUMeter(YVUMeterConfig &vuMeter, QWidget *parent)
-{
-    return edit<YVUSelectDialog>(vuMeter, parent);
 }
