@@ -2,6 +2,7 @@
 
 #include "YBlinkerControl.h"
 #include "YHoleControl.h"
+#include "YVUMeterControl.h"
 
 // The first test that holds decides the kind: timer, clock, VU meter,
 // blinker, hole, video, and text for everything else. Kinds without a widget
@@ -16,7 +17,7 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
     if (state.hasClock())
         return new YVirtualControl(defaultBackground, state, parent);
     if (state.hasVUMeter())
-        return new YVirtualControl(defaultBackground, state, parent);
+        return new YVUMeterControl(defaultBackground, state, parent);
     if (state.hasBlinker())
         return new YBlinkerControl(state, parent);
     if (state.hasHole())

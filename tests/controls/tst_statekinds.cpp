@@ -111,7 +111,7 @@ void TestStateKinds::factory_data()
     QTest::newRow("hole before video") << int(Hole | Video) << "YHoleControl";
     QTest::newRow("clock before blinker") << int(Clock | Blinker) << "YVirtualControl";
     QTest::newRow("timer before hole") << int(Timer | Hole) << "YVirtualControl";
-    QTest::newRow("VU meter before blinker") << int(VUMeter | Blinker) << "YVirtualControl";
+    QTest::newRow("VU meter before blinker") << int(VUMeter | Blinker) << "YVUMeterControl";
 }
 
 void TestStateKinds::factory()
