@@ -19,6 +19,7 @@ public:
     int type() const { return m_type; }
     int layout() const { return m_layout; }
     const QString &path() const { return m_path; }
+    void setType(int type) { m_type = type; }
     void setLayout(int layout) { m_layout = layout; }
     void setPath(const QString &path) { m_path = path; }
 

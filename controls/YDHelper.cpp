@@ -284,6 +284,11 @@ bool isIgnoredKey(int key)
     case Qt::Key_NumLock:
     case Qt::Key_ScrollLock:
     case Qt::Key_Multi_key:
+    // X11 reports Super and Hyper pressed alone as keys of their own.
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
         return true;
     default:
         return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Horn;

@@ -100,8 +100,8 @@ bool switchWatchedFile(YFSWatcher &watcher, QString &current, const QString &pat
 // the group-switch modifier. A null string without an event.
 QString keyText(const QKeyEvent *event);
 
-// The keys that never become a trigger: modifiers, locks, Multi_key and the
-// dead keys Dead_Grave to Dead_Horn.
+// The keys that never become a trigger: modifiers (Super and Hyper too),
+// locks, Multi_key and the dead keys Dead_Grave to Dead_Horn.
 bool isIgnoredKey(int key);
 
 // Whether two names denote the same watched path or URL (a "file" URL and

@@ -2,6 +2,7 @@
 
 #include "QLogThread.h"
 #include "YPlatform.h"
+#include "YVersionRecord.h"
 #include "YemraVersionHandler.h"
 
 #include <QDir>
@@ -34,16 +35,6 @@ QString kindLabel(int kind, bool wide)
     const QString label = kind >= 0 && kind <= 5 ? QLatin1String(labels[kind])
                                                  : QStringLiteral("<unknown>");
     return label.leftJustified(wide ? 26 : 22, QLatin1Char(' '));
-}
-
-QString versionText(const CYemraVersionEntry &entry)
-{
-    const quint64 v = entry.version();
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(quint16(v >> 48))
-        .arg(quint16(v >> 32))
-        .arg(quint16(v >> 16))
-        .arg(quint16(v));
 }
 
 bool yesNo(const QVariant &value)
@@ -624,7 +615,7 @@ bool CLog::logStartupInfo()
         }
         addMessage(QStringLiteral("%1 %2: %3").arg(stamp, kindLabel(application.kind(), true),
                                                   application.name()));
-        addMessage(QStringLiteral("%1 Version                   : %2").arg(stamp, versionText(application)));
+        addMessage(QStringLiteral("%1 Version                   : %2").arg(stamp, YVersionRecord::versionText(application.version())));
         for (int filter : {1, 2}) {
             const int n = YemraVersionHandler::count(filter);
             for (int i = 0; i < n; ++i) {
@@ -632,7 +623,7 @@ bool CLog::logStartupInfo()
                 addMessage(QStringLiteral("%1 use %2: %3 v%4")
                                .arg(stamp, kindLabel(module.kind(), false),
                                     module.name().leftJustified(20, QLatin1Char(' ')),
-                                    versionText(module)));
+                                    YVersionRecord::versionText(module.version())));
             }
         }
         addMessage(QLatin1String(""));

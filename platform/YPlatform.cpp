@@ -1,5 +1,7 @@
 #include "YPlatform.h"
 
+#include "YVersionRecord.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -43,9 +45,9 @@ QString YPlatform::executablePath()
     return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
 }
 
-quint64 YPlatform::fileVersion(const QString &)
+quint64 YPlatform::fileVersion(const QString &file)
 {
-    return 0;
+    return YVersionRecord::forFile(file).fileVersion();
 }
 
 quint32 YPlatform::lastError()

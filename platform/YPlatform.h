@@ -16,8 +16,8 @@ public:
     // The full path of the running executable (empty when it cannot be read).
     static QString executablePath();
 
-    // A file's version as four 16-bit parts (major in the top bits). Linux files
-    // carry no version resource, so this is always the "lookup failed" value 0.
+    // A file's version as four 16-bit parts (major in the top bits), from its
+    // version record; 0 when it has none.
     static quint64 fileVersion(const QString &file);
 
     // The calling thread's last operating-system error, kept per thread.

@@ -70,7 +70,8 @@ void TestKeyText::ignoredKeys()
 {
     const QList<int> ignored = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_Alt,
                                 Qt::Key_AltGr, Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock,
-                                Qt::Key_Multi_key};
+                                Qt::Key_Multi_key, Qt::Key_Super_L, Qt::Key_Super_R, Qt::Key_Hyper_L,
+                                Qt::Key_Hyper_R};
     int count = 0;
     QList<int> keys;
     for (int key = 0; key <= 0x10ff; ++key)
@@ -84,7 +85,7 @@ void TestKeyText::ignoredKeys()
                      qPrintable(QString::number(key, 16)));
         }
     }
-    QCOMPARE(count, 28);
+    QCOMPARE(count, 32);
     QVERIFY(YDHelper::isIgnoredKey(Qt::Key_Dead_Grave));
     QVERIFY(YDHelper::isIgnoredKey(Qt::Key_Dead_Horn));
     QVERIFY(!YDHelper::isIgnoredKey(Qt::Key_Dead_Horn + 1));

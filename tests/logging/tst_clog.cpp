@@ -205,7 +205,7 @@ private slots:
                                   + QStringLiteral("/'yyyy'_'MM'_'dd'.log'"));
         QVERIFY(lines.at(2).startsWith(t + QStringLiteral(" Computer                  : ")));
         QCOMPARE(lines.at(3).left(t.size() + 29), t + QStringLiteral(" Native application        : "));
-        QCOMPARE(lines.at(4), t + QStringLiteral(" Version                   : 0.0.0.0"));
+        QCOMPARE(lines.at(4), t + QStringLiteral(" Version                   : 2.4.1.0"));
         QVERIFY2(lines.contains(t + QStringLiteral(" use QT static library     : YemraLog.lib         v3.6.2.0")), qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY(lines.contains(t + QStringLiteral(" use QT static library     : YemraErrorCodes.lib  v2.1.0.0")));
         const int blank = lines.indexOf(QString(), 1);

@@ -1,0 +1,17 @@
+#ifndef YSELECTDIALOGS_H
+#define YSELECTDIALOGS_H
+
+#include "YStateDialogs.h"
+
+// The state widgets' dialogs as the user sees them: each operation builds the
+// real dialog over a copy of the value and runs it through the prompter. A
+// dialog that does not exist yet keeps the rejecting default of the base.
+class YSelectDialogs : public YStateDialogs
+{
+public:
+    bool editTrigger(YTriggerConfig &trigger, QWidget *parent) override;
+    bool editBackground(YBackgroundConfig &background, QWidget *parent, bool colourEditable,
+                        bool pictureEditable, bool borderEditable) override;
+};
+
+#endif // YSELECTDIALOGS_H

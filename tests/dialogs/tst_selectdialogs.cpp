@@ -1,0 +1,124 @@
+#include "DialogWidgets.h"
+#include "YBackgroundSelectDialog.h"
+#include "YColorPicker.h"
+#include "YScriptedPrompter.h"
+#include "YFontConfig.h"
+#include "YSelectDialogs.h"
+#include "YStateConfig.h"
+#include "YTriggerConfig.h"
+#include "YTriggerSelectDialog.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+class TstSelectDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void triggersAreTakenOnlyWhenAccepted_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::newRow("accepted") << int(QDialog::Accepted);
+        QTest::newRow("cancelled") << int(QDialog::Rejected);
+    }
+    void triggersAreTakenOnlyWhenAccepted()
+    {
+        QFETCH(int, result);
+        YScriptedPrompter prompter;
+        QWidget opener;
+        QWidget *parent = nullptr;
+        prompter.onExec = [&](QDialog *dialog) {
+            parent = dialog->parentWidget();
+            QTest::mousePress(child<QPushButton>(dialog, "pushButtonKey"), Qt::LeftButton);
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_F7, Qt::ShiftModifier);
+            QApplication::sendEvent(dialog, &key);
+            child<QSpinBox>(dialog, "spinBoxYDMin")->setValue(12000);
+            child<QSpinBox>(dialog, "spinBoxYDMvalue")->setValue(3);
+            return result;
+        };
+
+        YTriggerConfig trigger(QStringLiteral("A"), qMakePair(1, 2));
+        YSelectDialogs dialogs;
+        QCOMPARE(dialogs.editTrigger(trigger, &opener), result == QDialog::Accepted);
+        QCOMPARE(parent, &opener);
+        if (result == QDialog::Accepted) {
+            QCOMPARE(trigger.key(), QStringLiteral("Shift+F7"));
+            QCOMPARE(trigger.ydmInput(), 12000);
+            QCOMPARE(trigger.ydmValue(), 3);
+        } else {
+            QCOMPARE(trigger.key(), QStringLiteral("A"));
+            QCOMPARE(trigger.ydmInput(), 1);
+            QCOMPARE(trigger.ydmValue(), 2);
+        }
+    }
+
+    void backgroundsAreTakenOnlyWhenAccepted()
+    {
+        YScriptedPrompter prompter;
+        int result = QDialog::Rejected;
+        QStringList tabs;
+        prompter.onExec = [&](QDialog *dialog) {
+            auto *tabWidget = child<QTabWidget>(dialog, "tabWidget");
+            tabs.clear();
+            for (int i = 0; i < tabWidget->count(); ++i)
+                tabs << tabWidget->tabText(i);
+            child<QSpinBox>(dialog, "spinBoxWidth")->setValue(9);
+            return result;
+        };
+
+        YBackgroundConfig value;
+        value.setColor(QColor(1, 2, 3, 100));
+        value.setBorder(YBorderConfig(Qt::blue, 2));
+        const YBackgroundConfig before = value;
+        YSelectDialogs dialogs;
+        QVERIFY(!dialogs.editBackground(value, nullptr, true, false, true));
+        QCOMPARE(tabs, (QStringList{"&Color", "&Border"}));
+        QVERIFY(value == before);
+
+        result = QDialog::Accepted;
+        QVERIFY(dialogs.editBackground(value, nullptr, true, true, true));
+        QCOMPARE(value.border().width(), 9);
+        QCOMPARE(value.color(), QColor(1, 2, 3, 100));
+    }
+
+    // A hole's border dialog shows its border colour opaque; an unedited
+    // value must still compare equal to the stored one.
+    void anUneditedHoleBorderIsUnchanged()
+    {
+        YScriptedPrompter prompter;
+        prompter.onExec = [](QDialog *) { return int(QDialog::Accepted); };
+        YBackgroundConfig hole;
+        hole.setColor(QColor(255, 255, 255, 0));
+        hole.setBorder(YBorderConfig(Qt::red, 4));
+        YBackgroundConfig edited = hole;
+        YSelectDialogs dialogs;
+        QVERIFY(dialogs.editBackground(edited, nullptr, false, false, true));
+        QVERIFY(edited == YBackgroundConfig(hole));
+
+        prompter.onExec = [](QDialog *dialog) {
+            child<YColorPicker>(dialog, "colorpickerBorderRGB")->setCurrentColor(Qt::green);
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(dialogs.editBackground(edited, nullptr, false, false, true));
+        QVERIFY(edited != YBackgroundConfig(hole));
+        QCOMPARE(edited.border().color().rgb(), QColor(Qt::green).rgb());
+    }
+
+    void dialogsNotBuiltYetReject()
+    {
+        YScriptedPrompter prompter;
+        YFontConfig font;
+        const YFontConfig before = font;
+        YSelectDialogs dialogs;
+        QVERIFY(!dialogs.editFont(font, YStateConfig(), false, nullptr));
+        QVERIFY(font == before);
+        QVERIFY(prompter.calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstSelectDialogs)
+#include "tst_selectdialogs.moc"
