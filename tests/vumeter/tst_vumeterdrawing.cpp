@@ -29,6 +29,8 @@ private slots:
     void zoneBands();
     void bars_data();
     void bars();
+    void ledBars_data();
+    void ledBars();
     void barsAreClipped();
 };
 
@@ -478,6 +480,46 @@ void TestVUMeterDrawing::bars()
         QVERIFY(horizontal ? record.rect.width() == 0 : record.rect.height() == 0);
         QCOMPARE(horizontal ? record.rect.left() : record.rect.bottom(),
                  horizontal ? meter->barRect1().left() : meter->barRect1().bottom());
+    }
+}
+
+void TestVUMeterDrawing::ledBars_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("ledSize");
+    QTest::addColumn<int>("level");
+
+    QTest::newRow("vertical at max") << int(YVUMeterConfig::Vertical) << 6 << 0;
+    QTest::newRow("vertical halfway") << int(YVUMeterConfig::Vertical) << 2 << -4321;
+    QTest::newRow("horizontal at max") << int(YVUMeterConfig::Horizontal) << 30 << 0;
+    QTest::newRow("horizontal halfway") << int(YVUMeterConfig::Horizontal) << 7 << -4321;
+}
+
+void TestVUMeterDrawing::ledBars()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, ledSize);
+    QFETCH(int, level);
+
+    const bool horizontal = orientation == YVUMeterConfig::Horizontal;
+    YVUMeterConfig config = calibrated(orientation, YVUMeterConfig::Stereo, -10000, -2000, 0, YVUMeterConfig::Linear);
+    config.setStyle(YVUMeterConfig::Led);
+    config.setLedSize(ledSize);
+    MeterFixture fixture(config, horizontal ? QSize(800, 120) : QSize(200, 800));
+    emit fixture.host.ydmTrigger(3, short(level));
+    emit fixture.host.ydmTrigger(4, short(level));
+    const QList<Record> rects = drawBars(fixture.widget);
+    QVERIFY(rects.size() >= 2);
+    const int step = YVUMeterControl::ledSegment(ledSize);
+    for (int i = 0; i < rects.size(); ++i) {
+        const Record &record = rects.at(i);
+        const QRectF bar = i < rects.size() / 2 ? fixture.widget->barRect1() : fixture.widget->barRect2();
+        // Every lit part ends on the segment grid counted from the min end.
+        const double end = horizontal ? record.rect.right() - bar.left() : record.rect.top() - bar.top() + 1;
+        QVERIFY2(std::fmod(end, step) == 0, qPrintable(QString::number(end)));
+        QCOMPARE(record.brush.style(), Qt::TexturePattern);
+        QCOMPARE(record.pen.color(), QColor(Qt::darkGreen));
+        QCOMPARE(record.pen.widthF(), 0.0);
     }
 }
 
