@@ -29,3 +29,16 @@ void writeKeywordAttribute(QXmlStreamWriter &writer, const QString &name, const 
     if (!keyword.isNull())
         writer.writeAttribute(name, keyword);
 }
+
+void writeContent(QXmlStreamWriter &writer, const QString &text)
+{
+    int start = 0;
+    for (int cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), start)) {
+        if (cr > start)
+            writer.writeCharacters(text.mid(start, cr - start));
+        writer.writeEntityReference(QStringLiteral("#13"));
+        start = cr + 1;
+    }
+    if (start < text.size())
+        writer.writeCharacters(text.mid(start));
+}

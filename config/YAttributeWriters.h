@@ -25,4 +25,8 @@ void writeFlagAttribute(QXmlStreamWriter &writer, const QString &name, bool flag
 // The value's keyword; nothing when the table has none for it.
 void writeKeywordAttribute(QXmlStreamWriter &writer, const QString &name, const YKeywordTable &table, int value);
 
+// Character content. A carriage return is written as a character reference:
+// written raw, XML reads it back as a line feed.
+void writeContent(QXmlStreamWriter &writer, const QString &text);
+
 #endif // YATTRIBUTEWRITERS_H

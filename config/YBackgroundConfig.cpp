@@ -21,7 +21,7 @@ YBackgroundConfig::YBackgroundConfig(const YBackgroundConfig &other)
     , m_image(other.m_image)
     , m_border(other.m_border)
 {
-    m_border.setAlpha(m_colour.alpha());
+    m_border.matchAlpha(m_colour);
 }
 
 YBackgroundConfig &YBackgroundConfig::operator=(const YBackgroundConfig &other)
@@ -29,20 +29,20 @@ YBackgroundConfig &YBackgroundConfig::operator=(const YBackgroundConfig &other)
     m_colour = other.m_colour;
     m_image = other.m_image;
     m_border = other.m_border;
-    m_border.setAlpha(m_colour.alpha());
+    m_border.matchAlpha(m_colour);
     return *this;
 }
 
 void YBackgroundConfig::setColor(const QColor &colour)
 {
     m_colour = colour;
-    m_border.setAlpha(m_colour.alpha());
+    m_border.matchAlpha(m_colour);
 }
 
 void YBackgroundConfig::setBorder(const YBorderConfig &border)
 {
     m_border = border;
-    m_border.setAlpha(m_colour.alpha());
+    m_border.matchAlpha(m_colour);
 }
 
 bool YBackgroundConfig::operator==(const YBackgroundConfig &other) const
@@ -88,7 +88,8 @@ bool YBackgroundConfig::save(QXmlStreamWriter &writer) const
     }
     // A border of the background's own colour is invisible unless it has a
     // width: a one-pixel frame on a transparent black area must survive a save.
-    if (m_border.color().rgba() != m_colour.rgba() || m_border.width() != 0)
+    // Colours are compared as they are held, not rounded to 8 bits.
+    if (m_border.color() != m_colour || m_border.width() != 0)
         m_border.save(writer);
     m_image.save(writer);
     writer.writeEndElement();

@@ -9,10 +9,11 @@ YBorderConfig::YBorderConfig(const QColor &colour, int width)
 {
 }
 
-void YBorderConfig::setAlpha(int alpha)
+void YBorderConfig::matchAlpha(const QColor &colour)
 {
+    // alphaF carries all 16 bits and converts back exactly.
     if (m_colour.isValid())
-        m_colour.setAlpha(alpha);
+        m_colour.setAlphaF(colour.alphaF());
 }
 
 bool YBorderConfig::operator==(const YBorderConfig &other) const

@@ -24,9 +24,10 @@ public:
     bool save(QXmlStreamWriter &writer) const;
 
 private:
-    // The background keeps the border's alpha in line with its own.
+    // The background keeps the border's alpha in line with its own, at the
+    // colour's full precision.
     friend class YBackgroundConfig;
-    void setAlpha(int alpha);
+    void matchAlpha(const QColor &colour);
 
     QColor m_colour;
     int m_width = 0;

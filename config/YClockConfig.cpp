@@ -131,8 +131,7 @@ bool YClockConfig::read(QXmlStreamReader &reader)
     const auto readOffsetFile = [this, &reader] {
         YElementReader child(reader, QStringLiteral("offset_file"));
         child.readTruth(QStringLiteral("enabled"), &m_offsetFileEnabled);
-        m_offsetFile = reader.readElementText();
-        return child.succeeded();
+        return child.readContent(&m_offsetFile);
     };
     return element.readChildren({ { "part", readPart },
                                   { "font", [this, &reader] { return m_font.read(reader); } },
@@ -166,7 +165,7 @@ bool YClockConfig::save(QXmlStreamWriter &writer) const
     writer.writeStartElement(QStringLiteral("offset_file"));
     writeYesNoAttribute(writer, QStringLiteral("enabled"), m_offsetFileEnabled);
     if (!m_offsetFile.isEmpty())
-        writer.writeCharacters(m_offsetFile);
+        writeContent(writer, m_offsetFile);
     writer.writeEndElement();
     writer.writeEndElement();
     return true;

@@ -1,5 +1,6 @@
 #include "YConfigHandler.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -47,16 +48,30 @@ bool YConfigHandler::save(const QString &path, bool overwrite)
         m_errorString = tr("%1 is not a file!", "Error messages").arg(path);
         return false;
     }
+    // The document is made in memory first: a text the XML writer refuses
+    // then never touches the file, even when it is written in place.
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+    QXmlStreamWriter writer(&buffer);
+    writer.setAutoFormatting(true);
+    const bool written = writeDocument(writer);
+    writer.setDevice(nullptr);
+    if (!written || writer.hasError()) {
+        m_errorString = tr("%1 was not saved: the layout holds text that cannot be written to an XML file",
+                           "Error messages")
+                            .arg(path);
+        return false;
+    }
+    // Written to a temporary file that then replaces the layout file; only
+    // where no file can be created next to it is the file written in place.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         m_errorString = file.errorString();
         return false;
     }
-    QXmlStreamWriter writer(&file);
-    writer.setAutoFormatting(true);
-    const bool written = writeDocument(writer);
-    writer.setDevice(nullptr);
-    if (!written || writer.hasError() || file.error() != QFileDevice::NoError) {
+    if (file.write(document) != document.size() || file.error() != QFileDevice::NoError) {
         m_errorString = file.errorString();
         file.cancelWriting();
         return false;

@@ -174,8 +174,8 @@ bool YDataConfig::read(QXmlStreamReader &reader)
         || !element.readInt(QStringLiteral("ydm_input"), &m_ydmInput)
         || !element.readSwitch(QStringLiteral("autostart"), &m_autostart))
         return false;
-    const QString text = reader.readElementText();
-    if (reader.hasError())
+    QString text;
+    if (!element.readContent(&text))
         return false;
     if (!text.isEmpty() && !setDefault(text))
         return element.raiseInvalidContent(text);

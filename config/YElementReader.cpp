@@ -62,12 +62,33 @@ bool YElementReader::raiseInvalidContent(const QString &text)
                      .arg(QString::number(m_reader.lineNumber()), m_element, text));
 }
 
+namespace {
+
+// A stream read from UTF-16 or UTF-7 may hold a half of a surrogate pair,
+// which no XML file can store: such text is refused, and quoted with the
+// replacement character in its place.
+QString quotable(const QString &text)
+{
+    QString quoted = text;
+    for (int i = 0; i < quoted.size(); ++i) {
+        if (quoted.at(i).isHighSurrogate() && i + 1 < quoted.size() && quoted.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (quoted.at(i).isSurrogate())
+            quoted[i] = QChar::ReplacementCharacter;
+    }
+    return quoted;
+}
+
+} // namespace
+
 bool YElementReader::readParsed(const QString &attribute, Presence presence, OnInvalid onInvalid,
                                 const std::function<bool(const QString &)> &parse, bool quoteLowerCase)
 {
     if (!isGiven(attribute))
         return presence == Optional || raiseMissing(attribute);
     const QString text = value(attribute);
+    if (!text.isValidUtf16())
+        return raiseInvalid(attribute, quotable(text));
     if (parse(text) || onInvalid == IgnoreValue)
         return true;
     return raiseInvalid(attribute, quoteLowerCase ? text.toLower() : text);
@@ -85,7 +106,10 @@ bool YElementReader::readExistingString(const QString &attribute, QString *field
 {
     if (!exists(attribute))
         return raiseMissing(attribute);
-    *field = value(attribute);
+    const QString text = value(attribute);
+    if (!text.isValidUtf16())
+        return raiseInvalid(attribute, quotable(text));
+    *field = text;
     return true;
 }
 
@@ -171,6 +195,17 @@ void YElementReader::readTruth(const QString &attribute, bool *field)
 {
     if (isGiven(attribute))
         *field = isTruthWord(value(attribute));
+}
+
+bool YElementReader::readContent(QString *field)
+{
+    const QString text = m_reader.readElementText();
+    if (m_reader.hasError())
+        return false;
+    if (!text.isValidUtf16())
+        return raiseInvalidContent(quotable(text));
+    *field = text;
+    return true;
 }
 
 bool YElementReader::readChildren(std::initializer_list<Child> children)

@@ -66,6 +66,9 @@ public:
     bool readSwitch(const QString &attribute, bool *field);
     // Sets the field to whether the given value is a truth word; never fails.
     void readTruth(const QString &attribute, bool *field);
+    // The element's character content, up to and including its end tag; an
+    // element inside it is an XML error.
+    bool readContent(QString *field);
 
     // Reads up to and including the element's end tag, handing each direct
     // child with a known name to its reader, which consumes the child's end

@@ -107,8 +107,7 @@ bool YTextConfig::read(QXmlStreamReader &reader)
             return element.raiseInvalid(QStringLiteral("speed"), speed);
     }
     // The content is character data only; an element inside it is an error.
-    m_text = reader.readElementText();
-    return element.succeeded();
+    return element.readContent(&m_text);
 }
 
 bool YTextConfig::save(QXmlStreamWriter &writer) const
@@ -132,7 +131,7 @@ bool YTextConfig::save(QXmlStreamWriter &writer) const
     if (m_speed > 0)
         writeNumberAttribute(writer, QStringLiteral("speed"), m_speed);
     if (!m_text.isEmpty())
-        writer.writeCharacters(m_text);
+        writeContent(writer, m_text);
     writer.writeEndElement();
     return true;
 }

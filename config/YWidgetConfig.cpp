@@ -50,14 +50,16 @@ bool readPosition(YElementReader &element, const QString &attribute, const QStri
     return true;
 }
 
-// A width or height whose far edge lies beyond the int range cannot be held
-// by the rectangle, so it is refused like any other invalid value.
-bool readExtent(YElementReader &element, const QString &attribute, int start, int *field)
+// The far edge (start + extent - 1) must be an int for the rectangle to hold
+// it: computed in 64 bits, an edge outside the range is an invalid value.
+bool readExtent(YElementReader &element, const QString &attribute, int start, int *field, int *farEdge)
 {
     if (!element.readUInt(attribute, field, YElementReader::Required))
         return false;
-    if (qint64(start) + *field - 1 > std::numeric_limits<int>::max())
+    const qint64 edge = qint64(start) + *field - 1;
+    if (edge < std::numeric_limits<int>::min() || edge > std::numeric_limits<int>::max())
         return element.raiseInvalid(attribute, element.value(attribute));
+    *farEdge = int(edge);
     return true;
 }
 
@@ -72,15 +74,18 @@ bool YWidgetConfig::read(QXmlStreamReader &reader)
     int top = 0;
     int width = 0;
     int height = 0;
+    int right = 0;
+    int bottom = 0;
     m_geometry = QRect(0, 0, 0, 0);
     if (!readPosition(element, QStringLiteral("left"), m_name, &left,
                       "Negative left position for widget \"%1\" (%2)")
         || !readPosition(element, QStringLiteral("top"), m_name, &top,
                          "Negative top position for widget \"%1\" (%2)")
-        || !readExtent(element, QStringLiteral("width"), left, &width)
-        || !readExtent(element, QStringLiteral("height"), top, &height))
+        || !readExtent(element, QStringLiteral("width"), left, &width, &right)
+        || !readExtent(element, QStringLiteral("height"), top, &height, &bottom))
         return false;
-    m_geometry = QRect(left, top, width, height);
+    // Built from its corners: left + width may itself lie beyond the int range.
+    m_geometry = QRect(QPoint(left, top), QPoint(right, bottom));
     m_defaultState.clear();
     element.readString(QStringLiteral("default"), &m_defaultState);
     m_background = YBackgroundConfig();

@@ -367,8 +367,8 @@ bool CLog::log(Type type, Level level, const QString &message)
     return guarded(false, [&] {
         // While nothing is logged the header waits too; queued now it would be
         // written later under a stale name, or at exit although logging is off.
-        if (!startupInfoLogged() && isLogging())
-            logStartupInfo();
+        if (isLogging())
+            logDueStartupInfo();
         return write(type, level, message);
     }, [&] { return QStringLiteral("log(%1, %2, %3)").arg(int(type)).arg(int(level)).arg(message); });
 }
@@ -579,15 +579,35 @@ bool CLog::writeLines(QStringList *lines, const QString &file, const QString &da
     return true;
 }
 
-bool CLog::logStartupInfo()
+bool CLog::logDueStartupInfo()
 {
     return guarded(false, [&] {
-        QWriteLocker locker(&m_lock);
-        if (!m_startupInfo) {
-            m_headerLogged = true;
+        if (startupInfoLogged())
             return true;
-        }
-        if (currentFile().isEmpty())
+        QString file;
+        const bool result = queueStartupInfo(&file);
+        QWriteLocker locker(&m_lock);
+        // Queued once per file, even while the file cannot be written; when a
+        // flush has moved on to the next day's file, that file's header is due.
+        m_headerLogged = file.isEmpty() ? result : file == m_currentFile;
+        return result;
+    }, [] { return QStringLiteral("logStartupInfo()"); });
+}
+
+bool CLog::logStartupInfo()
+{
+    return guarded(false, [&] { return queueStartupInfo(nullptr); },
+                   [] { return QStringLiteral("logStartupInfo()"); });
+}
+
+bool CLog::queueStartupInfo(QString *queuedFor)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        if (!m_startupInfo)
+            return true;
+        const QString file = currentFile();
+        if (file.isEmpty())
             return false;
         const QString stamp = timeStampLocked();
         const QString pattern =
@@ -627,11 +647,10 @@ bool CLog::logStartupInfo()
             }
         }
         addMessage(QLatin1String(""));
-        // Queued once per file, even while the file cannot be written.
-        m_headerLogged = true;
-        locker.unlock();
-        return flush();
-    }, [] { return QStringLiteral("logStartupInfo()"); });
+        if (queuedFor)
+            *queuedFor = file;
+    }
+    return flush();
 }
 
 bool CLog::fromSettings(QSettings *settings)

@@ -36,9 +36,10 @@ class CLog : public QObject
 public:
     enum Format { ASCII = 0, UCS2 = 1, UTF8 = 2 };
     Q_ENUM(Format)
-    enum Level { None = 0, Error = 1, Warn = 2, Info = 3 };
+    // Fixed int types: the int overloads convert any int, in range or not.
+    enum Level : int { None = 0, Error = 1, Warn = 2, Info = 3 };
     Q_ENUM(Level)
-    enum Type {
+    enum Type : int {
         System = 0, Document, Interface, Display, Network, IO, DB, Misc,
         User1, User2, User3, User4, User5, User6, User7, Library
     };
@@ -83,7 +84,12 @@ public:
     bool addMessage(const QString &message);
     bool flush();
     bool startThread();
+    // Queues the start-up header and returns the result of the flush that
+    // ends it; whether the header is logged for the file is its callers' to say.
     bool logStartupInfo();
+    // Queues the header when it is due for the current file and records it as
+    // logged there (the facade and the categorized log use this).
+    bool logDueStartupInfo();
 
     bool fromSettings(QSettings *settings);
     bool toSettings(QSettings *settings);
@@ -130,6 +136,8 @@ private:
     R guarded(R fallback, F &&operation, M &&describe);
 
     void release();
+    // The header's lines; queuedFor receives the file they were queued for.
+    bool queueStartupInfo(QString *queuedFor);
     void limitQueue();
     bool enqueue(const QString &line);
     QString timeStamp() const;

@@ -126,8 +126,8 @@ bool GLog::log(int type, int level, const char *format, ...)
             if (!log)
                 return false;
             initDefaultFileName();
-            if (!log->startupInfoLogged() && log->isLogging())
-                log->logStartupInfo();
+            if (log->isLogging())
+                log->logDueStartupInfo();
         }
         va_list args;
         va_start(args, format);

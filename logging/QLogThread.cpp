@@ -78,21 +78,47 @@ void QLogThread::flush()
         m_pending += m_log->takeQueue();
         if (m_pending.isEmpty())
             return;
-        const bool written = CLog::writeLines(&m_pending, m_log->currentFile(),
-                                              m_log->dateTimeFormat(), m_log->textFormat());
-        if (m_pending.size() > pendingLimit + 1) {
-            const int dropped = m_pending.size() - pendingLimit;
-            m_pending.erase(m_pending.begin(), m_pending.end() - (pendingLimit + 1));
-            const int stampLength = m_log->now().toString(m_log->dateTimeFormat()).length();
-            const QString stamp = m_pending.takeFirst().left(stampLength);
-            m_pending.prepend(
-                QStringLiteral("%1 Dropped %2 lines (could not write to log file fast enough)")
-                    .arg(stamp)
-                    .arg(dropped));
+        const int before = m_pending.size();
+        if (CLog::writeLines(&m_pending, m_log->currentFile(), m_log->dateTimeFormat(),
+                             m_log->textFormat())) {
+            m_notes = 0;
+            m_dropped = 0;
+            continue;
         }
+        // The writer put its note first, before the lines it could not write.
+        const QString failure = m_pending.takeFirst();
+        const int written = before - m_pending.size();
+        // The notes of the previous pass lead the list; a dropped-lines note
+        // that reached the file has told its count.
+        if (written > 0 && m_dropped > 0)
+            m_dropped = 0;
+        const int staleNotes = qMax(0, m_notes - written);
+        m_pending.erase(m_pending.begin(), m_pending.begin() + staleNotes);
+        keepNewest(failure);
         // A failed write is retried at the next tick rather than at once.
-        if (!written)
-            return;
+        return;
+    }
+}
+
+// While the file cannot be written only the newest lines are kept, led by a
+// note that counts every line lost since the last successful write and by
+// the latest failure note.
+void QLogThread::keepNewest(const QString &failure)
+{
+    if (m_pending.size() > pendingLimit) {
+        const int lost = m_pending.size() - pendingLimit;
+        const int stampLength = m_log->now().toString(m_log->dateTimeFormat()).length();
+        m_droppedStamp = m_pending.at(lost - 1).left(stampLength);
+        m_pending.erase(m_pending.begin(), m_pending.begin() + lost);
+        m_dropped += lost;
+    }
+    m_pending.prepend(failure);
+    m_notes = 1;
+    if (m_dropped > 0) {
+        m_pending.prepend(QStringLiteral("%1 Dropped %2 lines (could not write to log file fast enough)")
+                              .arg(m_droppedStamp)
+                              .arg(m_dropped));
+        ++m_notes;
     }
 }
 

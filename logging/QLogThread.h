@@ -36,6 +36,7 @@ private slots:
 private:
     void stop();
     void writePending();
+    void keepNewest(const QString &failure);
 
     CLog *m_log;
     QStringList m_pending;
@@ -43,6 +44,11 @@ private:
     QWaitCondition m_condition;
     QTimer *m_timer = nullptr;
     int m_interval;
+    // Notes this writer put in front of the pending lines, and the lines lost
+    // since the last successful write.
+    int m_notes = 0;
+    int m_dropped = 0;
+    QString m_droppedStamp;
     std::atomic<bool> m_stopped{false};
 };
 

@@ -2,15 +2,13 @@
 
 #include "YFtpEntry.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-QDateTime creationTime(const QFileInfo &info)
+QDateTime utcTime(qint64 msecs)
 {
-    const QDateTime birth = info.birthTime();
-    return birth.isValid() ? birth : info.metadataChangeTime();
+    return msecs >= 0 ? QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC) : QDateTime();
 }
 
 } // namespace
@@ -29,31 +27,28 @@ void YFSWatcherEntry::clear()
     *this = YFSWatcherEntry();
 }
 
-void YFSWatcherEntry::setFileInfo(const QFileInfo &info, const QDateTime &next)
+void YFSWatcherEntry::setFileStatus(const QString &path, const YFileStatus &probe, const QDateTime &next)
 {
     remote = false;
-    name = info.absoluteFilePath();
-    exists = info.exists();
-    size = info.size();
-    created = creationTime(info);
-    lastModified = info.lastModified();
+    name = QFileInfo(path).absoluteFilePath();
+    exists = probe.exists;
+    size = probe.size;
+    created = utcTime(probe.created);
+    lastModified = utcTime(probe.modified);
     nextCheck = next;
-    permissions = int(info.permissions());
-    owner = info.owner();
-    group = info.group();
-    isFile = info.isFile();
-    isDir = info.isDir();
-    isSymLink = info.isSymLink();
+    permissions = int(probe.permissions(path));
+    owner = probe.ownerName();
+    group = probe.groupName();
+    isFile = probe.isFile;
+    isDir = probe.isDir;
+    isSymLink = probe.isSymLink;
+    status = probe;
 }
 
-bool YFSWatcherEntry::matches(const QFileInfo &info) const
+// The same mode, owner and group give the same permissions and names.
+bool YFSWatcherEntry::matches(const YFileStatus &probe) const
 {
-    if (remote || name != info.absoluteFilePath())
-        return false;
-    return exists == info.exists() && size == info.size() && created == creationTime(info)
-        && lastModified == info.lastModified() && permissions == int(info.permissions())
-        && owner == info.owner() && group == info.group() && isFile == info.isFile()
-        && isDir == info.isDir() && isSymLink == info.isSymLink();
+    return !remote && status == probe;
 }
 
 void YFSWatcherEntry::setUrlInfo(const YFtpEntry &info, bool urlExists, const QDateTime &next)
@@ -71,6 +66,7 @@ void YFSWatcherEntry::setUrlInfo(const YFtpEntry &info, bool urlExists, const QD
     isFile = info.isFile;
     isDir = info.isDir;
     isSymLink = false;
+    status = YFileStatus();
 }
 
 int YFSWatcherEntry::filePermissions(int unixMode)

@@ -1,12 +1,12 @@
 #ifndef YFSWATCHERENTRY_H
 #define YFSWATCHERENTRY_H
 
+#include "YFileStatus.h"
 #include "YOrderedHash.h"
 
 #include <QDateTime>
 #include <QString>
 
-class QFileInfo;
 class YFtpEntry;
 
 // What the watcher knows about one watched path or URL, or about one child
@@ -29,16 +29,21 @@ public:
     bool isSymLink = false;
     // Children in listing order, keyed by file name; they have no children.
     YOrderedHash<YFSWatcherEntry> children;
+    // What the status call found when a local record was filled: polls compare
+    // it with a fresh one, so names and user permissions are only worked out
+    // again when something changed.
+    YFileStatus status;
 
-    // nextCheck and children take no part.
+    // nextCheck, children and status take no part.
     bool operator==(const YFSWatcherEntry &other) const;
     bool operator!=(const YFSWatcherEntry &other) const { return !(*this == other); }
 
     void clear();
-    // Everything but the children, from a fresh probe of a local path.
-    void setFileInfo(const QFileInfo &info, const QDateTime &next);
+    // Everything but the children, from a fresh probe of a local path. Times
+    // are kept in UTC.
+    void setFileStatus(const QString &path, const YFileStatus &probe, const QDateTime &next);
     // Whether a local record still describes what the probe found.
-    bool matches(const QFileInfo &info) const;
+    bool matches(const YFileStatus &probe) const;
     // Everything but the children, from a remote answer (an FTP listing line,
     // or what an HTTP header says put in that form).
     void setUrlInfo(const YFtpEntry &info, bool exists, const QDateTime &next);

@@ -3,19 +3,10 @@
 #include "GLog.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMutexLocker>
 
 namespace {
-
-// A new QFileInfo each time, so nothing is served from an earlier probe.
-QFileInfo probe(const QString &path)
-{
-    QFileInfo info(path);
-    info.refresh();
-    return info;
-}
 
 bool isDot(const QString &name)
 {
@@ -25,27 +16,27 @@ bool isDot(const QString &name)
 // The default listing of a directory (names sorted ignoring case, hidden
 // entries left out): its children without "." and "..", and how many
 // entries it had with them.
+QString childPath(const QString &path, const QString &name)
+{
+    return path + QDir::separator() + name;
+}
+
 YOrderedHash<YFSWatcherEntry> listChildren(const QString &path, const QDateTime &next,
                                            qint64 *count)
 {
     YOrderedHash<YFSWatcherEntry> children;
-    const QFileInfoList list = QDir(path).entryInfoList();
-    for (const QFileInfo &info : list) {
-        const QString name = info.fileName();
+    const QStringList list = QDir(path).entryList();
+    for (const QString &name : list) {
         if (isDot(name))
             continue;
-        YFSWatcherEntry child;
-        child.setFileInfo(info, next);
-        children.insert(name, child);
+        const QString child = childPath(path, name);
+        YFSWatcherEntry record;
+        record.setFileStatus(child, YFileStatus::of(child), next);
+        children.insert(name, record);
     }
     if (count)
         *count = list.size();
     return children;
-}
-
-QString childPath(const QString &path, const QString &name)
-{
-    return path + QDir::separator() + name;
 }
 
 } // namespace
@@ -60,10 +51,10 @@ QDateTime YFSWatcher::nextLocalCheck(bool exists) const
 
 void YFSWatcher::addLocal(const QString &path, bool bReportContents)
 {
-    const QFileInfo info = probe(path);
+    const YFileStatus info = YFileStatus::of(path);
     Entry e;
-    e.setFileInfo(info, nextLocalCheck(info.exists()));
-    const bool directory = info.exists() && info.isDir();
+    e.setFileStatus(path, info, nextLocalCheck(info.exists));
+    const bool directory = info.exists && info.isDir;
     if (directory) {
         // The entry count, as the directory check records it, so that the
         // first check does not take the size for a change.
@@ -76,37 +67,37 @@ void YFSWatcher::addLocal(const QString &path, bool bReportContents)
     } else {
         m_entries.insert(path, e);
     }
-    if (info.exists())
+    if (info.exists)
         postSyncNotifier(path);
 }
 
 void YFSWatcher::pollLocal(const QString &path, QMutexLocker &lock)
 {
     lock.unlock();
-    const QFileInfo info = probe(path);
+    const YFileStatus info = YFileStatus::of(path);
     lock.relock();
     const Entry *e = m_entries.find(path);
     if (!e)
         return;
     if (!e->matches(info)) {
         lock.unlock();
-        if (info.isDir())
+        if (info.isDir)
             qDirectoryChanged(path);
         else
             qFileChanged(path);
         lock.relock();
         return;
     }
-    if (info.isDir()) {
+    if (info.isDir) {
         const YOrderedHash<Entry> known = e->children;
         lock.unlock();
-        const QFileInfoList list = QDir(path).entryInfoList();
+        const QStringList list = QDir(path).entryList();
         bool changed = false;
-        for (const QFileInfo &child : list) {
-            if (isDot(child.fileName()))
+        for (const QString &name : list) {
+            if (isDot(name))
                 continue;
-            const Entry *record = known.find(child.fileName());
-            if (!record || !record->matches(child)) {
+            const Entry *record = known.find(name);
+            if (!record || !record->matches(YFileStatus::of(childPath(path, name)))) {
                 changed = true;
                 break;
             }
@@ -118,7 +109,7 @@ void YFSWatcher::pollLocal(const QString &path, QMutexLocker &lock)
             return;
     }
     if (Entry *current = m_entries.find(path))
-        current->nextCheck = nextLocalCheck(info.exists());
+        current->nextCheck = nextLocalCheck(info.exists);
 }
 
 void YFSWatcher::qFileChanged(const QString &path)
@@ -135,8 +126,8 @@ void YFSWatcher::qFileChanged(const QString &path)
     Entry copy = *found;
     lock.unlock();
 
-    const QFileInfo info = probe(path);
-    if (info.exists() && info.isDir()) {
+    const YFileStatus info = YFileStatus::of(path);
+    if (info.exists && info.isDir) {
         qDirectoryChanged(path);
         return;
     }
@@ -144,13 +135,13 @@ void YFSWatcher::qFileChanged(const QString &path)
         emit directoryRemoved(path);
 
     lock.relock();
-    const QDateTime next = nextLocalCheck(info.exists());
+    const QDateTime next = nextLocalCheck(info.exists);
     lock.unlock();
 
     if (copy.matches(info)) {
         copy.nextCheck = next;
     } else {
-        if (!info.exists()) {
+        if (!info.exists) {
             if (copy.exists && !copy.isDir)
                 emit fileRemoved(path);
         } else if (!copy.exists) {
@@ -158,7 +149,7 @@ void YFSWatcher::qFileChanged(const QString &path)
         } else {
             emit fileChanged(path);
         }
-        copy.setFileInfo(info, next);
+        copy.setFileStatus(path, info, next);
     }
     for (const QString &name : copy.children.keys())
         emit entryRemoved(childPath(path, name));
@@ -183,20 +174,20 @@ void YFSWatcher::qDirectoryChanged(const QString &path)
     Entry copy = *found;
     lock.unlock();
 
-    const QFileInfo info = probe(path);
-    if (info.exists() && !info.isDir()) {
+    const YFileStatus info = YFileStatus::of(path);
+    if (info.exists && !info.isDir) {
         qFileChanged(path);
         return;
     }
     lock.relock();
-    const QDateTime next = nextLocalCheck(info.exists());
+    const QDateTime next = nextLocalCheck(info.exists);
     lock.unlock();
 
     Entry record;
-    record.setFileInfo(info, next);
+    record.setFileStatus(path, info, next);
     qint64 count = 0;
     const YOrderedHash<Entry> children =
-        info.exists() ? listChildren(path, next, &count) : YOrderedHash<Entry>();
+        info.exists ? listChildren(path, next, &count) : YOrderedHash<Entry>();
     record.size = count;
 
     if (copy.exists && !copy.isDir)
@@ -206,7 +197,7 @@ void YFSWatcher::qDirectoryChanged(const QString &path)
     if (copy == record) {
         copy.nextCheck = next;
     } else {
-        if (!info.exists()) {
+        if (!info.exists) {
             if (copy.exists)
                 emit directoryRemoved(path);
         } else if (copy.exists) {

@@ -6,7 +6,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +66,30 @@ private:
 };
 
 const char *const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+// A layout of one control whose state shows a digital clock: the state's
+// text, the clock's text and its offset file all carry the given text.
+YDisplayConfig layoutWithText(const QString &text)
+{
+    YDisplayConfig layout;
+    YStateConfig &state = layout.addWidget(QRect(0, 0, 10, 10), QStringLiteral("Box")).addState(QStringLiteral("S"));
+    YTextConfig content(YTextConfig::Static);
+    content.setText(text);
+    state.text() = content;
+    state.clock().setType(YClockConfig::Digital);
+    state.clock().setText(content);
+    state.clock().setOffsetFile(true, text);
+    return layout;
+}
+
+// UTF-16 little-endian with a byte-order mark; any code units pass unchecked.
+QByteArray utf16File(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar unit : text)
+        bytes.append(char(unit.unicode() & 0xFF)).append(char(unit.unicode() >> 8));
+    return bytes;
+}
 
 } // namespace
 
@@ -145,6 +173,136 @@ private slots:
         QVERIFY(!handler.errorString().isEmpty());
         QCOMPARE(readAll(path), previous);
         QCOMPARE(QDir(m_dir.path()).entryList({ "kept*" }, QDir::Files | QDir::Hidden), QStringList({ "kept.ydcf" }));
+    }
+
+    // Carriage returns, alone or before a line feed, come back from the file
+    // as they were.
+    void carriageReturnsSurviveSaveAndLoad()
+    {
+        const QString text = QStringLiteral("one\rtwo\r\nthree\n\r");
+        const QString path = m_dir.filePath("returns.ydcf");
+        YConfigHandler saver(layoutWithText(text));
+        QVERIFY2(saver.save(path, true), qPrintable(saver.errorString()));
+        const QByteArray bytes = readAll(path);
+        QVERIFY(!bytes.contains('\r'));
+        QVERIFY(bytes.contains("one&#13;two&#13;\nthree\n&#13;"));
+
+        YConfigHandler loader;
+        QVERIFY2(loader.load(path), qPrintable(loader.errorString()));
+        const YStateConfig &state = loader.config().widget(0).state(0);
+        QCOMPARE(state.text().text(), text);
+        QCOMPARE(state.clock().text().text(), text);
+        QCOMPARE(state.clock().offsetFile(), text);
+    }
+
+    // Text that no XML file can hold (half a surrogate pair, read from a
+    // UTF-16 file) is refused when read, naming the element.
+    void halfSurrogatePairsAreRefused_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("error");
+        const QString high(QChar(0xD800));
+        const QString low(QChar(0xDC00));
+        const QString shown = QString(QChar::ReplacementCharacter);
+        QTest::newRow("control name")
+            << "<box name=\"A" + low + "\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>"
+            << "3: Error at line #3: invalid <box> attribute value: name=\"A" + shown + "\"";
+        QTest::newRow("text content")
+            << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\">\n<state name=\"s\">\n"
+               "<text type=\"static\">x" + high + "y</text></state></box>"
+            << "5: Error at line #5: invalid <text> value: x" + shown + "y\"";
+        QTest::newRow("offset file")
+            << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"><state name=\"s\">"
+               "<clock type=\"digital\"><offset_file>" + high + "</offset_file></clock></state></box>"
+            << "3: Error at line #3: invalid <offset_file> value: " + shown + "\"";
+        QTest::newRow("state name, pair reversed")
+            << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"><state name=\"" + low + high + "\"/></box>"
+            << "3: Error at line #3: invalid <state> attribute value: name=\"" + shown + shown + "\"";
+        QTest::newRow("a whole pair is kept")
+            << "<box name=\"" + QString::fromUcs4(U"\U0001F600") + "\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>"
+            << QString();
+    }
+    void halfSurrogatePairsAreRefused()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, error);
+        const QString path = m_dir.filePath("utf16.ydcf");
+        QVERIFY(writeAll(path, utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                                         "<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
+                                         + body + "\n</yemra>\n")));
+        YConfigHandler handler;
+        QCOMPARE(handler.load(path), error.isEmpty());
+        QCOMPARE(handler.errorString(), error);
+        if (error.isEmpty())
+            QCOMPARE(handler.config().widget(0).name(), QString::fromUcs4(U"\U0001F600"));
+    }
+
+    // A layout holding text the XML writer refuses is not saved, says why,
+    // and leaves the previous file as it was.
+    void unwritableTextIsReported_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half a surrogate pair") << QString(QChar(0xDBFF));
+        QTest::newRow("control character") << QStringLiteral("a\x01b");
+    }
+    void unwritableTextIsReported()
+    {
+        QFETCH(QString, text);
+        const QString path = m_dir.filePath("unwritable.ydcf");
+        const QByteArray previous = "<yemra application=\"YemraDisplay\" version=\"1.0\"/>\n";
+        QVERIFY(writeAll(path, previous));
+        YConfigHandler handler(layoutWithText(text));
+        QVERIFY(!handler.save(path, true));
+        QCOMPARE(handler.errorString(),
+                 path + " was not saved: the layout holds text that cannot be written to an XML file");
+        QCOMPARE(readAll(path), previous);
+    }
+
+    // A writable layout file in a directory the user cannot write to is still
+    // saved (in place, as no temporary file can be made there).
+    void savesIntoAReadOnlyDirectory()
+    {
+        QTemporaryDir parent;
+        const QString dir = parent.filePath("locked");
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + "/layout.ydcf";
+        QVERIFY(writeAll(path, "<yemra application=\"YemraDisplay\" version=\"1.0\"/>\n"));
+        YDisplayConfig layout;
+        layout.addWidget(QRect(1, 2, 3, 4), QStringLiteral("Saved"));
+        YConfigHandler handler(layout);
+
+        QVERIFY(::chmod(QFile::encodeName(parent.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        // Root may write anywhere, so the save then runs as an ordinary user.
+        const bool root = ::geteuid() == 0;
+        const passwd *nobody = root ? ::getpwnam("nobody") : nullptr;
+        if (root && !nobody)
+            QSKIP("Running as root and there is no user \"nobody\" to save as");
+        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0555) == 0);
+        bool saved = false;
+        if (root) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                const bool asNobody = ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
+                ::_exit(!asNobody ? 2 : handler.save(path, true) ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            if (WEXITSTATUS(status) == 2)
+                QSKIP("Running as root and unable to switch to the user \"nobody\"");
+            saved = WEXITSTATUS(status) == 0;
+        } else {
+            saved = handler.save(path, true);
+        }
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        QVERIFY2(saved, qPrintable(handler.errorString()));
+        YConfigHandler loader;
+        QVERIFY2(loader.load(path), qPrintable(loader.errorString()));
+        QCOMPARE(loader.config().widgetCount(), 1);
+        QCOMPARE(loader.config().widget(0).name(), QStringLiteral("Saved"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({ "layout.ydcf" }));
     }
 
     void documentErrors_data()

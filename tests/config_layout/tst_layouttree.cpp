@@ -181,6 +181,21 @@ private slots:
             << "Error at line #2: invalid <box> attribute value: width=\"649\"";
         QTest::newRow("largest extent") << "<box name=\"B\" left=\"0\" top=\"1\" width=\"1\" height=\"2147483647\"/>"
                                         << "B 0,1 1x2147483647 default= states=";
+        QTest::newRow("right edge at the int maximum")
+            << "<box name=\"B\" left=\"2147483647\" top=\"0\" width=\"1\" height=\"0\"/>"
+            << "B 2147483647,0 1x0 default= states=";
+        QTest::newRow("bottom edge at the int maximum")
+            << "<box name=\"B\" left=\"0\" top=\"2147483647\" width=\"0\" height=\"1\"/>"
+            << "B 0,2147483647 0x1 default= states=";
+        QTest::newRow("empty width at the int minimum")
+            << "<box name=\"B\" left=\"-2147483648\" top=\"0\" width=\"0\" height=\"1\"/>"
+            << "Error at line #2: invalid <box> attribute value: width=\"0\"";
+        QTest::newRow("empty height at the int minimum")
+            << "<box name=\"B\" left=\"0\" top=\"-2147483648\" width=\"1\" height=\"0\"/>"
+            << "Error at line #2: invalid <box> attribute value: height=\"0\"";
+        QTest::newRow("widest box from the int minimum")
+            << "<box name=\"B\" left=\"-2147483648\" top=\"-2147483648\" width=\"2147483647\" height=\"1\"/>"
+            << "B -2147483648,-2147483648 2147483647x1 default= states=";
         QTest::newRow("missing height") << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\"/>"
                                         << "Error at line #2: missing <box> required attribute \"height\"";
         QTest::newRow("failing state") << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"><state/></box>"

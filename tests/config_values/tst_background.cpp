@@ -135,6 +135,19 @@ private slots:
         QTest::newRow("border of the background's colour") << sameBorder
                                                             << "<background color=\"#0a141e\" alpha=\"0x80\"/>";
 
+        YBackgroundConfig deepColours;
+        deepColours.setColor(QColor::fromRgba64(0x1234, 0x5678, 0x9abc, 0x8001));
+        deepColours.setBorder(YBorderConfig(QColor::fromRgba64(0x1235, 0x5678, 0x9abc), 0));
+        QTest::newRow("16-bit colours alike in 8 bits keep their border")
+            << deepColours
+            << "<background color=\"#12569a\" alpha=\"0x80\">\n    <border color=\"#12569a\" width=\"0\"/>\n</background>";
+
+        YBackgroundConfig deepSame;
+        deepSame.setColor(QColor::fromRgba64(0x1234, 0x5678, 0x9abc, 0x8001));
+        deepSame.setBorder(YBorderConfig(QColor::fromRgba64(0x1234, 0x5678, 0x9abc), 0));
+        QTest::newRow("16-bit border of the background's colour, alpha taken in full")
+            << deepSame << "<background color=\"#12569a\" alpha=\"0x80\"/>";
+
         YBackgroundConfig framedHole = transparent;
         framedHole.setBorder(YBorderConfig(Qt::black, 1));
         QTest::newRow("one-pixel black frame on a transparent black area")

@@ -271,29 +271,72 @@ private slots:
         CLog::setWriterInterval(1000);
     }
 
+    // While the file cannot be written, every pass keeps the newest 1000
+    // lines; the note counts all lines lost since the last successful write
+    // and the latest failure note stays with it.
     void writerKeepsNewestWhileTheFileIsBlocked()
     {
-        CLog::setWriterInterval(20);
+        CLog::setWriterInterval(600000);
         SyncLog s;
         s.log.setDelayedWrite(true);
         const QString file = s.file(QStringLiteral("2012_09_15.log"));
+        // A directory where the file should be: opening it fails for any user.
         QVERIFY(QDir().mkpath(file));
+        auto *writer = new QLogThread(&s.log, 600000);
+        const auto pass = [writer] {
+            return QMetaObject::invokeMethod(writer, "flush", Qt::BlockingQueuedConnection);
+        };
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < 900; ++i)
                 s.log.write(CLog::Misc, CLog::Info, QStringLiteral("held %1").arg(round * 900 + i));
-            QTRY_VERIFY_WITH_TIMEOUT(s.log.queueIsEmpty(), 5000);
+            QVERIFY(pass());
+            QVERIFY(s.log.queueIsEmpty());
         }
-        QTest::qWait(100);
         QVERIFY(QDir(file).removeRecursively());
-        // The writer wakes up for new lines only.
         s.log.write(CLog::Misc, CLog::Info, QStringLiteral("held 2700"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).isFile() && readLogLines(file).size() >= 1001, 5000);
+        QVERIFY(pass());
         const QStringList lines = readLogLines(file);
-        QVERIFY2(lines.first().contains(QRegularExpression(
-                     QStringLiteral(" Dropped \\d+ lines \\(could not write to log file fast enough\\)$"))),
-                 qPrintable(lines.first()));
-        QVERIFY(lines.last().endsWith(QStringLiteral("held 2700")));
+        QCOMPARE(lines.size(), 1004);
+        QCOMPARE(lines.at(0), QStringLiteral("2012-09-15 18:56:47.000 Dropped 1700 lines (could not write to log file fast enough)"));
+        QVERIFY2(lines.at(1).contains(QStringLiteral(" Unable to open log file (error code ")), qPrintable(lines.at(1)));
+        QCOMPARE(lines.at(2), QString());
+        QVERIFY(lines.at(3).endsWith(QStringLiteral("] held 1700")));
+        QVERIFY(lines.last().endsWith(QStringLiteral("] held 2700")));
+        QCOMPARE(lines.filter(QStringLiteral("Unable to open log file")).size(), 1);
+        delete writer;
         CLog::setWriterInterval(1000);
+    }
+
+    // A direct call queues a header without marking it logged, so the next
+    // categorized line queues the header due for the file once more.
+    void directHeaderCallLeavesTheFlagAlone()
+    {
+        SyncLog s;
+        s.log.enableStartupInfo(true);
+        QVERIFY(s.log.logStartupInfo());
+        QVERIFY(!s.log.startupInfoLogged());
+        QVERIFY(s.log.log(CLog::System, CLog::Info, QStringLiteral("first")));
+        QVERIFY(s.log.startupInfoLogged());
+        QVERIFY(s.log.log(CLog::System, CLog::Info, QStringLiteral("second")));
+        const QStringList lines = readLogLines(s.file(QStringLiteral("2012_09_15.log")));
+        QCOMPARE(lines.filter(QStringLiteral(" START logging to          : ")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral(" LOGGING to                : ")).size(), 1);
+        QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral(".* LOGGING to .*")))
+                < lines.indexOf(QRegularExpression(QStringLiteral(".*\\] first"))));
+    }
+
+    // While the file cannot be written the header is still queued once.
+    void headerQueuedOncePerFileWhileUnwritable()
+    {
+        SyncLog s;
+        s.log.enableStartupInfo(true);
+        QVERIFY(QDir().mkpath(s.file(QStringLiteral("2012_09_15.log"))));
+        QVERIFY(!s.log.log(CLog::System, CLog::Info, QStringLiteral("one")));
+        QVERIFY(s.log.startupInfoLogged());
+        QVERIFY(!s.log.log(CLog::System, CLog::Info, QStringLiteral("two")));
+        const QStringList queue = s.log.takeQueue();
+        QCOMPARE(queue.filter(QStringLiteral("START logging")).size(), 1);
+        QCOMPARE(queue.filter(QStringLiteral("LOGGING to")).size(), 0);
     }
 
     void writerStoppedFromItsOwnLoopIsDeletedSafely()
@@ -342,9 +385,10 @@ private slots:
     // the log can still be destroyed.
     void blockedWriterIsTerminatedAtStop()
     {
-        CLog::setWriterInterval(20);
+        // No timer tick during the test: the only pass is the one asked for below.
+        CLog::setWriterInterval(600000);
         QTemporaryDir dir;
-        // A pipe nobody reads: writing blocks once its buffer is full.
+        // A pipe nobody reads: one pass writing more than it holds blocks for good.
         const QString file = dir.filePath(QStringLiteral("2012_09_15.log"));
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         {
@@ -353,11 +397,15 @@ private slots:
             log.setTextFormat(CLog::UTF8);
             log.setPath(dir.path());
             log.setLevel(0xFFFFFFFF);
-            for (int i = 0; i < 900; ++i)
-                log.write(CLog::Misc, CLog::Info, QString(100, QLatin1Char('x')));
-            QTRY_VERIFY_WITH_TIMEOUT(log.queueIsEmpty(), 5000);
-            QTest::qWait(100);
+            // About 2 MB, far beyond any pipe buffer, all queued before the pass.
+            for (int i = 0; i < 1000; ++i)
+                QVERIFY(log.write(CLog::Misc, CLog::Info, QString(2000, QLatin1Char('x'))));
+            auto *writer = new QLogThread(&log, 600000);
+            QVERIFY(QMetaObject::invokeMethod(writer, "flush", Qt::QueuedConnection));
+            // The pass has taken the queue, so it holds the writer's mutex.
+            QTRY_VERIFY_WITH_TIMEOUT(log.queueIsEmpty(), 10000);
             QTest::ignoreMessage(QtDebugMsg, "Timeout locking mutex to stop QLogThread");
+            delete writer;
         }
         CLog::setWriterInterval(1000);
     }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 class TstGLog : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,9 @@ private slots:
         QTest::newRow("type 16") << 16 << 1;
         QTest::newRow("level 0") << 0 << 0;
         QTest::newRow("level 4") << 0 << 4;
+        QTest::newRow("negative type") << -1 << 1;
+        QTest::newRow("int minimum") << std::numeric_limits<int>::min() << std::numeric_limits<int>::min();
+        QTest::newRow("int maximum") << std::numeric_limits<int>::max() << std::numeric_limits<int>::max();
     }
     void outOfRangeCallsAreRefused()
     {
@@ -49,11 +54,16 @@ private slots:
         QVERIFY(!GLog::log(type, level, "%s", "printf"));
         QVERIFY(!GLog::log(0, 1, nullptr));
         QVERIFY(!GLog::log(CLog::Type(type), CLog::Level(level), QStringLiteral("three")));
+        QVERIFY(!GLog::instance()->slotLog(type, level, QStringLiteral("four")));
+        // Any int is a value of these enumerations, so the conversions above are defined.
+        QCOMPARE(int(CLog::Type(type)), type);
+        QCOMPARE(int(CLog::Level(level)), level);
         const QStringList files = QDir(dir.path()).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
         const QStringList lines = readLogLines(dir.filePath(files.first()));
         QVERIFY(lines.filter(QStringLiteral("printf")).isEmpty());
         QVERIFY(lines.filter(QStringLiteral("three")).isEmpty());
+        QVERIFY(lines.filter(QStringLiteral("four")).isEmpty());
         // The three-argument form writes the header that is due before it refuses.
         QVERIFY(!lines.filter(QStringLiteral("logging to")).isEmpty()
                 || !lines.filter(QStringLiteral("LOGGING to")).isEmpty());

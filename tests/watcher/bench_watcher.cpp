@@ -103,6 +103,16 @@ void measureLatency(const char *title, const QStringList &files, LatencyProbe &p
            d.size(), changes, d[d.size() / 2], d[std::min(d.size() - 1, d.size() * 99 / 100)]);
 }
 
+// Nothing changes: every watcher keeps polling its files.
+void measureIdle(const char *title, int seconds)
+{
+    const double cpu0 = cpuSeconds();
+    spin(seconds * 1000);
+    const double cpu = cpuSeconds() - cpu0;
+    printf("idle: %.2f s processor time per minute for %s (measured over %d s)\n",
+           cpu * 60.0 / seconds, title, seconds);
+}
+
 QStringList makeFiles(const QString &dir, int count)
 {
     QDir().mkpath(dir);
@@ -130,6 +140,7 @@ int main(int argc, char *argv[])
     single->addPaths(big);
     spin(500);
     measureLatency("1 watcher x 1000 files", big, probe, 200);
+    measureIdle("1 watcher and 1,000 files", idleSeconds);
 
     // 200 watchers with 5 files each.
     std::vector<std::unique_ptr<YFSWatcher>> many;
@@ -147,12 +158,6 @@ int main(int argc, char *argv[])
     printf("memory: %.1f KiB resident per watcher with 5 files\n", (after - before) / 200.0 / 1024);
     measureLatency("200 watchers x 5 files", small, probe, 200);
 
-    // Nothing changes: every watcher keeps polling its files.
-    const double cpu0 = cpuSeconds();
-    spin(idleSeconds * 1000);
-    const double cpu = cpuSeconds() - cpu0;
-    printf("idle: %.2f s processor time per minute for 201 watchers and 2,000 files "
-           "(measured over %d s)\n",
-           cpu * 60.0 / idleSeconds, idleSeconds);
+    measureIdle("201 watchers and 2,000 files", idleSeconds);
     return 0;
 }

@@ -1,12 +1,18 @@
 #include "YFSWatcher.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaMethod>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <ctime>
 #include <limits>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Scheduling, keys, records and dates: the watcher's pure rules.
 class TstWatcherRules : public QObject
@@ -127,6 +133,95 @@ private slots:
         a.clear();
         QVERIFY(a == YFSWatcher::Entry());
         QCOMPARE(a.children.size(), 0);
+    }
+
+    // A local record holds what QFileInfo says of the path.
+    void localRecordAgreesWithFileInfo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("file") << "file";
+        QTest::newRow("read-only file") << "readonly";
+        QTest::newRow("directory") << "dir";
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("missing path") << "missing";
+    }
+    void localRecordAgreesWithFileInfo()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("12345") == 5);
+        file.close();
+        QVERIFY(QFile::copy(file.fileName(), dir.filePath("readonly")));
+        QVERIFY(QFile::setPermissions(dir.filePath("readonly"), QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(QDir(dir.path()).mkdir("dir"));
+        QVERIFY(QFile::link(file.fileName(), dir.filePath("link")));
+        QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling")));
+
+        const QString path = dir.filePath(name);
+        YFSWatcher::Entry record;
+        record.setFileStatus(path, YFileStatus::of(path), QDateTime());
+        QFileInfo info(path);
+        QCOMPARE(record.name, info.absoluteFilePath());
+        QCOMPARE(record.exists, info.exists());
+        QCOMPARE(record.size, info.exists() ? info.size() : 0);
+        QCOMPARE(record.lastModified, info.lastModified());
+        QCOMPARE(record.created, info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime());
+        QCOMPARE(record.permissions, int(info.permissions()));
+        QCOMPARE(record.owner, info.owner());
+        QCOMPARE(record.group, info.group());
+        QCOMPARE(record.isFile, info.isFile());
+        QCOMPARE(record.isDir, info.isDir());
+        QCOMPARE(record.isSymLink, info.isSymLink());
+    }
+
+    // A poll compares one status call: every change of what the record holds
+    // shows in it.
+    void pollSeesEveryRecordedChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("permissions") << "chmod";
+        QTest::newRow("modification time") << "touch";
+        QTest::newRow("size") << "append";
+        QTest::newRow("replaced by a directory") << "dir";
+        QTest::newRow("owner") << "chown";
+    }
+    void pollSeesEveryRecordedChange()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("watched");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+        file.close();
+        YFSWatcher::Entry record;
+        record.setFileStatus(path, YFileStatus::of(path), QDateTime());
+        const QByteArray native = QFile::encodeName(path);
+        if (change == "chmod") {
+            QCOMPARE(::chmod(native.constData(), 0600), 0);
+        } else if (change == "touch") {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(record.lastModified.addSecs(-60), QFileDevice::FileModificationTime));
+            file.close();
+        } else if (change == "append") {
+            QVERIFY(file.open(QIODevice::Append) && file.write("y") == 1);
+            file.close();
+        } else if (change == "dir") {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkdir(path));
+        } else if (change == "chown") {
+            const passwd *nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+            if (!nobody)
+                QSKIP("Changing a file's owner needs root and the user \"nobody\"");
+            QCOMPARE(::chown(native.constData(), nobody->pw_uid, gid_t(-1)), 0);
+        }
+        const YFileStatus now = YFileStatus::of(path);
+        QCOMPARE(record.matches(now), change.isEmpty());
+        YFSWatcher::Entry again;
+        again.setFileStatus(path, now, QDateTime());
+        QCOMPARE(again == record, change.isEmpty());
     }
 
     void filePermissions_data()
