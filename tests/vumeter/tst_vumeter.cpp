@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
+
 class TestVUMeter : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ private slots:
     void labelSizes();
     void rectangles_data();
     void rectangles();
+    void narrowTickZone_data();
+    void narrowTickZone();
     void ledSegments_data();
     void ledSegments();
     void degenerateMetersPaintQuietly_data();
@@ -428,6 +432,45 @@ void TestVUMeter::rectangles()
     }
     // 0 dB at the max end with the default calibration.
     QCOMPARE(meter->zeroPosition(), horizontal ? band.right() : band.top());
+}
+
+void TestVUMeter::narrowTickZone_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("fontSize");
+
+    QTest::newRow("stereo") << int(YVUMeterConfig::Stereo) << 7;
+    QTest::newRow("mono") << int(YVUMeterConfig::Left) << 3;
+}
+
+void TestVUMeter::narrowTickZone()
+{
+    QFETCH(int, channel);
+    QFETCH(int, fontSize);
+
+    // The labels fit their box (a quarter of the height), but the tick zone
+    // left beside them would be under 5 pixels per bar side: no labels.
+    QFont font(family());
+    font.setPointSize(fontSize);
+    const double l = QFontMetrics(font).ascent();
+    const int height = int(std::ceil(4 * l));
+    const int k = channel == YVUMeterConfig::Stereo ? 2 : 1;
+    if ((height - l) / 3 >= 5 * k)
+        QSKIP("the label font is too large for this case");
+    const auto layout = [&](int h) {
+        auto *fixture = new MeterFixture(
+            meterConfig(YVUMeterConfig::Horizontal, channel, YVUMeterConfig::Block, false, fontSize), QSize(1200, h));
+        fixture->widget->computeGeometry();
+        return std::unique_ptr<MeterFixture>(fixture);
+    };
+    auto narrow = layout(height);
+    QCOMPARE(narrow->widget->labelPointSize(), 0.0);
+    QCOMPARE(narrow->widget->labelHeight(), 0.0);
+    QCOMPARE(narrow->widget->tickLength(), height / 3.0 / k);
+    // Three times the height leaves room.
+    auto wide = layout(3 * height);
+    QCOMPARE(wide->widget->labelPointSize(), double(fontSize));
+    QCOMPARE(wide->widget->labelHeight(), l);
 }
 
 void TestVUMeter::ledSegments_data()
