@@ -1,6 +1,8 @@
-# Builds the fuzz target with clang and, unless SECONDS is 0, runs it for that
-# long with a fixed seed.
-# cmake -DCLANGXX=... -DSOURCE_DIR=... -DBINARY_DIR=... -DSECONDS=15 -DSEED=1 -P run_fuzz.cmake
+# Builds a fuzz target (a project of its own in SOURCE_DIR) with clang and,
+# unless SECONDS is 0, runs it for that long with a fixed seed, with the
+# dictionary DICT when one is given.
+# cmake -DCLANGXX=... -DSOURCE_DIR=... -DBINARY_DIR=... -DTARGET=... [-DDICT=...]
+#       -DSECONDS=15 -DSEED=1 -P run_fuzz.cmake
 if(NOT CLANGXX OR NOT EXISTS "${CLANGXX}")
   message("clang++ not found: fuzz run skipped")
   return()
@@ -24,8 +26,12 @@ endif()
 set(corpus ${BINARY_DIR}/corpus)
 file(REMOVE_RECURSE ${corpus})
 file(MAKE_DIRECTORY ${corpus})
-execute_process(COMMAND ${BINARY_DIR}/fuzz_ydmframereader -seed=${SEED} -max_total_time=${SECONDS}
-                        -dict=${SOURCE_DIR}/ydm.dict -print_final_stats=1 ${corpus}
+set(dict_arg)
+if(DICT)
+  set(dict_arg -dict=${DICT})
+endif()
+execute_process(COMMAND ${BINARY_DIR}/${TARGET} -seed=${SEED} -max_total_time=${SECONDS}
+                        ${dict_arg} -print_final_stats=1 ${corpus}
                 WORKING_DIRECTORY ${BINARY_DIR}
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
