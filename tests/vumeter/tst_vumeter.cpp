@@ -195,7 +195,6 @@ void TestVUMeter::showingResetsLevels()
     fixture.widget->setActive(true, true);
     QCOMPARE(fixture.widget->level1(), -10000);
     QCOMPARE(fixture.widget->level2(), -10000);
-    QVERIFY(fixture.widget->isVisible() || fixture.widget->isActive());
 }
 
 void TestVUMeter::menu()

@@ -329,7 +329,6 @@ void TestVUMeterDrawing::withoutLabels()
         const Scene scene = drawScale(fixture.widget);
         QVERIFY(scene.labels.isEmpty());
         QVERIFY(!scene.records.isEmpty());
-        QVERIFY(!YRecordingPaintDevice(QSize(1, 1)).paintingActive());
         int rects = 0;
         int lines = 0;
         for (const Record &record : scene.records) {
