@@ -34,10 +34,16 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/app/yemradisplay ]; then \
-	  $(BUILD_DIR)/app/yemradisplay -newconfig $(EXAMPLE); \
+	@example="$(abspath $(EXAMPLE))"; program="$(BUILD_DIR)/app/yemradisplay"; \
+	if [ -z "$$DISPLAY" ]; then \
+	  echo "No X display: running the display on a virtual X server (xvfb-run, screen 1280x720)."; \
+	  echo "Nothing shows on this screen; stop it with Ctrl+C."; \
+	  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x720x24" "$$program" -newconfig "$$example"; \
+	elif [ -n "$$WAYLAND_DISPLAY" ]; then \
+	  echo "Wayland session: running on X (xcb), which keyboard grabs and window placement need."; \
+	  QT_QPA_PLATFORM=xcb "$$program" -newconfig "$$example"; \
 	else \
-	  echo "Built; the display application is not part of this build yet."; \
+	  "$$program" -newconfig "$$example"; \
 	fi
 
 clean:

@@ -37,6 +37,7 @@ public:
     void setAutostart(bool autostart) { m_autostart = autostart; }
     // The default value in milliseconds.
     quint32 defaultMs() const { return m_defaultMs; }
+    void setDefaultMs(quint32 ms) { m_defaultMs = ms; }
 
     // Parses a default written in the current unit; false (default kept) when
     // the text is malformed or the value does not fit in 32 bits unsigned.

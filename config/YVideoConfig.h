@@ -22,7 +22,10 @@ public:
     bool crop() const { return m_crop; }
     int loop() const { return m_loop; }
     const QString &url() const { return m_url; }
+    void setType(int type) { m_type = type; }
+    void setAspect(int aspect) { m_aspect = aspect; }
     void setCrop(bool crop) { m_crop = crop; }
+    void setLoop(int loop) { m_loop = loop; }
     void setUrl(const QString &url) { m_url = url; }
 
     bool operator==(const YVideoConfig &other) const;

@@ -1,7 +1,9 @@
 #include "YVirtualControl.h"
 
 #include "YBlinkerControl.h"
+#include "YDigitalClockControl.h"
 #include "YHoleControl.h"
+#include "YTimerControl.h"
 #include "YVUMeterControl.h"
 
 // The first test that holds decides the kind: timer, clock, VU meter,
@@ -11,9 +13,10 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
                                                 const YFontConfig &defaultFont, const YStateConfig &state,
                                                 YStateHost *parent)
 {
-    Q_UNUSED(defaultFont)
     if (state.hasTimer())
-        return new YVirtualControl(defaultBackground, state, parent);
+        return new YTimerControl(defaultBackground, defaultFont, state, parent);
+    if (state.clock().type() == YClockConfig::Digital)
+        return new YDigitalClockControl(defaultBackground, defaultFont, state, parent);
     if (state.hasClock())
         return new YVirtualControl(defaultBackground, state, parent);
     if (state.hasVUMeter())
@@ -24,5 +27,5 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
         return new YHoleControl(state, parent);
     if (state.hasVideo())
         return new YVirtualControl(defaultBackground, state, parent);
-    return new YVirtualControl(defaultBackground, state, parent);
+    return new YTextControl(defaultBackground, defaultFont, state, parent);
 }

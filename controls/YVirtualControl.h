@@ -150,13 +150,16 @@ protected:
     // The property id of a state menu action; false unless its data is an unsigned int.
     static bool menuProperty(const QAction *action, uint *property);
 
+    // Takes the background as the current one: its picture sources, the
+    // palette and a repaint.
+    void applyBackground(const YBackgroundConfig &background);
+
 private:
     void setBackgroundFile(const QString &path);
     void setBackgroundReference(const QString &path);
     void takeBackgroundReference(const QByteArray &data);
     void clearBackgroundPicture();
     void refetchBackground(const QString &path);
-    void applyBackground(const YBackgroundConfig &background);
 
     YStateConfig m_state;
     bool m_active = false;

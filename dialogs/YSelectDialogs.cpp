@@ -1,9 +1,31 @@
 #include "YSelectDialogs.h"
 
 #include "YBackgroundSelectDialog.h"
+#include "YBlinkSelectDialog.h"
+#include "YDataSelectDialog.h"
+#include "YFontSelectDialog.h"
 #include "YPrompter.h"
+#include "YTextSelectDialog.h"
 #include "YTriggerConfig.h"
 #include "YTriggerSelectDialog.h"
+#include "YVideoSelectDialog.h"
+#include "YVirtualControl.h"
+
+namespace {
+
+// Runs a dialog built over the value and its further arguments; the
+// dialog's result replaces the value when it was accepted.
+template<typename Dialog, typename Value, typename... Args>
+bool edit(Value &value, Args &&...args)
+{
+    Dialog dialog(value, std::forward<Args>(args)...);
+    if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)
+        return false;
+    value = dialog.config();
+    return true;
+}
+
+} // namespace
 
 bool YSelectDialogs::editTrigger(YTriggerConfig &trigger, QWidget *parent)
 {
@@ -21,9 +43,34 @@ bool YSelectDialogs::editTrigger(YTriggerConfig &trigger, QWidget *parent)
 bool YSelectDialogs::editBackground(YBackgroundConfig &background, QWidget *parent, bool colourEditable,
                                     bool pictureEditable, bool borderEditable)
 {
-    YBackgroundSelectDialog dialog(background, parent, colourEditable, pictureEditable, borderEditable);
-    if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)
-        return false;
-    background = dialog.config();
-    return true;
+    return edit<YBackgroundSelectDialog>(background, parent, colourEditable, pictureEditable, borderEditable);
+}
+
+// The preview writes into the state widget's own configuration: only when
+// the state given is that of the parent widget is there one to write into.
+bool YSelectDialogs::editFont(YFontConfig &font, const YStateConfig &state, bool format, QWidget *parent)
+{
+    auto *control = qobject_cast<YVirtualControl *>(parent);
+    YStateConfig *target = control && &control->stateConfig() == &state ? &control->stateConfig() : nullptr;
+    return edit<YFontSelectDialog>(font, target, format, parent);
+}
+
+bool YSelectDialogs::editText(YTextConfig &text, bool format, QWidget *parent)
+{
+    return edit<YTextSelectDialog>(text, format, parent);
+}
+
+bool YSelectDialogs::editData(YDataConfig &data, QWidget *parent)
+{
+    return edit<YDataSelectDialog>(data, parent);
+}
+
+bool YSelectDialogs::editVideo(YVideoConfig &video, QWidget *parent)
+{
+    return edit<YVideoSelectDialog>(video, parent);
+}
+
+bool YSelectDialogs::editBlinker(YBlinkerConfig &blinker, const QStringList &states, QWidget *parent)
+{
+    return edit<YBlinkSelectDialog>(blinker, states, parent);
 }

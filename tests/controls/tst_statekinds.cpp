@@ -104,13 +104,13 @@ void TestStateKinds::factory_data()
     QTest::addColumn<QString>("className");
 
     // Kinds without a widget of their own yet are made as the base.
-    QTest::newRow("nothing") << 0 << "YVirtualControl";
+    QTest::newRow("nothing") << 0 << "YTextControl";
     QTest::newRow("blinker") << int(Blinker) << "YBlinkerControl";
     QTest::newRow("hole") << int(Hole) << "YHoleControl";
     QTest::newRow("blinker before hole") << int(Blinker | Hole) << "YBlinkerControl";
     QTest::newRow("hole before video") << int(Hole | Video) << "YHoleControl";
-    QTest::newRow("clock before blinker") << int(Clock | Blinker) << "YVirtualControl";
-    QTest::newRow("timer before hole") << int(Timer | Hole) << "YVirtualControl";
+    QTest::newRow("clock before blinker") << int(Clock | Blinker) << "YDigitalClockControl";
+    QTest::newRow("timer before hole") << int(Timer | Hole) << "YTimerControl";
     QTest::newRow("VU meter before blinker") << int(VUMeter | Blinker) << "YVUMeterControl";
 }
 

@@ -7,6 +7,10 @@
 #include "YStateConfig.h"
 #include "YTriggerConfig.h"
 #include "YTriggerSelectDialog.h"
+#include "YVUMeterConfig.h"
+#include "YVirtualControl.h"
+
+#include <QCheckBox>
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -111,12 +115,95 @@ private slots:
     void dialogsNotBuiltYetReject()
     {
         YScriptedPrompter prompter;
-        YFontConfig font;
-        const YFontConfig before = font;
+        YVUMeterConfig meter;
+        const YVUMeterConfig before = meter;
         YSelectDialogs dialogs;
-        QVERIFY(!dialogs.editFont(font, YStateConfig(), false, nullptr));
-        QVERIFY(font == before);
+        QVERIFY(!dialogs.editVUMeter(meter, nullptr));
+        QVERIFY(meter == before);
         QVERIFY(prompter.calls.isEmpty());
+    }
+
+    // The preview writes into the opening state widget's own configuration
+    // and is undone before the opener compares; with a state that is not the
+    // parent's there is nothing to preview into.
+    void theFontPreviewGoesToTheOpeningState()
+    {
+        YScriptedPrompter prompter;
+        YStateConfig state;
+        YFontConfig font;
+        font.setSize(11);
+        state.setFont(font);
+        YVirtualControl control(YBackgroundConfig(), state, nullptr);
+        int previewed = 0;
+        bool previewOn = false;
+        prompter.onExec = [&](QDialog *dialog) {
+            auto *preview = child<QCheckBox>(dialog, "checkBoxPreview");
+            preview->click();
+            previewOn = preview->isChecked();
+            child<QSpinBox>(dialog, "spinBoxSize")->setValue(30);
+            previewed = control.stateConfig().font().size();
+            child<QPushButton>(dialog, "okButton")->click();
+            return dialog->result();
+        };
+        YSelectDialogs dialogs;
+        YFontConfig edited = control.stateConfig().font();
+        QVERIFY(dialogs.editFont(edited, control.stateConfig(), false, &control));
+        QVERIFY(previewOn);
+        QCOMPARE(previewed, 30);
+        QCOMPARE(control.stateConfig().font().size(), 11);
+        QCOMPARE(edited.size(), 30);
+
+        const YStateConfig copy = control.stateConfig();
+        edited = copy.font();
+        QVERIFY(dialogs.editFont(edited, copy, false, &control));
+        QVERIFY(!previewOn);
+        QCOMPARE(previewed, 11);
+        QCOMPARE(edited.size(), 30);
+    }
+
+    void theOtherDialogsAreTakenOnlyWhenAccepted()
+    {
+        YScriptedPrompter prompter;
+        int result = QDialog::Rejected;
+        prompter.onExec = [&](QDialog *dialog) {
+            if (auto *speed = dialog->findChild<QSpinBox *>(QStringLiteral("spinBoxScrollSpeed")))
+                speed->setValue(77);
+            if (auto *value = dialog->findChild<QSpinBox *>(QStringLiteral("spinBoxDefault")))
+                value->setValue(1234);
+            if (auto *loop = dialog->findChild<QSpinBox *>(QStringLiteral("spinBoxLoop")))
+                loop->setValue(5);
+            if (auto *cycles = dialog->findChild<QSpinBox *>(QStringLiteral("spinBoxMaxCycles"))) {
+                cycles->setValue(4);
+                dialog->accept();
+                return dialog->result();
+            }
+            return result;
+        };
+        YSelectDialogs dialogs;
+        YTextConfig text(YTextConfig::Static);
+        YDataConfig data;
+        YVideoConfig video(YVideoConfig::Reference);
+        QVERIFY(!dialogs.editText(text, false, nullptr));
+        QVERIFY(!dialogs.editData(data, nullptr));
+        QVERIFY(!dialogs.editVideo(video, nullptr));
+        QCOMPARE(text.speed(), 0);
+        QCOMPARE(data.defaultMs(), 60000u);
+        QCOMPARE(video.loop(), 0);
+
+        result = QDialog::Accepted;
+        QVERIFY(dialogs.editText(text, true, nullptr));
+        QVERIFY(dialogs.editData(data, nullptr));
+        QVERIFY(dialogs.editVideo(video, nullptr));
+        QCOMPARE(text.speed(), 77);
+        QCOMPARE(data.defaultMs(), 1234u);
+        QCOMPARE(video.loop(), 5);
+        QCOMPARE(video.type(), int(YVideoConfig::Reference));
+
+        YBlinkerConfig blinker(true);
+        blinker.setStates({"B", "A"});
+        QVERIFY(dialogs.editBlinker(blinker, {"A", "B", "C"}, nullptr));
+        QCOMPARE(blinker.maxCycles(), 4);
+        QCOMPARE(blinker.states(), (QStringList{"B", "A"}));
     }
 };
 

@@ -1,0 +1,119 @@
+#include "YApplication.h"
+
+#include "YCommandLine.h"
+#include "YDesktopAutostart.h"
+#include "YMainWindow.h"
+#include "YPlatform.h"
+#include "YPrompter.h"
+#include "YRestartEntry.h"
+#include "YSessionList.h"
+#include "YSettingsStore.h"
+#include "YemraVersionHandler.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QSessionManager>
+#include <QSettings>
+
+namespace {
+// Qt's fallback session management would close the display when the session
+// is saved; it must be switched off before the application object exists.
+int &withoutFallbackSessionManagement(int &argc)
+{
+    QGuiApplication::setFallbackSessionManagementEnabled(false);
+    return argc;
+}
+}
+
+YApplication::YApplication(int &argc, char **argv)
+    : QApplication(withoutFallbackSessionManagement(argc), argv)
+{
+    setOrganizationName(QStringLiteral("Tervane"));
+    setOrganizationDomain(QStringLiteral("tervane.example"));
+    setApplicationName(QStringLiteral("YemraDisplay"));
+
+    YemraVersionHandler::registerModule(moduleName(applicationFilePath()), 4, QStringLiteral("2.4.1"),
+                                        QStringLiteral("Sep 15 2012 18:56:47"));
+    chooseStore();
+    // A desktop has no entries that run only once: this start consumes its own.
+    YDesktopAutostart().remove(YAutostartStore::RunOnce, YRestartEntry::name(m_settings));
+    connect(this, &QGuiApplication::commitDataRequest, this, &YApplication::commitData, Qt::DirectConnection);
+    purgeSessions();
+}
+
+YApplication::~YApplication()
+{
+    m_settings->sync();
+    m_settings->deleteLater();
+}
+
+QString YApplication::moduleName(const QString &executable)
+{
+    QString name = executable.mid(executable.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]"))) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+void YApplication::chooseStore()
+{
+    QString newConfig;
+    if (isSessionRestored()) {
+        QSettings *sessions = YSessionList::open(this);
+        YPrompter::instance()->information(nullptr, QStringLiteral("Session restored"),
+                                           sessionId() + QLatin1Char('\n') + sessionKey());
+        m_settings = YSessionList::restoredStore(*sessions, sessionId(), this);
+        delete sessions;
+    } else {
+        const YCommandLine commandLine(arguments());
+        for (const QString &message : commandLine.messages())
+            qDebug().noquote() << message;
+        switch (commandLine.store()) {
+        case YCommandLine::RegistryStore:
+            m_settings = YSettingsStore::openRegistry(commandLine.path(), this);
+            if (!m_settings)
+                qDebug().noquote() << "Settings path leaves the configuration folder:" << commandLine.path();
+            break;
+        case YCommandLine::NativeStore:
+            m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope, organizationName(),
+                                       applicationName(), this);
+            break;
+        case YCommandLine::IniStore:
+            m_settings = new QSettings(commandLine.path(), QSettings::IniFormat, this);
+            break;
+        case YCommandLine::NoStore:
+            break;
+        }
+        newConfig = commandLine.newConfig();
+    }
+    if (!m_settings)
+        m_settings = new QSettings(QSettings::IniFormat, QSettings::UserScope, organizationName(),
+                                   applicationName(), this);
+    if (!newConfig.isNull()) {
+        m_settings->beginGroup(QStringLiteral("Global"));
+        m_settings->setValue(QStringLiteral("ConfigFile"), newConfig);
+        m_settings->endGroup();
+    }
+}
+
+void YApplication::purgeSessions()
+{
+    QSettings *sessions = YSessionList::open(this);
+    YSessionList::purge(*sessions, QDate::currentDate());
+    delete sessions;
+}
+
+void YApplication::commitData(QSessionManager &manager)
+{
+    // The autostart entry starts the display again, with the right store.
+    manager.setRestartHint(QSessionManager::RestartNever);
+    writeRestartEntry(manager.sessionId());
+}
+
+void YApplication::writeRestartEntry(const QString &sessionId)
+{
+    QString program = YPlatform::executablePath();
+    if (program.isEmpty())
+        program = applicationFilePath();
+    YDesktopAutostart store;
+    YRestartEntry::write(store, m_settings, m_mainWindow ? m_mainWindow->autoStart() : 0, sessionId, program);
+}

@@ -1,0 +1,39 @@
+#ifndef YCOMMANDLINE_H
+#define YCOMMANDLINE_H
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for: the settings store and a layout file.
+// Arguments: "-newconfig <layout>", "-registry [<registry path>]" and a first
+// bare argument naming an INI settings file; everything else is reported.
+class YCommandLine
+{
+public:
+    enum Store {
+        NoStore,       // nothing chosen: the default INI store
+        RegistryStore, // a native store on `path`
+        NativeStore,   // the native store of the organisation and application
+        IniStore       // an INI file `path`
+    };
+
+    // arguments[0] is the program.
+    explicit YCommandLine(const QStringList &arguments);
+
+    Store store() const { return m_store; }
+    QString path() const { return m_path; }
+    // Null when no layout file was given.
+    QString newConfig() const { return m_newConfig; }
+    // The lines for the debug output, in order.
+    QStringList messages() const { return m_messages; }
+
+private:
+    void ignoreOption(const QString &argument);
+
+    Store m_store = NoStore;
+    QString m_path;
+    QString m_newConfig;
+    QStringList m_messages;
+};
+
+#endif

@@ -1,0 +1,154 @@
+#include "YMainWindow.h"
+
+#include "GLog.h"
+#include "YDMReceiver.h"
+#include "YDisplayControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSettings>
+#include <QTimer>
+
+YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *settings)
+    : QMainWindow(parent, flags)
+    , m_settings(settings)
+    , m_watcher(3000)
+{
+    m_fetcher.setParent(this);
+    setWindowTitle(QStringLiteral("YemraDisplay"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/icons/appIcon.png")));
+
+    createActions();
+
+    connect(&m_watcher, &YFSWatcher::anyAdded, this, &YMainWindow::backgroundPresent);
+    connect(&m_watcher, &YFSWatcher::anyChanged, this, &YMainWindow::backgroundChanged);
+    connect(&m_watcher, &YFSWatcher::anyRemoved, this, &YMainWindow::backgroundRemoved);
+    connect(&m_fetcher, &YDataFetcher::error, this, &YMainWindow::dataError);
+    connect(&m_fetcher, &YDataFetcher::rawData, this, &YMainWindow::dataRead);
+
+    setMouseTracking(true);
+    // Pointer movement over any control shows the pointer too.
+    qApp->installEventFilter(this);
+    grabKeyboard();
+
+    m_settings->beginGroup(QStringLiteral("Logging"));
+    GLog::fromSettings(m_settings);
+    m_settings->endGroup();
+    readSettings();
+    m_configFile = m_values.configFile;
+
+    startReceiver();
+
+    GLog::log(CLog::Document, CLog::Info, QStringLiteral("Load configuration from %1").arg(m_configFile));
+    loadConfig(m_configFile, true);
+
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_palette = palette();
+    m_pointerHiding = true;
+
+    m_pointerTimer = new QTimer(this);
+    connect(m_pointerTimer, &QTimer::timeout, this, &YMainWindow::hidePointer);
+    m_pointerTimer->start(10000);
+
+    if (m_config.widgetCount() > 0) {
+        m_lockAction->setChecked(true);
+        lock();
+        GLog::log(CLog::Display, CLog::Info, QStringLiteral("Initial state: locked."));
+    } else {
+        m_config.background().setColor(m_palette.color(QPalette::Window));
+        m_lockAction->setChecked(false);
+        setPointerHiding(false);
+        setAcceptDrops(true);
+        GLog::log(CLog::Display, CLog::Info, QStringLiteral("Initial state: unlocked."));
+    }
+
+    applyBackground(m_config.background().image());
+    showFullScreenOnScreen();
+    moveToDesktop();
+}
+
+YMainWindow::~YMainWindow()
+{
+    qApp->removeEventFilter(this);
+    if (m_pointerBlanked)
+        showPointer();
+}
+
+void YMainWindow::createActions()
+{
+    const auto make = [this](const char *icon, QAction::MenuRole role) {
+        auto *action = new QAction(this);
+        if (icon)
+            action->setIcon(QIcon(QString::fromLatin1(icon)));
+        action->setMenuRole(role);
+        addAction(action);
+        return action;
+    };
+    m_lockAction = make(nullptr, QAction::ApplicationSpecificRole);
+    m_lockAction->setCheckable(true);
+    m_lockAction->setChecked(false);
+    m_addControlAction = make(":/icons/icons/add.png", QAction::ApplicationSpecificRole);
+    m_backgroundAction = make(":/icons/icons/image.png", QAction::ApplicationSpecificRole);
+    m_newConfigAction = make(":/icons/icons/newFile.png", QAction::PreferencesRole);
+    m_openConfigAction = make(":/icons/icons/openFile.png", QAction::PreferencesRole);
+    m_setupAction = make(":/icons/icons/configure.png", QAction::PreferencesRole);
+    m_aboutAction = make(":/icons/icons/info.png", QAction::AboutRole);
+    m_aboutQtAction = make(":/icons/icons/QT.png", QAction::AboutRole);
+    m_quitAction = make(":/icons/icons/exit.png", QAction::QuitRole);
+    retranslateActions();
+
+    connect(m_lockAction, &QAction::triggered, this, &YMainWindow::lock);
+    connect(m_backgroundAction, &QAction::triggered, this, &YMainWindow::changeBackground);
+    connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+}
+
+void YMainWindow::retranslateActions()
+{
+    const auto set = [](QAction *action, const QString &text, const QString &shortcut) {
+        if (!action)
+            return;
+        action->setText(text);
+        action->setShortcut(QKeySequence(shortcut));
+    };
+    set(m_lockAction, tr("&Lock layout", "Lock menu label"), tr("Ctrl+L", "Lock menu shortcut"));
+    set(m_addControlAction, tr("&Add new control", "Add control menu label"),
+        tr("Ctrl+A", "Add control menu shortcut"));
+    set(m_backgroundAction, tr("Change &background", "Background menu label"),
+        tr("Ctrl+B", "Background menu shortcut"));
+    set(m_newConfigAction, tr("&New configuration", "New configuration menu label"),
+        tr("Ctrl+N", "New configuration menu shortcut"));
+    set(m_openConfigAction, tr("&Open other configuration", "Open configuration menu label"),
+        tr("Ctrl+O", "Open configuration menu shortcut"));
+    set(m_setupAction, tr("&Setup", "Setup menu label"), tr("Ctrl+S", "Setup menu shortcut"));
+    set(m_aboutAction, tr("&About", "About menu label"), tr("Ctrl+H", "About menu shortcut"));
+    set(m_aboutQtAction, tr("A&bout QT", "About QT menu label"), tr("Ctrl+?", "About QT menu shortcut"));
+    set(m_quitAction, tr("&Quit", "Quit menu label"), tr("Ctrl+Q", "Quit menu shortcut"));
+}
+
+void YMainWindow::readSettings()
+{
+    m_values.read(m_settings);
+}
+
+bool YMainWindow::isLocked() const
+{
+    return m_lockAction && m_lockAction->isChecked();
+}
+
+QList<YDisplayControl *> YMainWindow::displayControls() const
+{
+    QList<YDisplayControl *> controls;
+    for (QObject *child : children()) {
+        if (auto *control = qobject_cast<YDisplayControl *>(child))
+            controls << control;
+    }
+    return controls;
+}
+
+void YMainWindow::redrawBackground()
+{
+    update();
+}

@@ -1,0 +1,142 @@
+#ifndef YMAINWINDOW_H
+#define YMAINWINDOW_H
+
+#include "YAppSettings.h"
+#include "YDataFetcher.h"
+#include "YDisplayConfig.h"
+#include "YFSWatcher.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPalette>
+#include <QPoint>
+#include <QSize>
+
+class QAction;
+class QSettings;
+class QTimer;
+class YDMReceiver;
+class YDMSocket;
+class YDisplayControl;
+
+// The program's only top-level window, frameless and full screen: the
+// layout's background, one display control per control of the layout, the
+// YDM receiver and the application's settings. Split by concern into
+// YMainWindow.cpp (construction, settings, actions), YMainWindowInput.cpp
+// (keys, pointer hiding, screen placement, language), YMainWindowLock.cpp,
+// YMainWindowConfig.cpp (layout files), YMainWindowBackground.cpp and
+// YMainWindowNetwork.cpp.
+class YMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *settings);
+    ~YMainWindow() override;
+
+    int autoStart() const { return m_values.autoStart; }
+    const YAppSettings &values() const { return m_values; }
+    const YDisplayConfig &config() const { return m_config; }
+    QString configFile() const { return m_configFile; }
+    bool isLocked() const;
+    bool isPointerHiding() const { return m_pointerHiding; }
+    YDMReceiver *receiver() const { return m_receiver; }
+    QList<YDisplayControl *> displayControls() const;
+    QAction *lockAction() const { return m_lockAction; }
+
+    void setPointerHiding(bool enable);
+    void showPointer();
+    void moveToDesktop();
+    void applyNewLanguage();
+
+    void loadConfig(const QString &path, bool startUp);
+    bool isModified();
+    void resetModified();
+
+    void applyBackground(const YImageConfig &picture);
+    void setBackgroundFile(const QString &path);
+    void setBackgroundReferenceFile(const QString &path);
+    void updateBackgroundReference(const QByteArray &data);
+    QString backgroundFile() const { return m_backgroundFile; }
+    QString backgroundReferenceFile() const { return m_backgroundReferenceFile; }
+    const QImage &backgroundImage() const { return m_backgroundImage; }
+
+    // The area the background leaves out for controls showing a hole.
+    QRegion backgroundRegion() const;
+    // The last mouse position over the window or a control, in window coordinates.
+    QPoint lastMousePosition() const { return m_mousePosition; }
+    void recordMousePosition(const QPoint &position);
+
+signals:
+    void keyTrigger(const QString &strKey);
+    void ydmTrigger(short nOutput, short nValue);
+
+public slots:
+    void reGrabKeyboard();
+    void lock();
+    void changeBackground();
+    void redrawBackground();
+    void slotNetworkError(const QString &strError);
+    void slotNetworkConnected(const YDMSocket *socket);
+    void slotNetworkDisconnected(const YDMSocket *socket);
+    void backgroundPresent(const QString &strFile);
+    void backgroundChanged(const QString &strFile);
+    void backgroundRemoved(const QString &strFile);
+    void hidePointer();
+    void dataError(const QString &strFile, const QString &strError);
+    void dataRead(const QString &strFile, const QByteArray &data);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createActions();
+    void retranslateActions();
+    void readSettings();
+    void startReceiver();
+    void createControl(const YWidgetConfig &config);
+    void removeControls();
+    void scaleBackground();
+    void fetchBackgroundAgain(const QString &file);
+    void showFullScreenOnScreen();
+
+    QSettings *m_settings = nullptr;
+    QAction *m_lockAction = nullptr;
+    QAction *m_addControlAction = nullptr;
+    QAction *m_backgroundAction = nullptr;
+    QAction *m_newConfigAction = nullptr;
+    QAction *m_openConfigAction = nullptr;
+    QAction *m_setupAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_aboutQtAction = nullptr;
+    QAction *m_quitAction = nullptr;
+    QTimer *m_pointerTimer = nullptr;
+    bool m_pointerHiding = false;
+    // Whether the override cursor in force is the display's own blank one.
+    bool m_pointerBlanked = false;
+    YAppSettings m_values;
+    QString m_configFile;
+    YDMReceiver *m_receiver = nullptr;
+    bool m_configModified = false;
+    YDisplayConfig m_config;
+    QString m_backgroundFile;
+    QString m_backgroundReferenceFile;
+    QImage m_backgroundImage;
+    QImage m_scaledBackground;
+    // What the scaled picture was made from: a new picture or size makes it stale.
+    qint64 m_backgroundSerial = 0;
+    qint64 m_scaledSerial = -1;
+    QSize m_scaledSize;
+    QPalette m_palette;
+    QPoint m_mousePosition;
+    // The fetcher goes first, then the watcher stops its thread.
+    YFSWatcher m_watcher;
+    YDataFetcher m_fetcher;
+};
+
+#endif

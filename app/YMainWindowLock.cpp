@@ -1,0 +1,60 @@
+#include "YMainWindow.h"
+
+#include "GLog.h"
+#include "YAppSettings.h"
+#include "YPrompter.h"
+
+#include <QAction>
+
+namespace {
+void applyWindowFlag(QWidget *window, Qt::WindowType flag, bool on)
+{
+    const Qt::WindowFlags flags = on ? window->windowFlags() | flag : window->windowFlags() & ~flag;
+    if (flags != window->windowFlags())
+        window->setWindowFlags(flags);
+}
+}
+
+// Layout editing (edit mode of the controls, taking their configurations
+// back and saving the layout) joins the two branches below when it exists;
+// so far they switch the window's mode.
+void YMainWindow::lock()
+{
+    releaseKeyboard();
+    setPointerHiding(false);
+
+    if (!m_lockAction->isChecked() && !m_values.passwordDigest.isEmpty()) {
+        const QString password = YPrompter::instance()->getText(
+            this, tr("Enter Password", "Dialog to ask for password"), tr("Password:", "Dialog to ask for password"),
+            QLineEdit::Password, QString());
+        if (YAppSettings::digestText(password) != m_values.passwordDigest) {
+            YPrompter::instance()->critical(this, tr("Password error", "Wrong password error dialog"),
+                                            tr("Wrong password", "Wrong password error dialog"), QMessageBox::Close);
+            m_lockAction->setChecked(true);
+            GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("Wrong password to unlock display"));
+        }
+    }
+
+    const bool locked = isLocked();
+    for (QAction *action : {m_addControlAction, m_backgroundAction, m_newConfigAction, m_openConfigAction,
+                            m_setupAction})
+        action->setDisabled(locked);
+
+    if (locked) {
+        GLog::log(CLog::Display, CLog::Info, QStringLiteral("Display locked"));
+        setCursor(Qt::ArrowCursor);
+        applyWindowFlag(this, Qt::WindowStaysOnTopHint, m_values.stayOnTop);
+        showFullScreenOnScreen();
+        setAcceptDrops(false);
+        update();
+    } else {
+        GLog::log(CLog::Display, CLog::Info, QStringLiteral("Display unlocked"));
+        setCursor(Qt::CrossCursor);
+        setAcceptDrops(true);
+        applyWindowFlag(this, Qt::WindowStaysOnTopHint, false);
+        showFullScreenOnScreen();
+    }
+
+    setPointerHiding(true);
+    grabKeyboard();
+}

@@ -1,0 +1,58 @@
+#include "YRestartEntry.h"
+
+#include "YAutostartStore.h"
+#include "YSettingsStore.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+
+namespace {
+const int MaxNameLength = 255;
+}
+
+QString YRestartEntry::name(int format, const QString &storeName)
+{
+    QString entry = QString::number(format) + storeName;
+    entry.remove(QRegularExpression(QStringLiteral("[\\\\/]")));
+    if (entry.size() > MaxNameLength)
+        entry.remove(1, entry.size() - MaxNameLength);
+    return entry;
+}
+
+QString YRestartEntry::name(const QSettings *settings)
+{
+    return name(settings->format(), YSettingsStore::name(settings));
+}
+
+QStringList YRestartEntry::arguments(const QString &program, const QSettings *settings)
+{
+    QString location = YSettingsStore::name(settings);
+    QStringList command(program);
+    if (settings->format() == QSettings::NativeFormat) {
+        location.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        if (location.startsWith(QLatin1Char('\\')))
+            location.remove(0, 1);
+        command << QStringLiteral("-registry");
+    }
+    return command << location;
+}
+
+void YRestartEntry::write(YAutostartStore &store, const QSettings *settings, int autoStart,
+                          const QString &sessionId, const QString &program)
+{
+    const QString entry = name(settings);
+    store.remove(YAutostartStore::Run, entry);
+    store.remove(YAutostartStore::RunOnce, entry);
+    switch (autoStart) {
+    case Always:
+    case AlwaysToo:
+        store.set(YAutostartStore::Run, entry, arguments(program, settings));
+        break;
+    case IfRunning:
+        if (!sessionId.isNull())
+            store.set(YAutostartStore::RunOnce, entry, arguments(program, settings));
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,37 @@
+#ifndef YRESTARTENTRY_H
+#define YRESTARTENTRY_H
+
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+class YAutostartStore;
+
+// The automatic-start entry that starts the display again with the same
+// settings store at the next log-on.
+class YRestartEntry
+{
+public:
+    // The AutoStart setting.
+    enum AutoStart { IfRunning = 0, Always = 1, AlwaysToo = 2, Never = 3 };
+
+    // The format digit and the store's name without "\" and "/", cut to 255
+    // characters by dropping characters just after the digit.
+    static QString name(int format, const QString &storeName);
+    static QString name(const QSettings *settings);
+
+    // The command: the program, then "-registry" for a native store, then the
+    // store's location.
+    static QStringList arguments(const QString &program, const QSettings *settings);
+
+    // Removes both entries of the store, then writes the one AutoStart asks
+    // for: a Run entry for Always, a RunOnce entry for IfRunning when the
+    // session has an identifier, none otherwise.
+    static void write(YAutostartStore &store, const QSettings *settings, int autoStart,
+                      const QString &sessionId, const QString &program);
+
+private:
+    YRestartEntry() = delete;
+};
+
+#endif

@@ -1,0 +1,37 @@
+#include "YApplication.h"
+#include "YMainWindow.h"
+#include "YPrompter.h"
+#include "YQtVersion.h"
+
+#include <QMessageBox>
+
+namespace {
+void checkQtVersion(int &argc, char **argv)
+{
+    const QString runtime = QString::fromLatin1(qVersion());
+    if (YQtVersion::sufficient(runtime, QString::fromLatin1(YQtVersion::required())))
+        return;
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+    const QString text = QApplication::translate("main", "Executable '%1' requires Qt %2, found Qt %3.")
+                             .arg(QCoreApplication::applicationName(), QString::fromLatin1(YQtVersion::required()),
+                                  runtime);
+    YPrompter::instance()->critical(nullptr, QApplication::translate("main", "Incompatible Qt Library Error"), text,
+                                    QMessageBox::Abort);
+    qFatal("%s", qPrintable(text));
+}
+}
+
+int main(int argc, char **argv)
+{
+    checkQtVersion(argc, argv);
+    int result = 0;
+    {
+        YApplication application(argc, argv);
+        auto *window = new YMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint, application.settings());
+        application.setMainWindow(window);
+        result = application.exec();
+        delete window;
+    }
+    return result;
+}

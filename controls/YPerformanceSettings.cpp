@@ -1,0 +1,27 @@
+#include "YPerformanceSettings.h"
+
+#include <QSettings>
+
+namespace {
+
+double scrolling = 1.0;
+
+} // namespace
+
+double YPerformanceSettings::scrollingFactor()
+{
+    return scrolling;
+}
+
+void YPerformanceSettings::setScrollingFactor(double factor)
+{
+    // 0, a negative number or no number at all leaves the interval as computed.
+    scrolling = factor > 0.0 ? factor : 1.0;
+}
+
+void YPerformanceSettings::load(const QSettings &settings)
+{
+    bool ok = false;
+    const double factor = settings.value(QStringLiteral("Performance/Scrolling"), 1.0).toDouble(&ok);
+    setScrollingFactor(ok ? factor : 1.0);
+}

@@ -1,0 +1,121 @@
+#ifndef YTEXTCONTROL_H
+#define YTEXTCONTROL_H
+
+#include "YFontConfig.h"
+#include "YScrollPath.h"
+#include "YTextConfig.h"
+#include "YTimeFormat.h"
+#include "YVirtualControl.h"
+
+#include <QFont>
+
+class QGraphicsItem;
+class QGraphicsItemAnimation;
+class QGraphicsScene;
+class QGraphicsView;
+class QTimeLine;
+
+// A text state: a typed text, or a text taken from a file or URL (directly
+// or through a reference file) and formatted through a template, shown still
+// or scrolling. The text is one item of a graphics scene, shown by a view
+// over the inner rectangle; an item animation driven by a time line moves it.
+// Plain left-aligned text is rendered once into a pixmap, so that scrolling
+// only moves a picture.
+class YTextControl : public YVirtualControl
+{
+    Q_OBJECT
+
+public:
+    // A pixmap side beyond this falls back to the text item.
+    static constexpr int MaxPixmapSide = 32767;
+
+    YTextControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont,
+                 const YStateConfig &state, YStateHost *parent);
+    ~YTextControl() override;
+
+    void setActive(bool show, bool reset) override;
+    void updateLayout() override;
+    void paintState(QPainter *painter, QPaintEvent *event) override;
+    void addMenuItems(QMenu *menu, bool canDelete) override;
+
+    // Takes over a changed text configuration; true when the shown text may
+    // have to change.
+    virtual bool updateTextConfig(bool force);
+    // Takes over a changed font; schedules a repaint unless noUpdate.
+    virtual void updateFont(bool noUpdate);
+    // Formats the text and rebuilds the item when it changed or when forced.
+    virtual void updateText(bool force);
+    // The text to show now.
+    virtual QString formatText();
+    // Open the font and text dialogs on the given values; format is true for
+    // the formats of clocks and timers.
+    virtual void changeFont(YFontConfig &font, bool format);
+    virtual void changeText(YTextConfig &text, bool format);
+
+    const QString &displayedText() const { return m_displayedText; }
+    const QFont &font() const { return m_font; }
+
+public slots:
+    void filePresent(const QString &strPath) override;
+    void fileChanged(const QString &strPath) override;
+    void fileRemoved(const QString &strPath) override;
+    void dataError(const QString &strPath, const QString &strError) override;
+    void dataRead(const QString &strPath, const QByteArray &data) override;
+    bool customMenuTriggered(QAction *pAction) override;
+    // Places the item and sets the scrolling path and timing.
+    void sceneUpdated();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+    const YTextConfig &textConfig() const { return m_textConfig; }
+    // Copies the configuration and switches the watched text files to it.
+    void applyTextConfig(const YTextConfig &config);
+    // The fetched text the current formatting uses.
+    const QString &fetchedText() const { return m_textInUse; }
+    // The font chosen, with the fields it leaves unset taken from the
+    // control's default font (all of it when it is not defined); takes it
+    // over when it differs.
+    void takeFont(const YFontConfig &chosen, bool noUpdate);
+    // The time format prepared from the template (clocks and timers).
+    YTimeFormat &timeFormat() { return m_timeFormat; }
+    // Whether "text changed" is logged: a clock's text changes every second.
+    void setLogTextChanges(bool log) { m_logTextChanges = log; }
+
+private:
+    void setTextSources();
+    void setTextFile(const QString &path);
+    void setTextReference(const QString &path);
+    void takeTextReference(const QByteArray &data);
+    void takeFetchedText(const QString &text);
+    // Fetches a text file or reference again when path is one of them.
+    void refetchText(const QString &path);
+    void rebuildItem();
+    bool renderPixmap(QPixmap &pixmap, int wrapWidth) const;
+    void replaceItem(QGraphicsItem *item);
+
+    YFontConfig m_defaultFont;
+    YFontConfig m_fontConfig;
+    QFont m_font;
+    YTextConfig m_textConfig;
+    QGraphicsScene *m_scene = nullptr;
+    QGraphicsItem *m_item = nullptr;
+    QGraphicsView *m_view = nullptr;
+    QGraphicsItemAnimation *m_animation = nullptr;
+    QTimeLine *m_timeLine = nullptr;
+    QString m_displayedText;
+    QString m_textInUse;
+    QString m_lastFetched;
+    QString m_textFile;
+    QString m_textReference;
+    YTimeFormat m_timeFormat;
+    YScrollPath m_path;
+    YScrollTiming m_timing;
+    bool m_placed = false;
+    bool m_fontChanged = true;
+    bool m_fromStart = false;
+    bool m_shown = false;
+    bool m_logTextChanges = true;
+};
+
+#endif // YTEXTCONTROL_H

@@ -1,0 +1,167 @@
+#include "YTextControl.h"
+
+#include "YPerformanceSettings.h"
+
+#include <QGraphicsItemAnimation>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTimeLine>
+
+namespace {
+
+const int horizontalMask = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify;
+
+bool isHtml(const QString &text)
+{
+    return text.contains(QLatin1String("<html")) && text.contains(QLatin1String("</html>"));
+}
+
+bool scrollsSideways(const YTextConfig &config)
+{
+    return (config.scroll() == YTextConfig::ScrollLeft || config.scroll() == YTextConfig::ScrollRight)
+           && config.speed() > 0;
+}
+
+} // namespace
+
+void YTextControl::rebuildItem()
+{
+    m_fontChanged = false;
+    const int wrapWidth = scrollsSideways(m_textConfig) ? -1 : m_view->width();
+    const bool plainLeft = !isHtml(m_displayedText)
+                           && !(m_textConfig.alignment() & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
+    if (plainLeft) {
+        auto *pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(m_item);
+        QPixmap pixmap;
+        if (pixmapItem) {
+            // Taken from the item, so that it is drawn again in place, unshared.
+            pixmap = pixmapItem->pixmap();
+            pixmapItem->setPixmap(QPixmap());
+        }
+        if (renderPixmap(pixmap, wrapWidth)) {
+            if (!pixmapItem) {
+                pixmapItem = new QGraphicsPixmapItem;
+                pixmapItem->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+                pixmapItem->setTransformationMode(Qt::SmoothTransformation);
+                pixmapItem->setCacheMode(QGraphicsItem::NoCache);
+                replaceItem(pixmapItem);
+            }
+            pixmapItem->setPixmap(pixmap);
+            sceneUpdated();
+            return;
+        }
+    }
+    auto *textItem = qgraphicsitem_cast<QGraphicsTextItem *>(m_item);
+    if (!textItem) {
+        textItem = new QGraphicsTextItem;
+        replaceItem(textItem);
+    }
+    if (m_textConfig.color().isValid())
+        textItem->setDefaultTextColor(m_textConfig.color());
+    textItem->setFont(m_font);
+    textItem->setTextWidth(-1);
+    QTextOption option = textItem->document()->defaultTextOption();
+    option.setAlignment(Qt::Alignment(m_textConfig.alignment() & horizontalMask));
+    textItem->document()->setDefaultTextOption(option);
+    if (isHtml(m_displayedText))
+        textItem->setHtml(m_displayedText);
+    else
+        textItem->setPlainText(m_displayedText);
+    if (wrapWidth >= 0 && textItem->boundingRect().width() > wrapWidth)
+        textItem->setTextWidth(wrapWidth);
+    sceneUpdated();
+}
+
+// Draws the text into the pixmap, growing it until the text fits: wider only
+// without a wrap width, taller always (it never shrinks, except to the wrap
+// width). False when a side would exceed the bound.
+bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
+{
+    int flags = (m_textConfig.alignment() & horizontalMask) | Qt::AlignTop;
+    if (scrollsSideways(m_textConfig))
+        flags = Qt::AlignLeft | Qt::AlignTop;
+    if (wrapWidth >= 0)
+        flags |= Qt::TextWordWrap;
+    QSize size(qMax(1, wrapWidth >= 0 ? wrapWidth : pixmap.width()), qMax(1, pixmap.height()));
+    const QColor colour = m_textConfig.color().isValid() ? m_textConfig.color() : palette().color(QPalette::Text);
+    forever {
+        if (size.width() > MaxPixmapSide || size.height() > MaxPixmapSide)
+            return false;
+        if (pixmap.size() != size)
+            pixmap = QPixmap(size);
+        pixmap.fill(Qt::transparent);
+        QRect drawn;
+        {
+            QPainter painter(&pixmap);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                   | QPainter::SmoothPixmapTransform);
+            painter.setFont(m_font);
+            painter.setPen(QPen(colour, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawText(pixmap.rect(), flags, m_displayedText, &drawn);
+        }
+        if (wrapWidth < 0 && drawn.width() > size.width()) {
+            size.setWidth(drawn.width());
+        } else if (drawn.height() > size.height()) {
+            size.setHeight(drawn.height());
+        } else {
+            return true;
+        }
+    }
+}
+
+void YTextControl::replaceItem(QGraphicsItem *item)
+{
+    item->setPos(m_item->pos());
+    m_scene->removeItem(m_item);
+    delete m_item;
+    m_item = item;
+    m_scene->addItem(item);
+    m_animation->setItem(item);
+}
+
+void YTextControl::sceneUpdated()
+{
+    const QRectF bounds = m_item->boundingRect();
+    const QSize item(qRound(bounds.width()), qRound(bounds.height()));
+    const QSize view = m_view->size();
+    const int speed = m_textConfig.speed();
+    YScrollPath path = YScrollPath::compute(m_textConfig.alignment(), m_textConfig.scroll(), speed, item, view,
+                                            m_item->pos());
+    const bool fromStart = m_fromStart;
+    m_fromStart = false;
+    if (fromStart)
+        path.progress = 0.0;
+    const YScrollTiming timing = YScrollTiming::compute(path, speed, size(), YPerformanceSettings::scrollingFactor());
+    // The scene's own rectangle grows while an item first moves; a change
+    // that leaves the path as it is must not restart the time line.
+    if (m_placed && !fromStart && path.start == m_path.start && path.end == m_path.end && timing.duration == m_timing.duration
+        && timing.interval == m_timing.interval && timing.animated == m_timing.animated)
+        return;
+    if (timing.animated && timing.interval != m_timing.interval)
+        qDebug("Update frequency: every %d ms", timing.interval);
+    m_placed = true;
+    m_path = path;
+    m_timing = timing;
+
+    m_timeLine->stop();
+    m_animation->clear();
+    m_animation->setPosAt(0.0, path.start);
+    m_animation->setPosAt(1.0, path.end);
+    m_timeLine->setDuration(timing.duration);
+    m_timeLine->setUpdateInterval(timing.interval);
+    m_timeLine->setLoopCount(timing.animated ? 0 : 1);
+    m_timeLine->setCurrentTime(timing.currentTime);
+    if (!timing.animated) {
+        m_item->setPos(path.start);
+        return;
+    }
+    // Setting the time moves the item only when the time line's value changes.
+    m_animation->setStep(m_timeLine->currentValue());
+    if (m_shown)
+        m_timeLine->resume();
+}

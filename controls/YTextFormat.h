@@ -1,0 +1,30 @@
+#ifndef YTEXTFORMAT_H
+#define YTEXTFORMAT_H
+
+#include <QString>
+#include <QStringList>
+
+class YTextConfig;
+
+// Turning a fetched text into the displayed text: the fetched text is split
+// into fields, and a template's "%1" to "%99" take those fields ("%%" is a
+// percent sign).
+namespace YTextFormat {
+
+// Split at every separator (empty fields kept; one field when the separator is
+// empty), then, when asked, every field again at each line break.
+QStringList splitFields(const QString &text, const QString &separator, bool lineBreaks);
+
+// The template with every "%n" and "%%" replaced in a single pass: what a
+// field brings in is never substituted again. A number beyond the fields gives
+// nothing; "%0" stays as it is.
+QString substitute(const QString &templ, const QStringList &fields);
+
+// The text a configuration shows for a fetched text: nothing for no source,
+// the literal for a typed text, and for a file or reference the fetched text
+// itself (empty template) or the template filled with its fields.
+QString fill(const YTextConfig &config, const QString &fetched);
+
+} // namespace YTextFormat
+
+#endif // YTEXTFORMAT_H

@@ -1,0 +1,28 @@
+#include "YFileChooser.h"
+
+#include "YPrompter.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+void YFileChooser::setUp(QFileDialog &dialog, const QString &path)
+{
+    const QFileInfo current(path);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(current.path());
+    if (!current.fileName().isEmpty())
+        dialog.selectFile(current.fileName());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+QString YFileChooser::chooseFile(QWidget *parent, const QString &title, const QString &path, const QString &filter)
+{
+    QFileDialog dialog(parent, title, QString(), filter);
+    setUp(dialog, path);
+    if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}

@@ -1,0 +1,169 @@
+#include "YFontSelectDialog.h"
+#include "ui_FontSelectDialog.h"
+
+#include "YStateConfig.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const int weights[] = {25, 50, 63, 75, 87};
+const int stretches[] = {50, 62, 75, 87, 100, 112, 125, 150, 200};
+
+// The first preset whose value is not below the value; the last one above all.
+template<std::size_t N>
+int presetIndex(const int (&values)[N], int value)
+{
+    const int *found = std::lower_bound(std::begin(values), std::end(values), value);
+    return found == std::end(values) ? int(N) - 1 : int(found - std::begin(values));
+}
+
+// The last preset stands for any index out of range.
+template<std::size_t N>
+int presetValue(const int (&values)[N], int index)
+{
+    return index >= 0 && index < int(N) ? values[index] : values[N - 1];
+}
+
+// QFont takes weights up to 99; the stored value keeps what the user chose.
+const int maxFontWeight = 99;
+
+} // namespace
+
+YFontSelectDialog::YFontSelectDialog(const YFontConfig &font, YStateConfig *state, bool timer, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(new Ui_FontSelectDialog)
+    , m_state(state)
+    , m_timer(timer)
+    , m_font(font)
+    , m_family(font.name())
+{
+    m_ui->setupUi(this);
+
+    m_ui->fontComboBox->setCurrentFont(QFont(font.name()));
+    connect(m_ui->fontComboBox, &QFontComboBox::currentFontChanged, this, &YFontSelectDialog::familyChanged);
+    m_ui->spinBoxSize->setValue(font.size());
+    connect(m_ui->spinBoxSize, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &YFontSelectDialog::somethingChanged);
+
+    m_ui->checkBoxItalic->setChecked(font.italic());
+    m_ui->checkBoxUnderline->setChecked(font.underline());
+    m_ui->checkBoxStrikeout->setChecked(font.strikeout());
+    m_ui->checkBoxOverline->setChecked(font.overline());
+    for (QCheckBox *box : {m_ui->checkBoxItalic, m_ui->checkBoxUnderline, m_ui->checkBoxStrikeout,
+                           m_ui->checkBoxOverline})
+        connect(box, &QCheckBox::stateChanged, this, &YFontSelectDialog::somethingChanged);
+
+    m_ui->spinBoxWeight->setValue(font.weight());
+    connect(m_ui->spinBoxWeight, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &YFontSelectDialog::somethingChanged);
+    m_ui->comboBoxWeight->setCurrentIndex(presetIndex(weights, font.weight()));
+    connect(m_ui->comboBoxWeight, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &YFontSelectDialog::weightForced);
+
+    m_ui->spinBoxStretch->setValue(font.stretch());
+    connect(m_ui->spinBoxStretch, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &YFontSelectDialog::somethingChanged);
+    m_ui->comboBoxStretch->setCurrentIndex(presetIndex(stretches, font.stretch()));
+    connect(m_ui->comboBoxStretch, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &YFontSelectDialog::stretchForced);
+
+    connect(m_ui->checkBoxPreview, &QCheckBox::clicked, this, &YFontSelectDialog::preview);
+    somethingChanged();
+}
+
+YFontSelectDialog::~YFontSelectDialog() = default;
+
+void YFontSelectDialog::familyChanged(const QFont &font)
+{
+    m_family = font.family();
+    somethingChanged();
+}
+
+void YFontSelectDialog::somethingChanged()
+{
+    if (m_family.isEmpty())
+        m_family = m_ui->fontComboBox->currentFont().family();
+    QFont font(m_family);
+    font.setPointSize(m_ui->spinBoxSize->value());
+    font.setItalic(m_ui->checkBoxItalic->isChecked());
+    font.setUnderline(m_ui->checkBoxUnderline->isChecked());
+    font.setStrikeOut(m_ui->checkBoxStrikeout->isChecked());
+    font.setOverline(m_ui->checkBoxOverline->isChecked());
+    font.setWeight(qMin(m_ui->spinBoxWeight->value(), maxFontWeight));
+    font.setStretch(m_ui->spinBoxStretch->value());
+
+    m_font.setName(m_family);
+    m_font.setSize(font.pointSize() > 0 ? font.pointSize() : font.pixelSize());
+    m_font.setItalic(font.italic());
+    m_font.setUnderline(font.underline());
+    m_font.setStrikeout(font.strikeOut());
+    m_font.setOverline(font.overline());
+    m_font.setWeight(m_ui->spinBoxWeight->value());
+    m_font.setStretch(font.stretch());
+
+    m_ui->labelSample->setFont(font);
+    if (m_ui->checkBoxPreview->isChecked()) {
+        target() = m_font;
+        repaintParent();
+    }
+}
+
+void YFontSelectDialog::weightForced(int index)
+{
+    m_ui->spinBoxWeight->setValue(presetValue(weights, index));
+}
+
+void YFontSelectDialog::stretchForced(int index)
+{
+    m_ui->spinBoxStretch->setValue(presetValue(stretches, index));
+}
+
+void YFontSelectDialog::preview(bool on)
+{
+    if (!m_state) {
+        m_ui->checkBoxPreview->setChecked(false);
+        return;
+    }
+    if (on) {
+        m_saved = target();
+        target() = m_font;
+    } else {
+        target() = m_saved;
+    }
+    repaintParent();
+}
+
+// Escape and the window's close button reject too, so both paths put the
+// state's font back before the opener looks at it.
+void YFontSelectDialog::accept()
+{
+    endPreview();
+    QDialog::accept();
+}
+
+void YFontSelectDialog::reject()
+{
+    endPreview();
+    QDialog::reject();
+}
+
+void YFontSelectDialog::endPreview()
+{
+    if (!m_ui->checkBoxPreview->isChecked())
+        return;
+    m_ui->checkBoxPreview->setChecked(false);
+    preview(false);
+}
+
+YFontConfig &YFontSelectDialog::target()
+{
+    return m_timer ? m_state->timer().font() : m_state->font();
+}
+
+void YFontSelectDialog::repaintParent()
+{
+    if (QWidget *parent = parentWidget())
+        parent->update();
+}

@@ -1,0 +1,95 @@
+#include "YDesktopAutostart.h"
+
+#include "YRegistryPath.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+// Characters that make an argument need quotes in an Exec line.
+const QString Reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+
+QString quoteArgument(const QString &argument)
+{
+    bool quote = argument.isEmpty();
+    for (const QChar c : argument)
+        quote = quote || Reserved.contains(c);
+    QString text;
+    for (const QChar c : argument) {
+        if (quote && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
+                      || c == QLatin1Char('\\')))
+            text += QLatin1Char('\\');
+        text += c;
+        if (c == QLatin1Char('%'))
+            text += QLatin1Char('%');
+    }
+    return quote ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+}
+}
+
+YDesktopAutostart::YDesktopAutostart(const QString &folder)
+    : m_folder(folder.isEmpty() ? YRegistryPath::configRoot() + QStringLiteral("/autostart") : folder)
+{
+}
+
+QString YDesktopAutostart::fileName(Kind kind, const QString &name) const
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return m_folder + (kind == Run ? QStringLiteral("/yemradisplay-run-") : QStringLiteral("/yemradisplay-runonce-"))
+           + QString::fromLatin1(digest) + QStringLiteral(".desktop");
+}
+
+bool YDesktopAutostart::contains(Kind kind, const QString &name) const
+{
+    return QFile::exists(fileName(kind, name));
+}
+
+bool YDesktopAutostart::set(Kind kind, const QString &name, const QStringList &arguments)
+{
+    if (!QDir().mkpath(m_folder))
+        return false;
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=YemraDisplay\n");
+    text += QStringLiteral("Exec=") + escapeValue(execLine(arguments)) + QLatin1Char('\n');
+    text += QStringLiteral("X-YemraDisplay-Entry=") + escapeValue(name) + QLatin1Char('\n');
+    text += QStringLiteral("X-YemraDisplay-Kind=") + (kind == Run ? QStringLiteral("Run") : QStringLiteral("RunOnce"))
+            + QLatin1Char('\n');
+    QSaveFile file(fileName(kind, name));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+bool YDesktopAutostart::remove(Kind kind, const QString &name)
+{
+    const QString file = fileName(kind, name);
+    return !QFile::exists(file) || QFile::remove(file);
+}
+
+QString YDesktopAutostart::execLine(const QStringList &arguments)
+{
+    QStringList quoted;
+    for (const QString &argument : arguments)
+        quoted << quoteArgument(argument);
+    return quoted.join(QLatin1Char(' '));
+}
+
+QString YDesktopAutostart::escapeValue(const QString &text)
+{
+    QString value;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': value += QStringLiteral("\\\\"); break;
+        case '\n': value += QStringLiteral("\\n"); break;
+        case '\t': value += QStringLiteral("\\t"); break;
+        case '\r': value += QStringLiteral("\\r"); break;
+        default: value += c;
+        }
+    }
+    if (value.startsWith(QLatin1Char(' ')))
+        value.replace(0, 1, QStringLiteral("\\s"));
+    return value;
+}

@@ -1,0 +1,213 @@
+// bench_display: (a) a YDM peer's packet to the end of the new state's first
+// paint, (b) processor time of the example layout against an empty one,
+// (c) start-up to the first painted frame of a layout with 200 controls.
+// Usage: bench_display [seconds shown in (b), default 30]
+
+#include "YDMReceiver.h"
+#include "YDisplayControl.h"
+#include "YVirtualControl.h"
+#include "YLogCapture.h"
+#include "YMainWindow.h"
+#include "YScriptedPrompter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+QTemporaryDir *g_dir = nullptr;
+
+QSettings *settingsFor(const QString &layout)
+{
+    const QString file = g_dir->path() + "/settings.ini";
+    QFile::remove(file);
+    auto *settings = new QSettings(file, QSettings::IniFormat);
+    settings->setValue("Global/ConfigFile", layout);
+    settings->setValue("YDM/Listen", true);
+    settings->setValue("YDM/ListenPort", 0);
+    return settings;
+}
+
+QString writeLayout(const QString &name, int controls)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
+                     "<background color=\"#102040\" alpha=\"0xff\"/>\n";
+    for (int i = 0; i < controls; ++i) {
+        xml += QString("<box name=\"C%1\" left=\"%2\" top=\"%3\" width=\"60\" height=\"40\" default=\"A\">\n"
+                       "<background color=\"#000000\" alpha=\"0xff\"/>\n"
+                       "<state name=\"A\"><trigger ydm_input=\"1\" ydm_value=\"0\"/><background color=\"#d01010\" alpha=\"0xff\"/></state>\n"
+                       "<state name=\"B\"><trigger ydm_input=\"1\" ydm_value=\"1\"/><background color=\"#10d010\" alpha=\"0xff\"/></state>\n"
+                       "</box>\n")
+                   .arg(i)
+                   .arg((i % 20) * 64)
+                   .arg((i / 20) * 44)
+                   .toUtf8();
+    }
+    xml += "</yemra>\n";
+    const QString path = g_dir->path() + "/" + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(xml);
+    return path;
+}
+
+QByteArray ydmOutput(qint32 output, qint32 value)
+{
+    QByteArray data("CPacketIO");
+    char number[4];
+    qToLittleEndian(output, number);
+    data.append(number, 4);
+    qToLittleEndian(value, number);
+    data.append(number, 4);
+    QByteArray frame = QByteArray::fromHex("abefcdab");
+    qToLittleEndian(qint32(data.size()), number);
+    frame.append(number, 4);
+    qToLittleEndian(qint32(125), number);
+    frame.append(number, 4);
+    return frame + data + QByteArray::fromHex("7e4fb6d2");
+}
+
+// Lets an event through its receiver from inside the filter, so that the
+// moment its handling (a paint) ends is known.
+class PaintEnd : public QObject
+{
+public:
+    QObject *target = nullptr;
+    qint64 endedAt = -1;
+    QElapsedTimer *clock = nullptr;
+    QEvent::Type type = QEvent::Paint;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != target || event->type() != type || m_inside)
+            return false;
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_inside = false;
+        endedAt = clock->nsecsElapsed();
+        return true;
+    }
+
+private:
+    bool m_inside = false;
+};
+
+bool waitUntil(const std::function<bool()> &done, int msec)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < msec)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return done();
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void latency()
+{
+    YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(writeLayout("one.ydcf", 1)));
+    YDisplayControl *control = window.displayControls().first();
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, window.receiver()->serverPort());
+    if (!peer.waitForConnected(5000)) {
+        std::printf("(a) no connection\n");
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    PaintEnd ends;
+    ends.clock = &clock;
+    QVector<double> samples;
+    for (int i = 0; i < 500; ++i) {
+        const QString next = i % 2 ? "A" : "B";
+        QObject *widget = control->stateControl(next);
+        widget->installEventFilter(&ends);
+        ends.target = widget;
+        ends.endedAt = -1;
+        const qint64 sent = clock.nsecsElapsed();
+        peer.write(ydmOutput(1, i % 2 ? 0 : 1));
+        peer.flush();
+        if (!waitUntil([&] { return ends.endedAt >= 0; }, 2000)) {
+            std::printf("(a) switch %d never painted\n", i);
+            return;
+        }
+        samples << (ends.endedAt - sent) / 1e6;
+        widget->removeEventFilter(&ends);
+    }
+    std::sort(samples.begin(), samples.end());
+    std::printf("(a) YDM packet to the end of the new state's first paint, 500 switches: median %.3f ms, "
+                "99th percentile %.3f ms (targets 16.7 and 33.3 ms)\n",
+                samples.at(samples.size() / 2), samples.at(int(samples.size() * 0.99)));
+}
+
+double cpuPerSecond(const QString &layout, int seconds)
+{
+    YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(layout));
+    QCoreApplication::processEvents();
+    const double start = cpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (cpuSeconds() - start) / seconds;
+}
+
+void startUp()
+{
+    const QString layout = writeLayout("many.ydcf", 200);
+    QElapsedTimer clock;
+    clock.start();
+    PaintEnd ends;
+    ends.clock = &clock;
+    ends.type = QEvent::UpdateRequest;
+    qint64 constructed = 0;
+    {
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(layout));
+        constructed = clock.nsecsElapsed();
+        window.installEventFilter(&ends);
+        ends.target = &window;
+        waitUntil([&] { return ends.endedAt >= 0; }, 10000);
+        std::printf("(c) 200 controls: window made in %.1f ms, first frame painted after %.1f ms\n",
+                    constructed / 1e6, ends.endedAt / 1e6);
+    }
+}
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("ydm.debug=false"));
+    const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
+    QTemporaryDir dir;
+    g_dir = &dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+    YLogCapture log;
+    YScriptedPrompter prompter;
+
+    latency();
+    const double example = cpuPerSecond(QStringLiteral(YD_EXAMPLE_LAYOUT), seconds);
+    const double empty = cpuPerSecond(QString(), seconds);
+    std::printf("(b) processor time per second shown, %d s each: example layout %.4f s, empty layout %.4f s, "
+                "ratio %.2f\n",
+                seconds, example, empty, empty > 0 ? example / empty : 0.0);
+    startUp();
+    return 0;
+}

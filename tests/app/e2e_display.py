@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""The display end to end: the real executable on a virtual X server, a YDM
+peer over loopback, keys injected with xdotool, and the screen read back.
+
+Usage: e2e_display.py <yemradisplay executable>
+Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is bounded."""
+
+import ctypes
+import ctypes.util
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIP = 77
+WIDTH, HEIGHT = 640, 480
+BACKGROUND = (0x10, 0x20, 0x40)
+RED, GREEN, BLUE, GREY = (0xd0, 0x10, 0x10), (0x10, 0x70, 0x10), (0x10, 0x10, 0xc0), (0x60, 0x60, 0x60)
+YELLOW = (0xff, 0xd0, 0x00)
+PICTURE_A, PICTURE_B = (0x30, 0x90, 0x30), (0x90, 0x30, 0x90)
+
+LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
+<yemra application="YemraDisplay" version="1.0">
+    <background color="#102040" alpha="0xff"/>
+    <box name="Signal" left="20" top="20" width="200" height="100" default="Green">
+        <background color="#000000" alpha="0xff"/>
+        <state name="Red">
+            <trigger key="1" ydm_input="1" ydm_value="1"/>
+            <background color="#d01010" alpha="0xff"/>
+        </state>
+        <state name="Green">
+            <trigger key="2" ydm_input="1" ydm_value="2"/>
+            <background color="#107010" alpha="0xff"/>
+        </state>
+        <state name="Blue">
+            <trigger key="Shift+B" ydm_input="1" ydm_value="3"/>
+            <background color="#1010c0" alpha="0xff"/>
+        </state>
+    </box>
+    <box name="Window" left="300" top="20" width="200" height="100" default="Closed">
+        <background color="#606060" alpha="0xff"/>
+        <state name="Closed">
+            <trigger key="G" ydm_input="3" ydm_value="0"/>
+            <background color="#606060" alpha="0xff"/>
+        </state>
+        <state name="Open">
+            <trigger key="H" ydm_input="3" ydm_value="1"/>
+            <background color="#ffffff" alpha="0x0">
+                <border color="#ffd000" width="6"/>
+            </background>
+            <hole/>
+        </state>
+    </box>
+    <box name="Picture" left="20" top="200" width="200" height="100" default="Back">
+        <background color="#000000" alpha="0xff"/>
+        <state name="Back">
+            <background color="#000000" alpha="0xff">
+                <image type="static" layout="scaled" url="{picture}"/>
+            </background>
+        </state>
+    </box>
+</yemra>
+"""
+
+
+def png(colour, width=8, height=8):
+    """A small PNG of one colour."""
+    raw = b"".join(b"\x00" + bytes(colour) * width for _ in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+
+
+def write_atomically(path, data):
+    temporary = path + ".new"
+    with open(temporary, "wb") as out:
+        out.write(data)
+    os.replace(temporary, path)
+
+
+def ydm_output(output, value):
+    data = b"CPacketIO" + struct.pack("<ii", output, value)
+    return bytes.fromhex("abefcdab") + struct.pack("<ii", len(data), 125) + data + bytes.fromhex("7e4fb6d2")
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Screen:
+    """Reads pixels of the root window through Xlib."""
+
+    def __init__(self, display):
+        self.x = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetImage.restype = ctypes.c_void_p
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XGetPixel.restype = ctypes.c_ulong
+        self.x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.x.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self.display = self.x.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError("cannot open display " + display)
+        self.root = self.x.XDefaultRootWindow(self.display)
+
+    def pixel(self, px, py):
+        image = self.x.XGetImage(self.display, self.root, px, py, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return None
+        value = self.x.XGetPixel(image, 0, 0)
+        self.x.XDestroyImage(image)
+        return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
+
+
+def near(a, b, tolerance=6):
+    return a is not None and all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, check, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        ok, last = check()
+        if ok:
+            return
+        time.sleep(0.05)
+    raise Failure("timed out waiting for %s (last seen %s)" % (what, last))
+
+
+def expect_colour(screen, name, point, colour, timeout=10.0):
+    def check():
+        seen = screen.pixel(*point)
+        return near(seen, colour), seen
+    wait_for("%s to show %s at %s" % (name, colour, point), check, timeout)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    executable = os.path.abspath(sys.argv[1])
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("SKIP: Xvfb or xdotool is not installed")
+        return SKIP
+
+    work = tempfile.mkdtemp(prefix="yd-e2e-")
+    processes = []
+    try:
+        picture = os.path.join(work, "back.png")
+        write_atomically(picture, png(PICTURE_A))
+        layout = os.path.join(work, "layout.ydcf")
+        with open(layout, "w") as out:
+            out.write(LAYOUT.format(picture=picture))
+        port = free_port()
+        settings = os.path.join(work, "settings.ini")
+        with open(settings, "w") as out:
+            out.write("[Global]\nConfigFile=%s\n\n[YDM]\nListen=true\nListenPort=%d\n" % (layout, port))
+
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+                                 "-nolisten", "tcp", "-noreset"],
+                                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        processes.append(xvfb)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            number += os.read(read_end, 16)
+        os.close(read_end)
+        display = ":" + number.decode().strip()
+
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
+                   TMPDIR=work, HOME=work)
+        env.pop("WAYLAND_DISPLAY", None)
+        log = open(os.path.join(work, "display.out"), "w")
+        app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
+        processes.append(app)
+
+        screen = Screen(display)
+        expect_colour(screen, "the display background", (WIDTH - 10, HEIGHT - 10), BACKGROUND, 20)
+        expect_colour(screen, "the default state", (120, 70), GREEN)
+        expect_colour(screen, "the background picture", (120, 250), PICTURE_A)
+
+        peer = None
+        deadline = time.monotonic() + 10
+        while peer is None:
+            try:
+                peer = socket.create_connection(("127.0.0.1", port), timeout=5)
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise Failure("the display does not listen on port %d" % port)
+                time.sleep(0.05)
+        with peer:
+            for pair, colour in (((1, 1), RED), ((1, 3), BLUE), ((1, 2), GREEN), ((1, 1), RED)):
+                peer.sendall(ydm_output(*pair))
+                expect_colour(screen, "YDM %s" % (pair,), (120, 70), colour)
+            peer.sendall(ydm_output(9, 9))  # no state answers
+            peer.sendall(ydm_output(1, 2))
+            expect_colour(screen, "YDM (1, 2) after an unknown pair", (120, 70), GREEN)
+
+        keys = ["xdotool", "key", "--delay", "20"]
+        for key, colour in (("1", RED), ("2", GREEN), ("shift+b", BLUE), ("Shift_L", BLUE), ("1", RED)):
+            subprocess.run(keys + [key], env=env, check=True, timeout=10)
+            expect_colour(screen, "key %s" % key, (120, 70), colour)
+
+        # The hole: the border shows, the display background is left out inside.
+        expect_colour(screen, "the closed window", (400, 70), GREY)
+        subprocess.run(keys + ["h"], env=env, check=True, timeout=10)
+        expect_colour(screen, "the hole's border", (302, 70), YELLOW)
+        wait_for("the hole to leave out the background",
+                 lambda: (lambda seen: (not near(seen, BACKGROUND) and not near(seen, GREY), seen))(
+                     screen.pixel(400, 70)))
+        subprocess.run(keys + ["g"], env=env, check=True, timeout=10)
+        expect_colour(screen, "the closed window again", (400, 70), GREY)
+
+        # A watched picture replaced on disk appears without any action.
+        write_atomically(picture, png(PICTURE_B))
+        expect_colour(screen, "the replaced picture", (120, 250), PICTURE_B, 15)
+
+        subprocess.run(keys + ["ctrl+q"], env=env, check=True, timeout=10)
+        try:
+            app.wait(10)
+        except subprocess.TimeoutExpired:
+            raise Failure("Ctrl+Q did not end the display")
+        if app.returncode != 0:
+            raise Failure("the display ended with %d" % app.returncode)
+        print("PASS")
+        return 0
+    except Failure as failure:
+        print("FAIL:", failure)
+        with open(os.path.join(work, "display.out")) as out:
+            print(out.read()[-4000:])
+        return 1
+    finally:
+        for process in reversed(processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,108 @@
+#include "YApplication.h"
+#include "YDesktopAutostart.h"
+#include "YRestartEntry.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <vector>
+
+// The application object is made several times in one process, so this test
+// has its own main instead of Qt Test's.
+class TstApplication : public QObject
+{
+    Q_OBJECT
+
+public:
+    QString folder;
+
+    // The application made from these arguments; the check runs while it exists.
+    template<class Check>
+    void withApplication(const QStringList &arguments, Check check)
+    {
+        std::vector<QByteArray> bytes{QByteArray("/opt/yd/yemradisplay")};
+        for (const QString &argument : arguments)
+            bytes.push_back(argument.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        int argc = int(bytes.size());
+        YApplication application(argc, argv.data());
+        check(application);
+    }
+
+private slots:
+    void storesAndLayout()
+    {
+        QSettings *settings = nullptr;
+        withApplication({}, [&](YApplication &app) {
+            settings = app.settings();
+            QCOMPARE(settings->format(), QSettings::IniFormat);
+            QCOMPARE(settings->fileName(), folder + "/config/Tervane/YemraDisplay.ini");
+            QCOMPARE(app.organizationName(), QString("Tervane"));
+            QCOMPARE(app.applicationName(), QString("YemraDisplay"));
+            QVERIFY(!QGuiApplication::isFallbackSessionManagementEnabled());
+        });
+        withApplication({"-newconfig", folder + "/show.ydcf", "-registry"}, [&](YApplication &app) {
+            QCOMPARE(app.settings()->format(), QSettings::NativeFormat);
+            QCOMPARE(app.settings()->fileName(), folder + "/config/Tervane/YemraDisplay.conf");
+            QCOMPARE(app.settings()->value("Global/ConfigFile").toString(), folder + "/show.ydcf");
+        });
+        withApplication({"-registry", "HKEY_CURRENT_USER\\Software\\..\\..\\escape"}, [&](YApplication &app) {
+            QCOMPARE(app.settings()->fileName(), folder + "/config/Tervane/YemraDisplay.ini");
+        });
+        withApplication({folder + "/own.ini", "-newconfig", "a/b.ydcf"}, [&](YApplication &app) {
+            QCOMPARE(app.settings()->fileName(), folder + "/own.ini");
+            QCOMPARE(app.settings()->value("Global/ConfigFile").toString(), QString("a/b.ydcf"));
+        });
+        QSettings written(folder + "/own.ini", QSettings::IniFormat);
+        QCOMPARE(written.value("Global/ConfigFile").toString(), QString("a/b.ydcf"));
+    }
+
+    // A start consumes its own run-once entry and purges stale sessions.
+    void startConsumesRunOnce()
+    {
+        QSettings own(folder + "/once.ini", QSettings::IniFormat);
+        YDesktopAutostart store;
+        QVERIFY(store.set(YAutostartStore::RunOnce, YRestartEntry::name(&own), {"/yd", folder + "/once.ini"}));
+        QVERIFY(store.set(YAutostartStore::RunOnce, "other", {"/yd"}));
+        {
+            QSettings sessions(QSettings::NativeFormat, QSettings::UserScope, "Tervane", "Sessions");
+            sessions.setValue("YemraDisplay/old", QStringList{"20000101", "1", "x.ini"});
+            sessions.setValue("YemraDisplay/new", QStringList{QDate::currentDate().toString("yyyyMMdd"), "1", "x"});
+        }
+        withApplication({folder + "/once.ini"}, [&](YApplication &app) {
+            QCOMPARE(app.settings()->fileName(), folder + "/once.ini");
+            QVERIFY(!store.contains(YAutostartStore::RunOnce, YRestartEntry::name(&own)));
+            QVERIFY(store.contains(YAutostartStore::RunOnce, "other"));
+            app.writeRestartEntry(QString());
+            QVERIFY(!store.contains(YAutostartStore::RunOnce, YRestartEntry::name(&own)));
+        });
+        QSettings sessions(QSettings::NativeFormat, QSettings::UserScope, "Tervane", "Sessions");
+        QCOMPARE(sessions.childGroups(), QStringList{"YemraDisplay"});
+        sessions.beginGroup("YemraDisplay");
+        QCOMPARE(sessions.childKeys(), QStringList{"new"});
+    }
+
+    void moduleNames()
+    {
+        QCOMPARE(YApplication::moduleName("/opt/yd/yemradisplay"), QString("yemradisplay"));
+        QCOMPARE(YApplication::moduleName("C:\\Program Files\\YD\\YemraDisplay.exe"), QString("YemraDisplay"));
+        QCOMPARE(YApplication::moduleName("/a.b/c.d.e"), QString("c.d"));
+    }
+};
+
+int main(int, char **argv)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    TstApplication test;
+    test.folder = dir.path();
+    return QTest::qExec(&test, QStringList{QString::fromLocal8Bit(argv[0])});
+}
+
+#include "tst_application.moc"

@@ -1,0 +1,468 @@
+#include "AppTestSupport.h"
+#include "GLog.h"
+#include "YScriptedDialogs.h"
+#include "YDHelper.h"
+#include "YDMReceiver.h"
+#include "YDisplayControl.h"
+#include "YMainWindow.h"
+#include "YVirtualControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QScreen>
+#include <QImage>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+const char *OneControl = R"(<?xml version="1.0" encoding="UTF-8"?>
+<yemra application="YemraDisplay" version="1.0">
+    <background color="#102040" alpha="0xff"/>
+    <box name="Window" left="100" top="50" width="200" height="100" default="Open">
+        <background color="#606060" alpha="0xff"/>
+        <state name="Closed">
+            <trigger key="G" ydm_input="3" ydm_value="0"/>
+            <background color="#606060" alpha="0xff"/>
+        </state>
+        <state name="Open">
+            <trigger key="H" ydm_input="3" ydm_value="1"/>
+            <background color="#ffffff" alpha="0x0">
+                <border color="#ffd000" width="6"/>
+            </background>
+            <hole/>
+        </state>
+    </box>
+</yemra>
+)";
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path + ".new");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    QFile::remove(path);
+    QVERIFY(QFile::rename(path + ".new", path));
+}
+
+QByteArray png(const QColor &colour)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+}
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.path() + "/" + name; }
+
+    // A settings file naming the layout, with the receiver on a free port.
+    QSettings *settingsFor(const QString &layout, const QString &name = "settings.ini")
+    {
+        QFile::remove(path(name));
+        auto *settings = new QSettings(path(name), QSettings::IniFormat, this);
+        settings->setValue("Global/ConfigFile", layout);
+        settings->setValue("YDM/Listen", true);
+        settings->setValue("YDM/ListenPort", 0);
+        // The window reads the log settings: keep the test's log.
+        settings->setValue("Logging/Path", GLog::path());
+        settings->setValue("Logging/Encoding", 2);
+        settings->setValue("Logging/DelayedWrite", false);
+        settings->setValue("Logging/LogThreadID", false);
+        settings->setValue("Logging/FilteringLevel", "3333333333333333");
+        return settings;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
+    }
+
+    void startsLockedWithAControl()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        QSettings *settings = settingsFor(path("one.ydcf"));
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
+        QVERIFY(window.isLocked());
+        QVERIFY(!window.acceptDrops());
+        QVERIFY(window.isFullScreen());
+        QCOMPARE(window.displayControls().size(), 1);
+        QCOMPARE(window.configFile(), path("one.ydcf"));
+        const QStringList lines = log.take();
+        QVERIFY(lines.contains("(1-3) Load configuration from " + path("one.ydcf")));
+        QVERIFY(lines.contains("(5-3) Configuration file \"" + path("one.ydcf") + "\" read."));
+        QVERIFY(lines.contains("(3-3) Initial state: locked."));
+        QVERIFY(window.receiver()->serverPort() != 0);
+        QCOMPARE(asked(prompter), QStringList());
+        QCOMPARE(settings->value("Global/Password").toString(), YAppSettings::digestText("lomb47"));
+        QCOMPARE(settings->value("Performance/Scrolling").toDouble(), 1.0);
+        // Locked: the five editing actions are off, the others stay on.
+        QStringList enabled;
+        for (QAction *action : window.actions())
+            enabled << QString(action->isEnabled() ? "+" : "-") + action->text();
+        QCOMPARE(enabled, (QStringList{"+&Lock layout", "-&Add new control", "-Change &background",
+                                       "-&New configuration", "-&Open other configuration", "-&Setup", "+&About",
+                                       "+A&bout QT", "+&Quit"}));
+    }
+
+    void startsUnlockedWithoutControls_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("missing file") << "missing.ydcf";
+        QTest::newRow("no file named") << "";
+    }
+
+    void startsUnlockedWithoutControls()
+    {
+        QFETCH(QString, layout);
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint,
+                           settingsFor(layout.isEmpty() ? layout : path(layout)));
+        QVERIFY(!window.isLocked());
+        QVERIFY(window.acceptDrops());
+        QVERIFY(!window.isPointerHiding());
+        QCOMPARE(window.config().background().color(), window.palette().color(QPalette::Window));
+        QVERIFY(log.take().contains("(3-3) Initial state: unlocked."));
+        QCOMPARE(asked(prompter), QStringList());
+    }
+
+    // A layout that cannot be read is reported; the settings keep its name,
+    // the window does not, so it is never written over without a question.
+    void unreadableLayoutAtStartUp()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("broken.ydcf"), "<yemra application=\"YemraDisplay\" version=\"1.0\"><box");
+        QSettings *settings = settingsFor(path("broken.ydcf"));
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
+        QCOMPARE(prompter.calls.size(), 1);
+        QVERIFY2(asked(prompter).first().startsWith("critical: Error / Error reading configuration:\n"),
+                 qPrintable(asked(prompter).first()));
+        QCOMPARE(prompter.calls.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+        QCOMPARE(prompter.calls.first().defaultButton, QMessageBox::Close);
+        QCOMPARE(log.take("Error reading configuration file: ").size(), 1);
+        QVERIFY(window.configFile().isEmpty());
+        QCOMPARE(settings->value("Global/ConfigFile").toString(), path("broken.ydcf"));
+        QVERIFY(!window.isLocked());
+
+        // Loading another unreadable file later keeps the layout that is shown.
+        writeFile(path("one.ydcf"), OneControl);
+        window.loadConfig(path("one.ydcf"), false);
+        QCOMPARE(window.displayControls().size(), 1);
+        window.loadConfig(path("broken.ydcf"), false);
+        QCOMPARE(window.displayControls().size(), 1);
+        QCOMPARE(window.configFile(), path("one.ydcf"));
+        QCOMPARE(settings->value("Global/ConfigFile").toString(), path("one.ydcf"));
+        QCOMPARE(prompter.calls.size(), 2);
+        window.loadConfig(QString(), false);
+        QCOMPARE(window.displayControls().size(), 0);
+        QVERIFY(window.configFile().isEmpty());
+    }
+
+    void exampleLayoutLoads()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint,
+                           settingsFor(QStringLiteral(YD_EXAMPLE_LAYOUT)));
+        QCOMPARE(asked(prompter), QStringList());
+        QCOMPARE(window.displayControls().size(), 5);
+        QVERIFY(window.isLocked());
+        QCOMPARE(log.take("internal error"), QStringList());
+    }
+
+    // Duplicate names stay in the layout, are reported once each, and the
+    // first of them is the one used.
+    void duplicateNames()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        QByteArray layout = OneControl;
+        const int box = layout.indexOf("    <box");
+        const QByteArray control = layout.mid(box, layout.indexOf("</box>") + 7 - box);
+        QByteArray twin = control;
+        twin.replace("default=\"Open\"", "default=\"Closed\"");
+        layout.insert(layout.indexOf("</yemra>"), twin + twin);
+        layout.replace("<state name=\"Open\">", "<state name=\"Closed\">");
+        writeFile(path("twins.ydcf"), layout);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("twins.ydcf")));
+        QCOMPARE(window.config().widgetCount(), 3);
+        QCOMPARE(window.displayControls().size(), 3);
+        QCOMPARE(log.take("uplicate"),
+                 (QStringList{"(1-2) Widget \"Window\": duplicate state name \"Closed\": only the first is used",
+                              "(1-2) Duplicate widget name \"Window\": only the first is used"}));
+        QCOMPARE(window.displayControls().first()->config().stateCount(), 2);
+    }
+
+    // A port that is taken is reported in the log at start-up.
+    void listenErrorIsLogged()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::Any));
+        QSettings *settings = settingsFor(QString());
+        settings->setValue("YDM/ListenPort", taken.serverPort());
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
+        QCOMPARE(log.take().filter(QRegularExpression("^\\(4-1\\) ")).size(), 1);
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("ignored");
+        for (int key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_CapsLock,
+                        Qt::Key_NumLock, Qt::Key_ScrollLock, Qt::Key_Multi_key, Qt::Key_Dead_Grave,
+                        Qt::Key_Dead_Horn})
+            QTest::addRow("ignored %x", key) << key << int(Qt::NoModifier) << true;
+        QTest::newRow("A") << int(Qt::Key_A) << int(Qt::NoModifier) << false;
+        QTest::newRow("Shift+A") << int(Qt::Key_A) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << false;
+        QTest::newRow("keypad 1") << int(Qt::Key_1) << int(Qt::KeypadModifier) << false;
+    }
+
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, ignored);
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(QString()));
+        log.take();
+        QSignalSpy triggers(&window, &YMainWindow::keyTrigger);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QApplication::sendEvent(&window, &press);
+        QCOMPARE(press.isAccepted(), !ignored);
+        const QStringList lines = log.take("Key pressed: ");
+        if (ignored) {
+            QCOMPARE(lines, QStringList());
+            QCOMPARE(triggers.count(), 0);
+        } else {
+            const QString text = YDHelper::keyText(&press);
+            QCOMPARE(lines, QStringList{"(2-3) Key pressed: " + text});
+            QCOMPARE(triggers.count(), 1);
+            QCOMPARE(triggers.first().first().toString(), text);
+        }
+    }
+
+    // Key texts and YDM pairs reach the state widgets of every control.
+    void triggersSwitchStates()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
+        YDisplayControl *box = window.displayControls().first();
+        QCOMPARE(box->currentState(), QString("Open"));
+        QKeyEvent g(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, "g");
+        QApplication::sendEvent(&window, &g);
+        QCOMPARE(box->currentState(), QString("Closed"));
+        emit window.receiver()->output(3, 1);
+        QCOMPARE(box->currentState(), QString("Open"));
+    }
+
+    // A hole leaves out its inner rectangle, centred on the control.
+    void holesLeaveTheBackgroundOut()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
+        window.resize(640, 480);
+        YDisplayControl *box = window.displayControls().first();
+        const QRect inner = box->currentStateControl()->innerRect();
+        QCOMPARE(inner.size(), QSize(188, 88));
+        QRect hole(QPoint(100 + (200 - 188) / 2, 50 + (100 - 88) / 2), inner.size());
+        QCOMPARE(window.backgroundRegion(), QRegion(window.rect()) - hole);
+        box->changeState("Closed");
+        QCOMPARE(window.backgroundRegion(), QRegion(window.rect()));
+    }
+
+    void backgroundFollowsItsFile()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("back.png"), png(Qt::red));
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(QString()));
+        window.applyBackground(YImageConfig(YImageConfig::Static, YImageConfig::Scaled));
+        YImageConfig picture(YImageConfig::Static, YImageConfig::Scaled);
+        picture.setPath(path("back.png"));
+        window.applyBackground(picture);
+        QCOMPARE(window.backgroundImage().pixelColor(0, 0), QColor(Qt::red));
+        QVERIFY(log.take().contains("(5-3) Start watching background file \"" + path("back.png") + "\""));
+
+        QFile::remove(path("back.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.backgroundImage().isNull(), 10000);
+        writeFile(path("back.png"), png(Qt::blue));
+        QTRY_COMPARE_WITH_TIMEOUT(window.backgroundImage().pixelColor(0, 0), QColor(Qt::blue), 10000);
+        writeFile(path("back.png"), png(Qt::green));
+        QTRY_COMPARE_WITH_TIMEOUT(window.backgroundImage().pixelColor(0, 0), QColor(Qt::green), 10000);
+
+        // A two-line fetch error gives two lines and blanks the picture.
+        window.dataError(path("back.png"), "first\nsecond");
+        QCOMPARE(log.take("Error fetching"),
+                 (QStringList{"(5-1) Error fetching \"" + path("back.png") + "\": first",
+                              "(5-1) Error fetching \"" + path("back.png") + "\": second"}));
+        QVERIFY(window.backgroundImage().isNull());
+
+        window.applyBackground(YImageConfig());
+        QVERIFY(window.backgroundFile().isEmpty());
+        QVERIFY(window.backgroundReferenceFile().isEmpty());
+        QVERIFY(window.backgroundImage().isNull());
+    }
+
+    void backgroundThroughAReference()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.png"), png(Qt::red));
+        writeFile(path("two.png"), png(Qt::blue));
+        writeFile(path("back.ref"), path("one.png").toUtf8() + "\nignored\n");
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(QString()));
+        YImageConfig reference(YImageConfig::Reference, YImageConfig::Centered);
+        reference.setPath(path("back.ref"));
+        window.applyBackground(reference);
+        QCOMPARE(window.backgroundFile(), path("one.png"));
+        QCOMPARE(window.backgroundImage().pixelColor(0, 0), QColor(Qt::red));
+
+        writeFile(path("back.ref"), path("two.png").toUtf8() + "\n");
+        QTRY_COMPARE_WITH_TIMEOUT(window.backgroundFile(), path("two.png"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.backgroundImage().pixelColor(0, 0), QColor(Qt::blue), 10000);
+        QVERIFY(log.take().contains("(5-3) Stop watching background file \"" + path("one.png") + "\""));
+
+        // The reference removed: the picture goes and is no longer watched.
+        QFile::remove(path("back.ref"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.backgroundFile().isEmpty(), 10000);
+        QVERIFY(window.backgroundImage().isNull());
+
+        // A static picture after a reference stops following the reference.
+        writeFile(path("back.ref"), path("one.png").toUtf8() + "\n");
+        window.applyBackground(reference);
+        QTRY_COMPARE_WITH_TIMEOUT(window.backgroundFile(), path("one.png"), 10000);
+        YImageConfig picture(YImageConfig::Static, YImageConfig::Tiled);
+        picture.setPath(path("two.png"));
+        window.applyBackground(picture);
+        QVERIFY(window.backgroundReferenceFile().isEmpty());
+        QVERIFY(log.take().contains("(5-3) Stop watching background reference file \"" + path("back.ref") + "\""));
+        writeFile(path("back.ref"), path("one.png").toUtf8() + "\n");
+        QTest::qWait(200);
+        QCOMPARE(window.backgroundFile(), path("two.png"));
+    }
+
+    void changeBackground()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YBackgroundConfig background;
+        background.setColor(QColor(1, 2, 3));
+        YScriptedDialogs dialogs;
+        dialogs.background = [&](YBackgroundConfig &edited) { edited = background; return true; };
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(QString()));
+        QVERIFY(!window.isModified());
+        window.changeBackground();
+        QCOMPARE(dialogs.calls.size(), 1);
+        QCOMPARE(window.config().background().color(), QColor(1, 2, 3));
+        QVERIFY(window.isModified());
+        QCOMPARE(log.take("Application background changed").size(), 1);
+        window.changeBackground();
+        QCOMPARE(log.take("Application background changed").size(), 0);
+    }
+
+    // Only the display's own blank cursor is ever taken back.
+    void pointerHiding()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
+        QVERIFY(window.isPointerHiding());
+        window.hidePointer();
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
+        window.showPointer();
+        QVERIFY(!QApplication::overrideCursor());
+
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        window.hidePointer();
+        window.showPointer();
+        window.setPointerHiding(false);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QApplication::restoreOverrideCursor();
+
+        // Moving over a control shows the pointer and records the position.
+        window.setPointerHiding(true);
+        window.hidePointer();
+        YDisplayControl *box = window.displayControls().first();
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(window.lastMousePosition(), QPoint(105, 56));
+    }
+
+    void unlockAsksForThePassword()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
+        log.take();
+        prompter.textAnswers << qMakePair(QString("wrong"), true);
+        window.lockAction()->trigger();
+        QVERIFY(window.isLocked());
+        QCOMPARE(asked(prompter), (QStringList{"getText: Enter Password / Password:",
+                                              "critical: Password error / Wrong password"}));
+        QCOMPARE(prompter.calls.first().echo, QLineEdit::Password);
+        QVERIFY(log.take().contains("(2-2) Wrong password to unlock display"));
+        prompter.calls.clear();
+        window.lockAction()->trigger();
+        QVERIFY(window.isLocked());
+        prompter.textAnswers << qMakePair(QString("lomb47"), true);
+        window.lockAction()->trigger();
+        QVERIFY(!window.isLocked());
+        QVERIFY(!window.isPointerHiding());
+        QVERIFY(log.take().contains("(3-3) Display unlocked"));
+        window.lockAction()->trigger();
+        QVERIFY(window.isLocked());
+        QVERIFY(log.take().contains("(3-3) Display locked"));
+    }
+
+    void screensAndLanguage()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        QSettings *settings = settingsFor(QString());
+        settings->setValue("Global/Desktop", 5);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
+        const QRect before = window.geometry();
+        window.moveToDesktop();
+        QCOMPARE(window.geometry(), before);
+        QCOMPARE(window.geometry(), QGuiApplication::primaryScreen()->geometry());
+
+        window.lockAction()->setText("changed");
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(&window, &change);
+        QCOMPARE(window.lockAction()->text(), QString("&Lock layout"));
+        QVERIFY(log.take().contains("(2-3) Language changed"));
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"

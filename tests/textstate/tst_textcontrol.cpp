@@ -1,0 +1,380 @@
+#include "TextStateFixture.h"
+#include "YLogCapture.h"
+#include "YPerformanceSettings.h"
+#include "YScriptedDialogs.h"
+#include "YTextControl.h"
+
+#include <QAction>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimeLine>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+YStateConfig textState(const QString &text, int alignment = Qt::AlignLeft | Qt::AlignTop,
+                       int scroll = YTextConfig::ScrollNone, int speed = 0)
+{
+    YStateConfig state(QStringLiteral("S"));
+    state.text().setType(YTextConfig::Static);
+    state.text().setText(text);
+    state.text().setAlignment(alignment);
+    state.text().setScroll(scroll);
+    state.text().setSpeed(speed);
+    state.text().setColor(Qt::red);
+    return state;
+}
+
+YBackgroundConfig blackBackground()
+{
+    YBackgroundConfig background;
+    background.setColor(Qt::black);
+    return background;
+}
+
+YFontConfig defaultFont()
+{
+    YFontConfig font;
+    font.setName(QStringLiteral("DejaVu Sans"));
+    font.setSize(12);
+    return font;
+}
+
+QGraphicsItem *itemOf(YTextControl *control)
+{
+    const QList<QGraphicsItem *> items = control->findChild<QGraphicsView *>()->scene()->items();
+    return items.size() == 1 ? items.first() : nullptr;
+}
+
+QTimeLine *timeLineOf(YTextControl *control)
+{
+    return control->findChild<QTimeLine *>();
+}
+
+// Columns of the image that hold a reddish pixel.
+QVector<bool> redColumns(const QImage &image)
+{
+    QVector<bool> columns(image.width(), false);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 128 && c.green() < 100)
+                columns[x] = true;
+        }
+    return columns;
+}
+
+} // namespace
+
+class TestTextControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void itemKind_data();
+    void itemKind();
+    void placementWithoutScrolling_data();
+    void placementWithoutScrolling();
+    void scrollingRunsOnlyWhileShown();
+    void relayoutKeepsThePosition();
+    void shorterTextIsPlacedAgain();
+    void wideTextShowsItsEndDuringAPass();
+    void updateIntervalFollowsTheSetting();
+    void fetchedTextThroughTemplate();
+    void unsetFontFieldsTakeTheDefault();
+    void menuAndDialogs();
+
+private:
+    std::unique_ptr<YFakeStateHost> m_host;
+    YTextControl *make(const YStateConfig &state);
+};
+
+void TestTextControl::init()
+{
+    YPerformanceSettings::setScrollingFactor(1.0);
+    m_host = shownHost();
+    QVERIFY(m_host);
+}
+
+YTextControl *TestTextControl::make(const YStateConfig &state)
+{
+    auto *control = new YTextControl(blackBackground(), defaultFont(), state, m_host.get());
+    control->setActive(true, true);
+    return control;
+}
+
+void TestTextControl::itemKind_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<bool>("pixmap");
+
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    QTest::newRow("plain left") << "Hello" << left << int(YTextConfig::ScrollNone) << true;
+    QTest::newRow("plain without horizontal flag") << "Hello" << int(Qt::AlignTop) << int(YTextConfig::ScrollNone)
+                                                   << true;
+    QTest::newRow("centred") << "Hello" << int(Qt::AlignHCenter | Qt::AlignTop) << int(YTextConfig::ScrollNone)
+                             << false;
+    QTest::newRow("right") << "Hello" << int(Qt::AlignRight | Qt::AlignTop) << int(YTextConfig::ScrollNone) << false;
+    QTest::newRow("justify") << "Hello" << int(Qt::AlignJustify | Qt::AlignTop) << int(YTextConfig::ScrollNone)
+                             << false;
+    QTest::newRow("html") << "<html><b>Hi</b></html>" << left << int(YTextConfig::ScrollNone) << false;
+    QTest::newRow("<html without its end is plain") << "<html>Hi" << left << int(YTextConfig::ScrollNone) << true;
+    QTest::newRow("scrolling plain text beyond the pixmap bound")
+        << QString(6000, QLatin1Char('W')) << left << int(YTextConfig::ScrollLeft) << false;
+    QTest::newRow("scrolling plain text within the bound")
+        << QString(500, QLatin1Char('W')) << left << int(YTextConfig::ScrollLeft) << true;
+}
+
+void TestTextControl::itemKind()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(int, scroll);
+    QFETCH(bool, pixmap);
+    YTextControl *control = make(textState(text, alignment, scroll, 100));
+    QGraphicsItem *item = itemOf(control);
+    QVERIFY(item);
+    QCOMPARE(qgraphicsitem_cast<QGraphicsPixmapItem *>(item) != nullptr, pixmap);
+    QCOMPARE(qgraphicsitem_cast<QGraphicsTextItem *>(item) != nullptr, !pixmap);
+    if (pixmap) {
+        const QPixmap picture = qgraphicsitem_cast<QGraphicsPixmapItem *>(item)->pixmap();
+        QVERIFY(picture.width() <= YTextControl::MaxPixmapSide);
+        if (scroll != YTextConfig::ScrollNone)
+            QVERIFY(picture.width() > 200);
+    }
+}
+
+void TestTextControl::placementWithoutScrolling_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("left top") << int(Qt::AlignLeft | Qt::AlignTop) << int(YTextConfig::ScrollNone) << "0,0";
+    QTest::newRow("right bottom") << int(Qt::AlignRight | Qt::AlignBottom) << int(YTextConfig::ScrollNone)
+                                  << "W-w,H-h";
+    QTest::newRow("centred") << int(Qt::AlignHCenter | Qt::AlignVCenter) << int(YTextConfig::ScrollNone)
+                             << "(W-w)/2,(H-h)/2";
+    QTest::newRow("speed 0 with a direction stays at its place")
+        << int(Qt::AlignHCenter | Qt::AlignVCenter) << int(YTextConfig::ScrollLeft) << "(W-w)/2,(H-h)/2";
+}
+
+void TestTextControl::placementWithoutScrolling()
+{
+    QFETCH(int, alignment);
+    QFETCH(int, scroll);
+    QFETCH(QString, where);
+    YTextControl *control = make(textState(QStringLiteral("Hi"), alignment, scroll, 0));
+    QGraphicsItem *item = itemOf(control);
+    const int w = qRound(item->boundingRect().width());
+    const int h = qRound(item->boundingRect().height());
+    const int W = 200;
+    const int H = 50;
+    QPoint expected;
+    if (where == QLatin1String("0,0"))
+        expected = QPoint(0, 0);
+    else if (where == QLatin1String("W-w,H-h"))
+        expected = QPoint(W - w, H - h);
+    else
+        expected = QPoint((W - w) / 2, (H - h) / 2);
+    QCOMPARE(item->pos().toPoint(), expected);
+    QCOMPARE(timeLineOf(control)->state(), QTimeLine::NotRunning);
+}
+
+void TestTextControl::scrollingRunsOnlyWhileShown()
+{
+    auto *control = new YTextControl(blackBackground(), defaultFont(),
+                                     textState(QStringLiteral("Ticker"), Qt::AlignLeft | Qt::AlignTop,
+                                               YTextConfig::ScrollLeft, 50),
+                                     m_host.get());
+    QTimeLine *line = timeLineOf(control);
+    QCOMPARE(line->state(), QTimeLine::NotRunning);
+
+    control->setActive(true, true);
+    QCOMPARE(line->state(), QTimeLine::Running);
+    QCOMPARE(line->loopCount(), 0);
+    line->setPaused(true);
+    line->setCurrentTime(1234);
+    line->setPaused(false);
+
+    control->setActive(false, false);
+    QCOMPARE(line->state(), QTimeLine::NotRunning);
+    control->repaint();
+    QCOMPARE(line->state(), QTimeLine::NotRunning);
+
+    // Showing without reset resumes where it was.
+    control->setActive(true, false);
+    QCOMPARE(line->state(), QTimeLine::Running);
+    QVERIFY(qAbs(line->currentTime() - 1234) < 100);
+
+    // With reset it starts over.
+    control->setActive(false, false);
+    control->setActive(true, true);
+    QVERIFY(line->currentTime() < 100);
+    QCOMPARE(itemOf(control)->pos().x(), 200.0);
+}
+
+void TestTextControl::relayoutKeepsThePosition()
+{
+    YTextControl *control = make(textState(QStringLiteral("Ticker text"), Qt::AlignLeft | Qt::AlignTop,
+                                           YTextConfig::ScrollLeft, 50));
+    QTimeLine *line = timeLineOf(control);
+    line->setPaused(true);
+    line->setCurrentTime(line->duration() / 2);
+    QGraphicsItem *item = itemOf(control);
+    const QPointF before = item->pos();
+    QVERIFY(before.x() < 150);
+    m_host->resize(300, 50);
+    control->resize(300, 50);
+    QCOMPARE(control->findChild<QGraphicsView *>()->width(), 300);
+    // The item goes on from where it stood, on the longer path of the wider view.
+    QVERIFY2(qAbs(item->pos().x() - before.x()) <= 1.0,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before.x()).arg(item->pos().x())));
+    QCOMPARE(line->state(), QTimeLine::Running);
+    QCOMPARE(line->duration(), qRound((300 + item->boundingRect().width()) * 1000 / 50));
+}
+
+void TestTextControl::shorterTextIsPlacedAgain()
+{
+    YStateConfig state = textState(QStringLiteral("A rather long text"), Qt::AlignRight | Qt::AlignTop);
+    YTextControl *control = make(state);
+    QGraphicsItem *item = itemOf(control);
+    const int longLeft = qRound(item->pos().x());
+    control->stateConfig().text().setText(QStringLiteral("A"));
+    control->repaint();
+    item = itemOf(control);
+    QCOMPARE(qRound(item->pos().x()), 200 - qRound(item->boundingRect().width()));
+    QVERIFY(qRound(item->pos().x()) > longLeft);
+}
+
+void TestTextControl::wideTextShowsItsEndDuringAPass()
+{
+    const QString text = QString(60, QLatin1Char('M'));
+    YTextControl *control = make(textState(text, Qt::AlignLeft | Qt::AlignVCenter, YTextConfig::ScrollLeft, 100));
+    QGraphicsItem *item = itemOf(control);
+    const int w = qRound(item->boundingRect().width());
+    QVERIFY(w > 400);
+    QTimeLine *line = timeLineOf(control);
+    line->setPaused(true);
+    // The moment the text's end stands in the middle of the view.
+    const double progress = double(200 + w - 100) / (200 + w);
+    line->setCurrentTime(qRound(progress * line->duration()));
+    QVERIFY(qAbs(item->pos().x() - (100 - w)) <= 2);
+
+    const QImage image = control->grab().toImage();
+    const QVector<bool> red = redColumns(image);
+    const int lastRed = red.lastIndexOf(true);
+    QVERIFY2(lastRed > 60 && lastRed < 110, qPrintable(QString::number(lastRed)));
+    QVERIFY(red.indexOf(true) < 10);
+}
+
+void TestTextControl::updateIntervalFollowsTheSetting()
+{
+    m_host->resize(1000, 250);
+    YTextControl *control = make(textState(QStringLiteral("Hi"), Qt::AlignLeft | Qt::AlignTop,
+                                           YTextConfig::ScrollLeft, 100));
+    QCOMPARE(timeLineOf(control)->updateInterval(), 41);
+    YPerformanceSettings::setScrollingFactor(4.0);
+    control->stateConfig().text().setText(QStringLiteral("Hello"));
+    control->repaint();
+    QCOMPARE(timeLineOf(control)->updateInterval(), 11);
+}
+
+void TestTextControl::fetchedTextThroughTemplate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fields.txt"));
+    QVERIFY(writeFile(path, "a;%2\r\nb"));
+
+    YStateConfig state(QStringLiteral("S"));
+    state.text().setType(YTextConfig::File);
+    state.text().setUrl(path);
+    state.text().setSeparator(QStringLiteral(";"));
+    state.text().setText(QStringLiteral("%1-%3"));
+    YTextControl *control = make(state);
+    control->repaint();
+    QCOMPARE(control->displayedText(), QStringLiteral("a-"));
+
+    control->stateConfig().text().setCrlf(true);
+    control->repaint();
+    QCOMPARE(control->displayedText(), QStringLiteral("a-b"));
+
+    control->stateConfig().text().setText(QStringLiteral("[%2]"));
+    control->repaint();
+    QCOMPARE(control->displayedText(), QStringLiteral("[%2]"));
+
+    // A removed file empties the text.
+    control->fileRemoved(path);
+    control->repaint();
+    QCOMPARE(control->displayedText(), QStringLiteral("[]"));
+}
+
+void TestTextControl::unsetFontFieldsTakeTheDefault()
+{
+    YStateConfig state = textState(QStringLiteral("Hi"));
+    state.font().setName(QString());
+    state.font().setSize(0);
+    state.font().setWeight(0);
+    state.font().setStretch(-1);
+    state.font().setItalic(true);
+    YTextControl *control = make(state);
+    QCOMPARE(control->font().family(), QFont(QStringLiteral("DejaVu Sans")).family());
+    QCOMPARE(control->font().pointSize(), 12);
+    QCOMPARE(control->font().weight(), 50);
+    QCOMPARE(control->font().stretch(), 100);
+    QVERIFY(control->font().italic());
+
+    // A font chosen later reaches the item at the next paint.
+    const QSizeF before = itemOf(control)->boundingRect().size();
+    control->stateConfig().font().setSize(30);
+    control->repaint();
+    QCOMPARE(control->font().pointSize(), 30);
+    QVERIFY(itemOf(control)->boundingRect().height() > before.height());
+}
+
+void TestTextControl::menuAndDialogs()
+{
+    YLogCapture log;
+    YScriptedDialogs dialogs;
+    YTextControl *control = make(textState(QStringLiteral("Old")));
+    QMenu menu;
+    control->addMenuItems(&menu, true);
+    QStringList texts;
+    for (QAction *action : menu.actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    QVERIFY(texts.contains(QStringLiteral("Change &font")));
+    QVERIFY(texts.contains(QStringLiteral("Change &text")));
+    QAction *textAction = nullptr;
+    for (QAction *action : menu.actions())
+        if (action->data() == QVariant(uint(YVirtualControl::ChangeText)))
+            textAction = action;
+    QVERIFY(textAction);
+
+    // Rejected: nothing changes.
+    QVERIFY(control->customMenuTriggered(textAction));
+    QVERIFY(!control->isModified());
+    QCOMPARE(dialogs.calls, QStringList{QStringLiteral("text(0)")});
+
+    dialogs.text = [](YTextConfig &text) {
+        text.setText(QStringLiteral("New"));
+        return true;
+    };
+    QVERIFY(control->customMenuTriggered(textAction));
+    QVERIFY(control->isModified());
+    QCOMPARE(control->displayedText(), QStringLiteral("New"));
+    QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"S\": change text context menu triggered")));
+    QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"S\": text changed")));
+}
+
+QTEST_MAIN(TestTextControl)
+#include "tst_textcontrol.moc"
