@@ -2,6 +2,7 @@
 #include "YMainWindow.h"
 #include "YPrompter.h"
 #include "YQtVersion.h"
+#include "YSelectDialogs.h"
 
 #include <QMessageBox>
 
@@ -24,14 +25,18 @@ void checkQtVersion(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    Q_INIT_RESOURCE(appicons);
     checkQtVersion(argc, argv);
     int result = 0;
     {
         YApplication application(argc, argv);
+        YSelectDialogs dialogs;
+        YStateDialogs::setInstance(&dialogs);
         auto *window = new YMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint, application.settings());
         application.setMainWindow(window);
         result = application.exec();
         delete window;
+        YStateDialogs::setInstance(nullptr);
     }
     return result;
 }
