@@ -1,5 +1,6 @@
 #include "VUMeterFixture.h"
 #include "YLogCapture.h"
+#include "YPaintCounter.h"
 #include "YScriptedDialogs.h"
 
 #include <QAction>
@@ -74,22 +75,6 @@ private:
 
 QStringList WarningCatcher::s_messages;
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 void paint(YVUMeterControl *widget)
 {
     QImage image(widget->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -146,18 +131,19 @@ void TestVUMeter::repaintOnlyOnChange()
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.host));
     fixture.widget->setActive(true, true);
     QCoreApplication::processEvents();
-    PaintCounter counter(fixture.widget);
+    YPaintCounter counter;
+    fixture.widget->installEventFilter(&counter);
 
     YLogCapture capture;
     emit fixture.host.ydmTrigger(3, -3000);
-    QTRY_COMPARE(counter.paints, 1);
+    QTRY_COMPARE(counter.count, 1);
     // The same level again is logged but not painted.
     emit fixture.host.ydmTrigger(3, -3000);
     QTest::qWait(50);
-    QCOMPARE(counter.paints, 1);
+    QCOMPARE(counter.count, 1);
     QCOMPARE(capture.messages().count(), 2);
     emit fixture.host.ydmTrigger(3, -2500);
-    QTRY_COMPARE(counter.paints, 2);
+    QTRY_COMPARE(counter.count, 2);
 }
 
 void TestVUMeter::levelPairThatIsAlsoTheTrigger()
