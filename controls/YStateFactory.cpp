@@ -1,5 +1,6 @@
 #include "YVirtualControl.h"
 
+#include "YAnalogClockControl.h"
 #include "YBlinkerControl.h"
 #include "YDigitalClockControl.h"
 #include "YHoleControl.h"
@@ -18,7 +19,7 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
     if (state.clock().type() == YClockConfig::Digital)
         return new YDigitalClockControl(defaultBackground, defaultFont, state, parent);
     if (state.hasClock())
-        return new YVirtualControl(defaultBackground, state, parent);
+        return new YAnalogClockControl(defaultBackground, state, parent);
     if (state.hasVUMeter())
         return new YVUMeterControl(defaultBackground, state, parent);
     if (state.hasBlinker())
