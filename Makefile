@@ -33,7 +33,14 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-run: build
+# The example's looping video, made from a test pattern on first use (never kept in the repository).
+EXAMPLE_VIDEO := examples/loop.ogv
+
+$(EXAMPLE_VIDEO):
+	gst-launch-1.0 -q videotestsrc num-buffers=250 pattern=ball ! video/x-raw,width=320,height=240,framerate=25/1 \
+	  ! theoraenc ! oggmux ! filesink location=$@
+
+run: build $(EXAMPLE_VIDEO)
 	@example="$(abspath $(EXAMPLE))"; program="$(BUILD_DIR)/app/yemradisplay"; \
 	if [ -z "$$DISPLAY" ]; then \
 	  echo "No X display: running the display on a virtual X server (xvfb-run, screen 1280x720)."; \

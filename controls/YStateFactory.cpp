@@ -6,6 +6,7 @@
 #include "YHoleControl.h"
 #include "YTimerControl.h"
 #include "YVUMeterControl.h"
+#include "YVideoControl.h"
 
 // The first test that holds decides the kind: timer, clock, VU meter,
 // blinker, hole, video, and text for everything else. Kinds without a widget
@@ -27,6 +28,6 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
     if (state.hasHole())
         return new YHoleControl(state, parent);
     if (state.hasVideo())
-        return new YVirtualControl(defaultBackground, state, parent);
+        return new YVideoControl(defaultBackground, state, parent);
     return new YTextControl(defaultBackground, defaultFont, state, parent);
 }

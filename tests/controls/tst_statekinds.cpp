@@ -109,6 +109,7 @@ void TestStateKinds::factory_data()
     QTest::newRow("hole") << int(Hole) << "YHoleControl";
     QTest::newRow("blinker before hole") << int(Blinker | Hole) << "YBlinkerControl";
     QTest::newRow("hole before video") << int(Hole | Video) << "YHoleControl";
+    QTest::newRow("video") << int(Video) << "YVideoControl";
     QTest::newRow("clock before blinker") << int(Clock | Blinker) << "YDigitalClockControl";
     QTest::newRow("timer before hole") << int(Timer | Hole) << "YTimerControl";
     QTest::newRow("VU meter before blinker") << int(VUMeter | Blinker) << "YVUMeterControl";

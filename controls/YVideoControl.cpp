@@ -1,0 +1,373 @@
+#include "YVideoControl.h"
+
+#include "GLog.h"
+#include "YDHelper.h"
+#include "YDialogBracket.h"
+#include "YStateDialogs.h"
+#include "YUrl.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QUrl>
+
+#include <phonon/MediaObject>
+#include <phonon/MediaSource>
+#include <phonon/Path>
+#include <phonon/VideoWidget>
+
+YVideoControl::YVideoControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
+                             YStateHost *parent)
+    : YVirtualControl(defaultBackground, state, parent)
+{
+    applyVideoConfig(stateConfig().video());
+}
+
+YVideoControl::~YVideoControl()
+{
+    // The media objects go with the children, after this part is gone; their
+    // last signals must not reach it.
+    for (Phonon::MediaObject *media : findChildren<Phonon::MediaObject *>(QString(), Qt::FindDirectChildrenOnly))
+        media->disconnect(this);
+}
+
+void YVideoControl::applyVideoConfig(const YVideoConfig &video)
+{
+    stopVideo();
+    switch (video.type()) {
+    case YVideoConfig::Static:
+        watchReference(QString());
+        setVideoFile(video.url(), true);
+        break;
+    case YVideoConfig::Reference:
+        // The video is taken from the reference anew, so that it starts
+        // again also when the reference or the video it names is unchanged.
+        setVideoFile(QString(), false);
+        if (!watchReference(video.url()) && !m_referencePath.isEmpty())
+            fetcher().fetch(m_referencePath);
+        break;
+    default:
+        watchReference(QString());
+        setVideoFile(QString(), false);
+        break;
+    }
+}
+
+bool YVideoControl::watchReference(const QString &path)
+{
+    if (!YDHelper::switchWatchedFile(watcher(), m_referencePath, path, QStringLiteral("video reference file"),
+                                     logPrefix()))
+        return false;
+    if (m_referencePath.isEmpty())
+        applyReference(QByteArray());
+    else
+        fetcher().fetch(m_referencePath);
+    return true;
+}
+
+void YVideoControl::applyReference(const QByteArray &data)
+{
+    QString path;
+    QString error;
+    YDHelper::updateReference(path, data, error);
+    if (!error.isEmpty()) {
+        GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error fetching video reference: %1").arg(error));
+        setVideoFile(QString(), false);
+        return;
+    }
+    setVideoFile(path, false);
+}
+
+void YVideoControl::setVideoFile(const QString &path, bool force)
+{
+    const bool changed =
+        YDHelper::switchWatchedFile(watcher(), m_videoPath, path, QStringLiteral("video file"), logPrefix());
+    if (!changed && !force)
+        return;
+    if (m_playing)
+        stopVideo();
+    startVideo();
+}
+
+void YVideoControl::startVideo()
+{
+    const YVideoConfig &video = stateConfig().video();
+    // A count of 1 plays once, n plays n times, 0 gives -1: without end.
+    m_loopsLeft = video.loop() - 1;
+    if (m_playing && m_mediaObject) {
+        // Showing the state plays its video from the beginning, with all its
+        // repetitions; a repetition already queued is dropped.
+        m_mediaObject->clearQueue();
+        m_mediaObject->seek(0);
+        m_mediaObject->play();
+        return;
+    }
+    if (m_videoPath.isEmpty())
+        return;
+    const bool url = YFSWatcher::isUrl(m_videoPath);
+    // The backend reports nothing for a missing file; the watcher starts the
+    // video once the file exists.
+    if (!url && !QFileInfo::exists(m_videoPath)) {
+        logState(CLog::Display, CLog::Warn, QStringLiteral("Video file \"%1\" not found").arg(m_videoPath));
+        return;
+    }
+
+    m_playing = true;
+    m_videoWidget = new Phonon::VideoWidget(this);
+    m_mediaObject = new Phonon::MediaObject(this);
+    m_videoWidgets.insert(m_mediaObject, m_videoWidget);
+
+    const Phonon::Path path = Phonon::createPath(m_mediaObject, m_videoWidget);
+    if (!path.isValid())
+        GLog::log(CLog::Interface, CLog::Error, QStringLiteral("YVideoControl internal error: Phonon path invalid!"));
+
+    m_videoWidget->hide();
+    m_videoWidget->setFullScreen(false);
+    m_videoWidget->setBackgroundRole(QPalette::Window);
+    m_videoWidget->setForegroundRole(QPalette::Window);
+    QPalette palette = m_videoWidget->palette();
+    palette.setColor(QPalette::Window, Qt::transparent);
+    m_videoWidget->setPalette(palette);
+    m_videoWidget->setAutoFillBackground(false);
+    m_videoWidget->setGeometry(innerRect());
+    switch (video.aspect()) {
+    case YVideoConfig::Widget:
+        m_videoWidget->setAspectRatio(Phonon::VideoWidget::AspectRatioWidget);
+        break;
+    case YVideoConfig::Ratio4x3:
+        m_videoWidget->setAspectRatio(Phonon::VideoWidget::AspectRatio4_3);
+        break;
+    case YVideoConfig::Ratio16x9:
+        m_videoWidget->setAspectRatio(Phonon::VideoWidget::AspectRatio16_9);
+        break;
+    default:
+        m_videoWidget->setAspectRatio(Phonon::VideoWidget::AspectRatioAuto);
+        break;
+    }
+    m_videoWidget->setScaleMode(video.crop() ? Phonon::VideoWidget::ScaleAndCrop
+                                             : Phonon::VideoWidget::FitInView);
+
+    connect(m_mediaObject, &Phonon::MediaObject::finished, this, &YVideoControl::mediaFinished);
+    connect(m_mediaObject, &Phonon::MediaObject::aboutToFinish, this, &YVideoControl::mediaAboutToFinish);
+    connect(m_mediaObject, &Phonon::MediaObject::stateChanged, this, &YVideoControl::mediaStateChanged);
+    connect(m_mediaObject, &Phonon::MediaObject::hasVideoChanged, this, &YVideoControl::mediaHasVideo);
+
+    // A relative path is taken from the working directory, as the watcher does.
+    m_mediaObject->setCurrentSource(Phonon::MediaSource(
+        url ? QUrl(m_videoPath) : QUrl::fromLocalFile(QFileInfo(m_videoPath).absoluteFilePath())));
+    m_mediaObject->play();
+}
+
+void YVideoControl::stopVideo()
+{
+    if (m_playing) {
+        m_playing = false;
+        if (m_videoWidget)
+            m_videoWidget->hide();
+        update();
+    }
+    if (!m_mediaObject)
+        return;
+    Phonon::MediaObject *media = m_mediaObject;
+    Phonon::VideoWidget *widget = m_videoWidget;
+    m_mediaObject = nullptr;
+    m_videoWidget = nullptr;
+    // Cleared first: the stop below may report its state at once, and that
+    // report no longer belongs to the current playback.
+    m_videoWidgets.remove(media);
+    media->stop();
+    media->deleteLater();
+    if (widget)
+        widget->deleteLater();
+}
+
+void YVideoControl::releaseMedia(Phonon::MediaObject *media)
+{
+    if (!media)
+        return;
+    if (media == m_mediaObject) {
+        if (m_videoWidget)
+            m_videoWidget->hide();
+        m_playing = false;
+        m_mediaObject = nullptr;
+        m_videoWidget = nullptr;
+    }
+    media->stop();
+    disconnect(media, nullptr, this, nullptr);
+    media->deleteLater();
+    if (Phonon::VideoWidget *widget = m_videoWidgets.take(media))
+        widget->deleteLater();
+}
+
+Phonon::MediaObject *YVideoControl::senderMedia() const
+{
+    auto *media = qobject_cast<Phonon::MediaObject *>(sender());
+    return media && media->parent() == this ? media : nullptr;
+}
+
+void YVideoControl::setActive(bool show, bool reset)
+{
+    if (isActive() == show)
+        return;
+    YVirtualControl::setActive(show, reset);
+    if (show)
+        startVideo();
+    else
+        stopVideo();
+}
+
+void YVideoControl::updateLayout()
+{
+    if (m_videoWidget)
+        m_videoWidget->setGeometry(innerRect());
+}
+
+void YVideoControl::resizeEvent(QResizeEvent *event)
+{
+    updateLayout();
+    QWidget::resizeEvent(event);
+}
+
+void YVideoControl::mediaAboutToFinish()
+{
+    Phonon::MediaObject *media = senderMedia();
+    if (!media || media != m_mediaObject || m_loopsLeft == 0)
+        return;
+    if (m_loopsLeft > 0)
+        --m_loopsLeft;
+    // Queued before the end, so the next round follows without a gap.
+    media->enqueue(media->currentSource());
+}
+
+void YVideoControl::mediaFinished()
+{
+    Phonon::MediaObject *media = senderMedia();
+    if (!media)
+        return;
+    if (media == m_mediaObject) {
+        // A repetition still queued was refused by the backend: it is owed
+        // already. Otherwise one more round is due while loops remain.
+        const bool owed = !media->queue().isEmpty();
+        if (owed || m_loopsLeft != 0) {
+            if (owed)
+                media->clearQueue();
+            else if (m_loopsLeft > 0)
+                --m_loopsLeft;
+            media->setCurrentSource(media->currentSource());
+            media->play();
+            return;
+        }
+    }
+    releaseMedia(media);
+}
+
+void YVideoControl::mediaHasVideo(bool hasVideo)
+{
+    Phonon::MediaObject *media = senderMedia();
+    if (!media || media != m_mediaObject || !m_videoWidget)
+        return;
+    if (hasVideo) {
+        m_videoWidget->show();
+    } else {
+        m_videoWidget->hide();
+        update();
+    }
+}
+
+QString YVideoControl::sourceName(const Phonon::MediaObject *media)
+{
+    const Phonon::MediaSource source = media->currentSource();
+    switch (source.type()) {
+    case Phonon::MediaSource::LocalFile:
+        return source.fileName();
+    case Phonon::MediaSource::Url:
+        // Local files are played by their "file" URL.
+        return source.url().isLocalFile() ? source.url().toLocalFile() : YUrl::forLog(source.url());
+    default:
+        return QStringLiteral("<unknown>");
+    }
+}
+
+void YVideoControl::filePresent(const QString &strPath)
+{
+    YVirtualControl::filePresent(strPath);
+    reload(strPath);
+}
+
+void YVideoControl::fileChanged(const QString &strPath)
+{
+    YVirtualControl::fileChanged(strPath);
+    reload(strPath);
+}
+
+void YVideoControl::reload(const QString &path)
+{
+    if (YDHelper::samePath(path, m_videoPath))
+        setVideoFile(m_videoPath, true);
+    else if (YDHelper::samePath(path, m_referencePath))
+        fetcher().fetch(m_referencePath);
+}
+
+void YVideoControl::fileRemoved(const QString &strPath)
+{
+    YVirtualControl::fileRemoved(strPath);
+    if (YDHelper::samePath(strPath, m_referencePath))
+        setVideoFile(QString(), false);
+    else if (YDHelper::samePath(strPath, m_videoPath))
+        setVideoFile(m_videoPath, false);
+}
+
+void YVideoControl::dataError(const QString &strPath, const QString &strError)
+{
+    YVirtualControl::dataError(strPath, strError);
+    if (YDHelper::samePath(strPath, m_videoPath)) {
+        setVideoFile(QString(), false);
+    } else if (YDHelper::samePath(strPath, m_referencePath)) {
+        applyReference(QByteArray());
+        retryFetch(m_referencePath);
+    }
+}
+
+void YVideoControl::dataRead(const QString &strPath, const QByteArray &data)
+{
+    YVirtualControl::dataRead(strPath, data);
+    if (YDHelper::samePath(strPath, m_videoPath))
+        setVideoFile(QString(), false);
+    else if (YDHelper::samePath(strPath, m_referencePath))
+        applyReference(data);
+}
+
+void YVideoControl::addMenuItems(QMenu *menu, bool canDelete)
+{
+    if (!menu)
+        return;
+    YVirtualControl::addMenuItems(menu, canDelete);
+    menu->addSeparator();
+    addMenuAction(menu, tr("Change &video", "Context menu item"), ChangeVideo);
+}
+
+bool YVideoControl::customMenuTriggered(QAction *pAction)
+{
+    if (!checkHost())
+        return false;
+    uint property = 0;
+    if (!menuProperty(pAction, &property) || property != ChangeVideo)
+        return YVirtualControl::customMenuTriggered(pAction);
+    logState(CLog::Interface, CLog::Info, QStringLiteral("change video context menu triggered"));
+    changeVideo();
+    return true;
+}
+
+void YVideoControl::changeVideo()
+{
+    const YDialogBracket bracket(host());
+    YVideoConfig edited = stateConfig().video();
+    if (!YStateDialogs::instance()->editVideo(edited, this))
+        return;
+    if (edited != stateConfig().video()) {
+        logState(CLog::Interface, CLog::Info, QStringLiteral("video changed"));
+        setModified();
+    }
+    stateConfig().video() = edited;
+    applyVideoConfig(edited);
+}

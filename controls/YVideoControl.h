@@ -1,0 +1,104 @@
+#ifndef YVIDEOCONTROL_H
+#define YVIDEOCONTROL_H
+
+#include "YVideoConfig.h"
+#include "YVirtualControl.h"
+
+#include <QHash>
+
+#include <phonon/Global>
+
+namespace Phonon {
+class MediaObject;
+class VideoWidget;
+}
+
+// A state that plays a video file or URL inside its inner rectangle, over
+// its background. The video is named directly or by a reference file whose
+// first line names it; both are watched and a change restarts the video. It
+// repeats the configured number of times (0: without end), logs every
+// playback state, and releases its media when playback ends or the state is
+// hidden. Each playback has its own media object and video widget; they are
+// always deleted later, never while one of their signals is handled.
+class YVideoControl : public YVirtualControl
+{
+    Q_OBJECT
+
+public:
+    // What a playback state change leads to: whether and what to log, at
+    // which level, and whether the playback is to be released.
+    struct StateMessage
+    {
+        bool log = false;
+        CLog::Level level = CLog::Info;
+        QString text;
+        bool stop = false;
+    };
+
+    YVideoControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state, YStateHost *parent);
+    ~YVideoControl() override;
+
+    // The log line of a new playback state of the video named video; errors
+    // release the playback only when they come from the current media.
+    static StateMessage stateMessage(int state, int errorType, const QString &errorText, const QString &video,
+                                     bool current);
+
+    void setActive(bool show, bool reset) override;
+    void updateLayout() override;
+    // The base items, a separator and "Change &video".
+    void addMenuItems(QMenu *menu, bool canDelete) override;
+
+    // The media object and video widget of the running playback, or null.
+    Phonon::MediaObject *mediaObject() const { return m_mediaObject; }
+    Phonon::VideoWidget *videoWidget() const { return m_videoWidget; }
+    bool isPlaying() const { return m_playing; }
+    const QString &videoPath() const { return m_videoPath; }
+    // Media objects whose video widget is still held.
+    int mediaCount() const { return m_videoWidgets.count(); }
+
+public slots:
+    void filePresent(const QString &strPath) override;
+    void fileChanged(const QString &strPath) override;
+    void fileRemoved(const QString &strPath) override;
+    void dataError(const QString &strPath, const QString &strError) override;
+    void dataRead(const QString &strPath, const QByteArray &data) override;
+    bool customMenuTriggered(QAction *pAction) override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+    // Opens the video dialog on the state's video configuration.
+    virtual void changeVideo();
+
+protected slots:
+    void mediaAboutToFinish();
+    void mediaFinished();
+    void mediaStateChanged(Phonon::State newState, Phonon::State oldState);
+    void mediaHasVideo(bool hasVideo);
+
+private:
+    void applyVideoConfig(const YVideoConfig &video);
+    // True when the watched reference changed (and is then read).
+    bool watchReference(const QString &path);
+    void applyReference(const QByteArray &data);
+    void setVideoFile(const QString &path, bool force);
+    void startVideo();
+    void stopVideo();
+    void releaseMedia(Phonon::MediaObject *media);
+    // A watched file appeared or changed: the video restarts, a reference is read again.
+    void reload(const QString &path);
+    // The sender when it is one of this widget's media objects, else null.
+    Phonon::MediaObject *senderMedia() const;
+    // The video's name for the log: a local file's name, a URL's text.
+    static QString sourceName(const Phonon::MediaObject *media);
+
+    Phonon::VideoWidget *m_videoWidget = nullptr;
+    Phonon::MediaObject *m_mediaObject = nullptr;
+    QHash<Phonon::MediaObject *, Phonon::VideoWidget *> m_videoWidgets;
+    QString m_videoPath;
+    QString m_referencePath;
+    bool m_playing = false;
+    qint32 m_loopsLeft = 0;
+};
+
+#endif
