@@ -1,6 +1,8 @@
 #include "YAppSettings.h"
 
 #include <QCryptographicHash>
+
+#include <algorithm>
 #include <QSettings>
 
 namespace {
@@ -58,7 +60,11 @@ void YAppSettings::read(QSettings *settings)
 
 QString YAppSettings::digestText(const QString &password)
 {
-    const QByteArray digest = QCryptographicHash::hash(password.toLatin1(), QCryptographicHash::Md5);
+    // Latin-1 where it can hold the text; otherwise UTF-8, so that two
+    // passwords outside Latin-1 never share their bytes.
+    const bool latin1 = std::all_of(password.cbegin(), password.cend(), [](QChar c) { return c.unicode() < 256; });
+    const QByteArray digest =
+        QCryptographicHash::hash(latin1 ? password.toLatin1() : password.toUtf8(), QCryptographicHash::Md5);
     const int zero = digest.indexOf('\0');
     return QString::fromLatin1(zero < 0 ? digest : digest.left(zero));
 }

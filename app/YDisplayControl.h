@@ -10,7 +10,10 @@
 #include <QHash>
 #include <QString>
 
+class QGridLayout;
+class QMenu;
 class YMainWindow;
+class YSizeGrip;
 class YVirtualControl;
 
 // One control of the display: a state widget per state of its
@@ -52,6 +55,12 @@ public:
     void setPointerHiding(bool hide) override;
     void grabParentKeyboard() override;
 
+    // Editing (YDisplayControlEditing.cpp): size grips, tooltip and cursor.
+    void setEditMode(bool on);
+    void setName(const QString &name);
+    // Logs the display controls among the parent's children, bottom first.
+    static void logWidgetStack(QWidget *parent, const char *label);
+
 signals:
     void resizing(const YDisplayControl *me);
     void suicide(YDisplayControl *control);
@@ -64,10 +73,19 @@ public slots:
     void customMenuTriggered(QAction *pAction) override;
     void reloadStickyMenu() override;
     void setEditTooltip() override;
+    bool addNewState();
+    void deleteSelf();
+    void renameSelf();
+    void raiseOne();
+    void lowerOne();
+    void moveToTop();
+    void moveToBottom();
 
 protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     YMainWindow *mainWindow() const;
@@ -80,6 +98,11 @@ private:
     // operation when there is none.
     YVirtualControl *widgetOf(int index, const char *operation) const;
     void logDisplay(CLog::Level level, const QString &text) const;
+    void logInterface(CLog::Level level, const QString &text) const;
+    void addControlItems(QMenu *menu, QAction *before);
+    // Restacks through the operation and marks the layout modified when the
+    // order of the controls changed.
+    template <typename Operation> void restack(Operation operation);
 
     YWidgetConfig m_config;
     YBackgroundConfig m_background;
@@ -89,6 +112,8 @@ private:
     bool m_editMode = false;
     bool m_preview = false;
     bool m_modified = false;
+    QGridLayout *m_gripLayout = nullptr;
+    QList<YSizeGrip *> m_grips;
 };
 
 #endif

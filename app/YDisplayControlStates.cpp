@@ -91,10 +91,10 @@ bool YDisplayControl::modified()
     return false;
 }
 
+// Every state widget that reports a change is copied back, whatever the
+// control's own flag says, so that no edit is lost.
 void YDisplayControl::resetModified()
 {
-    if (!m_modified)
-        return;
     for (int i = 0; i < m_config.stateCount(); ++i) {
         if (!isFirstOfName(i))
             continue;

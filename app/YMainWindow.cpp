@@ -103,6 +103,12 @@ void YMainWindow::createActions()
     connect(m_lockAction, &QAction::triggered, this, &YMainWindow::lock);
     connect(m_backgroundAction, &QAction::triggered, this, &YMainWindow::changeBackground);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_addControlAction, &QAction::triggered, this, &YMainWindow::addControl);
+    connect(m_newConfigAction, &QAction::triggered, this, &YMainWindow::newConfig);
+    connect(m_openConfigAction, &QAction::triggered, this, &YMainWindow::openConfig);
+    connect(m_setupAction, &QAction::triggered, this, &YMainWindow::setup);
+    connect(m_aboutAction, &QAction::triggered, this, &YMainWindow::about);
+    connect(m_aboutQtAction, &QAction::triggered, this, &YMainWindow::aboutQt);
 }
 
 void YMainWindow::retranslateActions()

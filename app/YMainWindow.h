@@ -6,6 +6,7 @@
 #include "YDisplayConfig.h"
 #include "YFSWatcher.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QPalette>
@@ -13,11 +14,16 @@
 #include <QSize>
 
 class QAction;
+class QDragMoveEvent;
+class QLabel;
+class QMenu;
 class QSettings;
 class QTimer;
 class YDMReceiver;
 class YDMSocket;
 class YDisplayControl;
+class YStickyMenu;
+struct YSetupValues;
 
 // The program's only top-level window, frameless and full screen: the
 // layout's background, one display control per control of the layout, the
@@ -67,12 +73,39 @@ public:
     QPoint lastMousePosition() const { return m_mousePosition; }
     void recordMousePosition(const QPoint &position);
 
+    // Saving (YMainWindowSave.cpp).
+    void saveConfig();
+    // Menus (YMainWindowMenus.cpp): the menu, or the sticky window holding it.
+    QWidget *buildStickyMenu();
+    // Runs a popup menu modally at a screen position.
+    void execMenu(QMenu *menu, const QPoint &position);
+    // Placement (YMainWindowPlacement.cpp).
+    void snapMove(const QRect &rect, const QPoint &hotSpot, const QString &name);
+    void snapResize(const QRect &rect, const QString &name, const YDisplayControl *resized);
+    QLabel *infoWindow() const { return m_infoWindow; }
+    // Applying the setup (YMainWindowSetup.cpp).
+    void applySetup(const YSetupValues &values);
+
 signals:
     void keyTrigger(const QString &strKey);
     void ydmTrigger(short nOutput, short nValue);
 
 public slots:
     void reGrabKeyboard();
+    QMenu *createPopupMenu() override;
+    const YStickyMenu *stickyMenu() const { return m_stickyMenuWindow; }
+    void stickyMenuClosed();
+    void about();
+    void aboutQt();
+    void newConfig();
+    void openConfig();
+    void setup();
+    void addControl();
+    void deleteControl(YDisplayControl *pControl);
+    void renameControl(YDisplayControl *pControl);
+    void showSize(const YDisplayControl *control);
+    void hideSize();
+    void doDelayedMove();
     void lock();
     void changeBackground();
     void redrawBackground();
@@ -93,6 +126,10 @@ protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void createActions();
@@ -104,6 +141,15 @@ private:
     void scaleBackground();
     void fetchBackgroundAgain(const QString &file);
     void showFullScreenOnScreen();
+    // Gives a new control its first state when it has none, enters it in the
+    // layout and shows it in edit mode; a control left without a state goes.
+    void placeControl(YDisplayControl *control);
+    void closeStickyMenu();
+    void showDragPosition(QDragMoveEvent *event);
+    QLabel *openInfoWindow(const QString &logLine);
+    void placeInfoWindow(const QString &name, const QRect &rect);
+    // A file chosen in the layout file dialog, or an empty text.
+    QString askConfigFile(const QString &folder, const QString &name, bool save);
 
     QSettings *m_settings = nullptr;
     QAction *m_lockAction = nullptr;
@@ -134,6 +180,13 @@ private:
     QSize m_scaledSize;
     QPalette m_palette;
     QPoint m_mousePosition;
+    QPoint m_menuPosition;
+    YStickyMenu *m_stickyMenuWindow = nullptr;
+    QLabel *m_infoWindow = nullptr;
+    // The pointer move that follows a snapped drag: invalid when none is pending.
+    QElapsedTimer m_pendingMoveTime;
+    QPoint m_pendingMoveTarget;
+    QTimer *m_delayedMoveTimer = nullptr;
     // The fetcher goes first, then the watcher stops its thread.
     YFSWatcher m_watcher;
     YDataFetcher m_fetcher;

@@ -98,16 +98,16 @@ void YMainWindow::removeControls()
 
 void YMainWindow::createControl(const YWidgetConfig &config)
 {
-    auto *control = new YDisplayControl(m_config.background(), m_config.font(), config, this);
-    control->show();
+    placeControl(new YDisplayControl(m_config.background(), m_config.font(), config, this));
 }
 
 bool YMainWindow::isModified()
 {
+    // Every control is asked: asking is what takes its state widgets'
+    // changes into its own flag, so none may be skipped.
     for (YDisplayControl *control : displayControls()) {
-        if (m_configModified)
-            break;
-        m_configModified = control->modified();
+        if (control->modified())
+            m_configModified = true;
     }
     return m_configModified;
 }

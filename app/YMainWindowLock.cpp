@@ -2,6 +2,7 @@
 
 #include "GLog.h"
 #include "YAppSettings.h"
+#include "YDisplayControl.h"
 #include "YPrompter.h"
 
 #include <QAction>
@@ -15,9 +16,6 @@ void applyWindowFlag(QWidget *window, Qt::WindowType flag, bool on)
 }
 }
 
-// Layout editing (edit mode of the controls, taking their configurations
-// back and saving the layout) joins the two branches below when it exists;
-// so far they switch the window's mode.
 void YMainWindow::lock()
 {
     releaseKeyboard();
@@ -41,15 +39,25 @@ void YMainWindow::lock()
         action->setDisabled(locked);
 
     if (locked) {
+        closeStickyMenu();
         GLog::log(CLog::Display, CLog::Info, QStringLiteral("Display locked"));
         setCursor(Qt::ArrowCursor);
         applyWindowFlag(this, Qt::WindowStaysOnTopHint, m_values.stayOnTop);
         showFullScreenOnScreen();
+        for (YDisplayControl *control : displayControls()) {
+            control->setEditMode(false);
+            control->update();
+        }
         setAcceptDrops(false);
+        // Saving rebuilds the layout's list from the controls, in their
+        // stacking order; an unmodified layout keeps its list as read.
+        saveConfig();
         update();
     } else {
         GLog::log(CLog::Display, CLog::Info, QStringLiteral("Display unlocked"));
         setCursor(Qt::CrossCursor);
+        for (YDisplayControl *control : displayControls())
+            control->setEditMode(true);
         setAcceptDrops(true);
         applyWindowFlag(this, Qt::WindowStaysOnTopHint, false);
         showFullScreenOnScreen();

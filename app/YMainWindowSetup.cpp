@@ -1,0 +1,102 @@
+#include "YMainWindow.h"
+
+#include "GLog.h"
+#include "YDMReceiver.h"
+#include "YPrompter.h"
+#include "YSetupValues.h"
+#include "YWindowBracket.h"
+
+#include <QAction>
+#include <QSettings>
+
+// The setup dialog is not part of the program yet: the action asks nothing
+// and changes nothing until it is.
+void YMainWindow::setup()
+{
+    YWindowBracket bracket(this);
+}
+
+void YMainWindow::applySetup(const YSetupValues &values)
+{
+    GLog::log(CLog::Interface, CLog::Info, QStringLiteral("Settings changed"));
+    m_settings->beginGroup(QStringLiteral("Logging"));
+    GLog::toSettings(m_settings);
+    m_settings->endGroup();
+
+    m_settings->beginGroup(QStringLiteral("Global"));
+    m_values.autoStart = values.autoStart;
+    m_settings->setValue(QStringLiteral("AutoStart"), m_values.autoStart);
+    if (!values.password.isEmpty()) {
+        const QString digest = YAppSettings::digestText(values.password);
+        if (digest.isEmpty()) {
+            YWindowBracket bracket(this);
+            YPrompter::instance()->critical(this, tr("Invalid password", "Unusable password error dialog"),
+                                            tr("This password cannot be used. Please choose another one.",
+                                               "Unusable password error dialog"),
+                                            QMessageBox::Close, QMessageBox::Close);
+        } else {
+            m_values.passwordDigest = digest;
+            m_settings->setValue(QStringLiteral("Password"), digest);
+        }
+    }
+    m_values.configFile = values.configFile;
+    m_configFile = values.configFile;
+    m_settings->setValue(QStringLiteral("ConfigFile"), m_configFile);
+    m_values.stickSize = values.stickSize;
+    m_settings->setValue(QStringLiteral("StickSize"), m_values.stickSize);
+    m_values.stickyMenus = values.stickyMenus;
+    m_settings->setValue(QStringLiteral("StickyMenus"), m_values.stickyMenus);
+    if (values.stayOnTop != m_values.stayOnTop) {
+        m_values.stayOnTop = values.stayOnTop;
+        m_settings->setValue(QStringLiteral("StayOnTop"), m_values.stayOnTop);
+    }
+    if (isLocked()) {
+        const Qt::WindowFlags flags = m_values.stayOnTop ? windowFlags() | Qt::WindowStaysOnTopHint
+                                                         : windowFlags() & ~Qt::WindowStaysOnTopHint;
+        if (flags != windowFlags()) {
+            setWindowFlags(flags);
+            showFullScreenOnScreen();
+        }
+    }
+    if (values.display != m_values.desktop) {
+        m_values.desktop = values.display;
+        m_settings->setValue(QStringLiteral("Desktop"), m_values.desktop);
+        moveToDesktop();
+    }
+    m_settings->endGroup();
+
+    m_settings->beginGroup(QStringLiteral("Performance"));
+    m_values.scrolling = values.scrolling;
+    m_settings->setValue(QStringLiteral("Scrolling"), m_values.scrolling);
+    m_settings->endGroup();
+
+    const bool restart = values.listen != m_values.listen || values.listenPort != m_values.listenPort
+                         || values.connectRemote != m_values.connectRemote
+                         || values.remoteAddresses != m_values.remoteAddresses
+                         || values.remotePorts != m_values.remotePorts;
+    m_values.listen = values.listen;
+    m_values.listenPort = values.listenPort;
+    m_values.connectRemote = values.connectRemote;
+    m_values.remoteAddresses = values.remoteAddresses;
+    m_values.remotePorts = values.remotePorts;
+    m_settings->beginGroup(QStringLiteral("YDM"));
+    m_settings->setValue(QStringLiteral("Listen"), m_values.listen);
+    m_settings->setValue(QStringLiteral("ListenPort"), m_values.listenPort);
+    m_settings->setValue(QStringLiteral("ConnectRemote"), m_values.connectRemote);
+    for (int n = 1; n <= 3; ++n) {
+        const QString address = QStringLiteral("RemoteAddress_%1").arg(n);
+        const QString port = QStringLiteral("RemotePort_%1").arg(n);
+        if (n <= m_values.remoteAddresses.size() && n <= m_values.remotePorts.size()) {
+            m_settings->setValue(address, m_values.remoteAddresses.at(n - 1));
+            m_settings->setValue(port, m_values.remotePorts.at(n - 1));
+        } else {
+            m_settings->remove(address);
+            m_settings->remove(port);
+        }
+    }
+    m_settings->endGroup();
+    m_settings->sync();
+    if (restart)
+        m_receiver->start(m_values.listen, m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses,
+                          m_values.remotePorts);
+}

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Editing the layout on screen, end to end: the real executable on a virtual
+X server; unlock with the default password, add a control through its
+shortcut, drag it with XTest until it snaps to another one, lock, and read
+the saved layout back.
+
+Usage: e2e_editing.py <yemradisplay executable>
+Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is bounded."""
+
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_display import SKIP, WIDTH, HEIGHT, Failure, Screen, expect_colour, wait_for  # noqa: E402
+
+GREY, WHITE = (0x60, 0x60, 0x60), (0xff, 0xff, 0xff)
+
+LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
+<yemra application="YemraDisplay" version="1.0">
+    <background color="#102040" alpha="0xff"/>
+    <box name="Anchor" left="100" top="100" width="200" height="100" default="Plain">
+        <background color="#606060" alpha="0xff"/>
+        <state name="Plain">
+            <background color="#606060" alpha="0xff"/>
+        </state>
+    </box>
+</yemra>
+"""
+
+
+def large_layout(boxes, states):
+    parts = ['<?xml version="1.0" encoding="UTF-8"?>\n<yemra application="YemraDisplay" version="1.0">\n'
+             '    <background color="#102040" alpha="0xff"/>\n']
+    for box in range(boxes):
+        parts.append('    <box name="Box %d" left="%d" top="%d" width="60" height="30" default="S0">\n'
+                     % (box, (box * 7) % 500, (box * 3) % 400))
+        for state in range(states):
+            parts.append('        <state name="S%d"><trigger key="F%d" ydm_input="%d" ydm_value="%d"/>'
+                         '<background color="#%06x" alpha="0xff"/></state>\n'
+                         % (state, state + 1, box, state, (box * 4099 + state) & 0xffffff))
+        parts.append('    </box>\n')
+    parts.append('</yemra>\n')
+    return "".join(parts)
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+                             "-nolisten", "tcp", "-noreset"],
+                            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 15
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        number += os.read(read_end, 16)
+    os.close(read_end)
+    return xvfb, ":" + number.decode().strip()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    executable = os.path.abspath(sys.argv[1])
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("SKIP: Xvfb or xdotool is not installed")
+        return SKIP
+
+    work = tempfile.mkdtemp(prefix="yd-e2e-edit-")
+    processes = []
+    try:
+        layout = os.path.join(work, "layout.ydcf")
+        with open(layout, "w") as out:
+            out.write(LAYOUT)
+        settings = os.path.join(work, "settings.ini")
+        with open(settings, "w") as out:
+            out.write("[Global]\nConfigFile=%s\nStickSize=10\n" % layout)
+        xvfb, display = start_xvfb()
+        processes.append(xvfb)
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
+                   TMPDIR=work, HOME=work)
+        env.pop("WAYLAND_DISPLAY", None)
+        log = open(os.path.join(work, "display.out"), "w")
+        app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
+        processes.append(app)
+
+        def xdotool(*args):
+            subprocess.run(["xdotool"] + list(args), env=env, check=True, timeout=10)
+
+        def wait_window(title):
+            def check():
+                found = subprocess.run(["xdotool", "search", "--name", title], env=env, timeout=10,
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                return found.returncode == 0 and found.stdout.strip() != b"", title
+            wait_for("the window \"%s\"" % title, check)
+            time.sleep(0.3)
+
+        def unlock_and_add(x, y):
+            """Unlocks with the default password and adds a Text control at (x, y)."""
+            xdotool("key", "ctrl+l")
+            wait_window("Enter Password")
+            xdotool("type", "--delay", "30", "lomb47")
+            xdotool("key", "Return")
+            time.sleep(0.5)
+            xdotool("mousemove", str(x + 20), str(y + 20))
+            xdotool("mousemove", str(x), str(y))
+            time.sleep(0.3)
+            xdotool("key", "ctrl+a")
+            wait_window("Select state type")
+            xdotool("key", "Return")
+
+        screen = Screen(display)
+        expect_colour(screen, "the anchor control", (150, 150), GREY, 20)
+
+        # The state type dialog offers "Text" first; the control goes where the pointer is.
+        unlock_and_add(400, 300)
+        expect_colour(screen, "the new control", (450, 350), WHITE)
+
+        # Drag it by (50, 50) until its left edge is 5 pixels from the
+        # anchor's right edge and its top 4 pixels below the anchor's top.
+        xdotool("mousemove", "450", "350")
+        xdotool("mousedown", "1")
+        for step in range(1, 21):
+            xdotool("mousemove", str(450 - (450 - 355) * step // 20), str(350 - (350 - 154) * step // 20))
+            time.sleep(0.03)
+        time.sleep(0.6)
+        xdotool("mousemove", "355", "154")
+        time.sleep(0.6)
+        xdotool("mouseup", "1")
+        expect_colour(screen, "the snapped control", (302, 102), WHITE)
+
+        xdotool("key", "ctrl+l")
+
+        def saved():
+            with open(layout) as data:
+                text = data.read()
+            match = re.search(r'<box name="New widget" left="(-?\d+)" top="(-?\d+)"', text)
+            return match is not None and match.groups() == ("300", "100"), match and match.groups()
+        wait_for("the saved layout to hold the snapped control", saved)
+
+        xdotool("key", "ctrl+q")
+        app.wait(10)
+
+        # Killed while it saves a large layout: the file is the old layout
+        # or the new one, never a broken one.
+        boxes = 400
+        with open(layout, "w") as out:
+            out.write(large_layout(boxes, 6))
+        app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
+        processes.append(app)
+        expect_colour(screen, "the large layout", (WIDTH - 5, HEIGHT - 5), (0x10, 0x20, 0x40), 30)
+        time.sleep(0.5)
+        unlock_and_add(560, 420)
+        time.sleep(0.5)
+        xdotool("key", "ctrl+l")
+        time.sleep(random.uniform(0.0, 0.3))
+        app.kill()
+        app.wait(10)
+        count = len(ElementTree.parse(layout).getroot().findall("box"))
+        if count not in (boxes, boxes + 1):
+            raise Failure("the layout holds %d controls after the kill" % count)
+        print("PASS")
+        return 0
+    except (Failure, subprocess.SubprocessError, ElementTree.ParseError) as failure:
+        print("FAIL:", failure)
+        with open(os.path.join(work, "display.out")) as out:
+            print(out.read()[-4000:])
+        return 1
+    finally:
+        for process in reversed(processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,457 @@
+#include "AppTestSupport.h"
+#include "GLog.h"
+#include "YAppSettings.h"
+#include "YDisplayControl.h"
+#include "YMainWindow.h"
+#include "YScriptedDialogs.h"
+#include "YSetupValues.h"
+#include "YStickyMenu.h"
+#include "YTextControl.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QSettings>
+#include <QSizeGrip>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+const char *TwoControls = R"(<?xml version="1.0" encoding="UTF-8"?>
+<yemra application="YemraDisplay" version="1.0">
+    <background color="#102040" alpha="0xff"/>
+    <box name="First" left="10" top="10" width="200" height="100" default="Plain">
+        <background color="#606060" alpha="0xff"/>
+        <state name="Plain">
+            <background color="#606060" alpha="0xff"/>
+        </state>
+    </box>
+    <box name="Second" left="300" top="10" width="200" height="100" default="Words">
+        <background color="#000000" alpha="0xff"/>
+        <state name="Words">
+            <background color="#000000" alpha="0xff"/>
+            <text type="static" color="#ffffff" left="0" top="0" crlf="disabled" align="center" valign="center" scroll="none">OLD</text>
+        </state>
+        <state name="Other">
+            <background color="#d01010" alpha="0xff"/>
+        </state>
+    </box>
+</yemra>
+)";
+
+const Qt::WindowFlags Flags = Qt::Window | Qt::FramelessWindowHint;
+
+QStringList menuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+YSetupValues valuesOf(const YMainWindow &window)
+{
+    const YAppSettings &current = window.values();
+    YSetupValues values;
+    values.autoStart = current.autoStart;
+    values.configFile = window.configFile();
+    values.stickSize = current.stickSize;
+    values.stickyMenus = current.stickyMenus;
+    values.stayOnTop = current.stayOnTop;
+    values.display = current.desktop;
+    values.scrolling = current.scrolling;
+    values.listen = current.listen;
+    values.listenPort = current.listenPort;
+    values.connectRemote = current.connectRemote;
+    values.remoteAddresses = current.remoteAddresses;
+    values.remotePorts = current.remotePorts;
+    return values;
+}
+}
+
+class TstEditing : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.path() + "/" + name; }
+
+    QSettings *settingsFor(const QString &layout)
+    {
+        QFile::remove(path("settings.ini"));
+        auto *settings = new QSettings(path("settings.ini"), QSettings::IniFormat, this);
+        settings->setValue("Global/ConfigFile", layout);
+        settings->setValue("YDM/Listen", false);
+        settings->setValue("Logging/Path", GLog::path());
+        settings->setValue("Logging/FilteringLevel", "3333333333333333");
+        return settings;
+    }
+
+    void writeLayout(const QString &name)
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(TwoControls);
+    }
+
+    static YDisplayControl *control(const YMainWindow &window, const QString &name)
+    {
+        for (YDisplayControl *c : window.displayControls()) {
+            if (c->config().name() == name)
+                return c;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
+    }
+
+    void unlock_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("unlocked");
+        QTest::newRow("right") << "lomb47" << true << true;
+        QTest::newRow("wrong") << "lomb48" << true << false;
+        QTest::newRow("cancelled") << "" << false << false;
+    }
+
+    void unlock()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, ok);
+        QFETCH(bool, unlocked);
+        writeLayout("two.ydcf");
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settingsFor(path("two.ydcf")));
+        QVERIFY(window.isLocked());
+        log.take();
+        prompter.textAnswers << qMakePair(password, ok);
+        window.lockAction()->trigger();
+        QCOMPARE(!window.isLocked(), unlocked);
+        QCOMPARE(prompter.calls.first().kind, QString("getText"));
+        QCOMPARE(prompter.calls.first().echo, QLineEdit::Password);
+        const QStringList lines = log.take();
+        for (YDisplayControl *c : window.displayControls())
+            QCOMPARE(c->isEditMode(), unlocked);
+        if (unlocked) {
+            QCOMPARE(asked(prompter), QStringList{"getText: Enter Password / Password:"});
+            QVERIFY(lines.contains("(3-3) Display unlocked"));
+            QVERIFY(window.acceptDrops());
+            QVERIFY(!window.isPointerHiding());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(window.displayControls().first()->findChildren<QSizeGrip *>().size(), 4);
+        } else {
+            QCOMPARE(asked(prompter), (QStringList{"getText: Enter Password / Password:",
+                                                   "critical: Password error / Wrong password"}));
+            QVERIFY(lines.contains("(2-2) Wrong password to unlock display"));
+            QVERIFY(lines.contains("(3-3) Display locked"));
+            QVERIFY(!window.acceptDrops());
+        }
+    }
+
+    // Passwords outside Latin-1 are told apart; one whose digest text would
+    // be empty is refused and the old one kept.
+    void passwordDigests()
+    {
+        QVERIFY(YAppSettings::digestText(QString::fromUtf8("пароль"))
+                != YAppSettings::digestText(QString::fromUtf8("парол?")));
+        QVERIFY(YAppSettings::digestText(QString::fromUtf8("пароль"))
+                != YAppSettings::digestText(QString::fromUtf8("ключ")));
+        // Latin-1 text is hashed as its Latin-1 bytes.
+        QCOMPARE(YAppSettings::digestText(QString::fromLatin1("\xe9t\xe9")),
+                 QString::fromLatin1(QCryptographicHash::hash("\xe9t\xe9", QCryptographicHash::Md5)).section(QChar(0), 0, 0));
+        // Find a password whose digest starts with a zero byte.
+        QString empty;
+        for (int i = 0; empty.isEmpty(); ++i) {
+            if (YAppSettings::digestText(QString::number(i)).isEmpty())
+                empty = QString::number(i);
+        }
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settingsFor(QString()));
+        YSetupValues values = valuesOf(window);
+        values.password = empty;
+        window.applySetup(values);
+        QCOMPARE(window.values().passwordDigest, YAppSettings::digestText("lomb47"));
+        QCOMPARE(asked(prompter).size(), 1);
+        values.password = "new one";
+        window.applySetup(values);
+        QCOMPARE(window.values().passwordDigest, YAppSettings::digestText("new one"));
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("logLines");
+        QTest::addColumn<QStringList>("boxes");
+        const QString missing = path("nowhere/layout.ydcf");
+        QTest::newRow("missing folder")
+            << missing
+            << QStringList{"(5-1) Cannot save config: folder \"" + path("nowhere") + "\" does not exist or is read only"}
+            << QStringList{"critical: Invalid folder / The folder \"" + path("nowhere")
+                               + "\" does not exist or is not writable",
+                           "exec: Select configuration file / ", "critical: No file / No file selected"};
+        QTest::newRow("read-only folder")
+            << path("readonly/layout.ydcf")
+            << QStringList{"(5-1) Cannot save config: folder \"" + path("readonly") + "\" does not exist or is read only"}
+            << QStringList{"critical: Invalid folder / The folder \"" + path("readonly")
+                               + "\" does not exist or is not writable",
+                           "exec: Select configuration file / ", "critical: No file / No file selected"};
+        QTest::newRow("directory") << path("folder") << QStringList()
+                                   << QStringList{"exec: Select configuration file / ", "critical: No file / No file selected"};
+        QTest::newRow("cancelled dialog") << QString() << QStringList()
+                                          << QStringList{"exec: Select configuration file / ", "critical: No file / No file selected"};
+        const QString tooLong = path(QString(300, 'n') + ".ydcf");
+        QTest::newRow("write error") << tooLong << QStringList{"(5-1) Error saving configuration: "}
+                                     << QStringList{"critical: Error / Error saving configuration:\n"};
+    }
+
+    void saveFailures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, logLines);
+        QFETCH(QStringList, boxes);
+        QDir(m_dir.path()).mkpath("folder");
+        QDir(m_dir.path()).mkpath("readonly");
+        QFile::setPermissions(path("readonly"), QFile::ReadOwner | QFile::ExeOwner);
+        if (QString(QTest::currentDataTag()) == "read-only folder" && QFileInfo(path("readonly")).isWritable())
+            QSKIP("a read-only folder is writable for this user");
+
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        QString dialogFolder;
+        prompter.onExec = [&](QDialog *dialog) {
+            if (auto *files = qobject_cast<QFileDialog *>(dialog))
+                dialogFolder = files->directory().absolutePath();
+            return int(QDialog::Rejected);
+        };
+        YMainWindow window(nullptr, Flags, settingsFor(QString()));
+        YSetupValues values = valuesOf(window);
+        values.configFile = file;
+        window.applySetup(values);
+        prompter.textAnswers << qMakePair(QString("Text"), true);
+        window.addControl();
+        QCOMPARE(window.displayControls().size(), 1);
+        QVERIFY(window.isModified());
+        log.take();
+        prompter.calls.clear();
+
+        window.saveConfig();
+        QStringList lines = log.take().filter("sav");
+        for (QString &line : lines)
+            line = line.left(logLines.value(lines.indexOf(line)).size());
+        QCOMPARE(lines, logLines);
+        QStringList seen = asked(prompter);
+        for (int i = 0; i < seen.size(); ++i)
+            seen[i] = seen[i].left(boxes.value(i).size());
+        QCOMPARE(seen, boxes);
+        QVERIFY(window.isModified());
+        if (QString(QTest::currentDataTag()) == "directory")
+            QCOMPARE(dialogFolder, path("folder"));
+        if (QString(QTest::currentDataTag()) == "missing folder")
+            QCOMPARE(dialogFolder, path("nowhere").section('/', 0, -2));
+    }
+
+    // The saved name gets the extension unless it ends with it exactly; an
+    // existing file of the extended name is only replaced when the user says so.
+    void saveAsNewFile()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        QString chosen = path("show.YDCF");
+        prompter.onExec = [&](QDialog *dialog) {
+            static_cast<QFileDialog *>(dialog)->selectFile(chosen);
+            return int(QDialog::Accepted);
+        };
+        QSettings *settings = settingsFor(QString());
+        YMainWindow window(nullptr, Flags, settings);
+        prompter.textAnswers << qMakePair(QString("Text"), true);
+        window.addControl();
+        window.saveConfig();
+        QCOMPARE(window.configFile(), path("show.YDCF.ydcf"));
+        QVERIFY(QFile::exists(path("show.YDCF.ydcf")));
+        QVERIFY(!window.isModified());
+        QCOMPARE(settings->value("Global/ConfigFile").toString(), path("show.YDCF.ydcf"));
+
+        YMainWindow other(nullptr, Flags, settingsFor(QString()));
+        prompter.calls.clear();
+        prompter.textAnswers << qMakePair(QString("Text"), true);
+        other.addControl();
+        prompter.buttonAnswers << QMessageBox::No;
+        other.saveConfig();
+        QVERIFY(other.isModified());
+        QCOMPARE(asked(prompter).last().left(24), QString("question: Replace file /"));
+    }
+
+    // A change in a second control is saved even when the first control
+    // reported a change already.
+    void nothingEditedIsLost()
+    {
+        writeLayout("lost.ydcf");
+        YScriptedPrompter prompter;
+        YScriptedDialogs dialogs;
+        dialogs.text = [](YTextConfig &text) {
+            text.setText("EDITED");
+            return true;
+        };
+        dialogs.background = [](YBackgroundConfig &background) {
+            background.setColor(QColor(1, 2, 3));
+            return true;
+        };
+        {
+            YMainWindow window(nullptr, Flags, settingsFor(path("lost.ydcf")));
+            prompter.textAnswers << qMakePair(QString("lomb47"), true);
+            window.lockAction()->trigger();
+            QVERIFY(!window.isLocked());
+            window.changeBackground();
+            auto *text = qobject_cast<YTextControl *>(control(window, "Second")->stateControl("Words"));
+            QVERIFY(text);
+            text->changeText(text->stateConfig().text(), false);
+            window.lockAction()->trigger();
+            QVERIFY(window.isLocked());
+        }
+        YMainWindow reloaded(nullptr, Flags, settingsFor(path("lost.ydcf")));
+        QCOMPARE(reloaded.config().background().color(), QColor(1, 2, 3));
+        YDisplayControl *second = control(reloaded, "Second");
+        QVERIFY(second);
+        QCOMPARE(second->config().state(0).text().text(), QString("EDITED"));
+    }
+
+    void menus()
+    {
+        writeLayout("menu.ydcf");
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settingsFor(path("menu.ydcf")));
+        std::unique_ptr<QWidget> menu(window.buildStickyMenu());
+        QCOMPARE(menuTexts(qobject_cast<QMenu *>(menu.get())),
+                 (QStringList{"&Unlock layout", "-", "&About", "A&bout QT", "&Quit"}));
+        prompter.textAnswers << qMakePair(QString("lomb47"), true);
+        window.lockAction()->trigger();
+        menu.reset(window.buildStickyMenu());
+        const QStringList rest{"&Add new control", "Change &background", "-", "&New configuration",
+                               "&Open other configuration", "&Setup", "&About", "A&bout QT", "&Quit"};
+        QCOMPARE(menuTexts(qobject_cast<QMenu *>(menu.get())), QStringList{"&Lock layout"} + rest);
+        control(window, "First")->move(20, 20);
+        menu.reset(window.buildStickyMenu());
+        QCOMPARE(menuTexts(qobject_cast<QMenu *>(menu.get())), QStringList{"&Lock && save layout"} + rest);
+        menu.reset();
+
+        // With sticky menus the menu lives in a tool window, and the control's
+        // context menu puts its own items in front.
+        YSetupValues values = valuesOf(window);
+        values.stickyMenus = true;
+        window.applySetup(values);
+        control(window, "Second")->customContextMenu(QPoint(5, 5));
+        const YStickyMenu *sticky = window.stickyMenu();
+        QVERIFY(sticky);
+        QCOMPARE(sticky->windowTitle(), QString("Sticky Menu"));
+        QStringList texts = menuTexts(sticky->menu());
+        QCOMPARE(texts.mid(0, 10), (QStringList{"Second", "Rename control", "Delete control", "Z-Order", "-",
+                                                "Add new state", "Set current state", "Set default state",
+                                                "Edit states", "-"}));
+        QCOMPARE(texts.at(10), QString("&Lock && save layout"));
+        window.lockAction()->trigger();
+        QVERIFY(!window.stickyMenu());
+    }
+
+    void renameAndDelete()
+    {
+        writeLayout("names.ydcf");
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settingsFor(path("names.ydcf")));
+        prompter.textAnswers << qMakePair(QString("lomb47"), true);
+        window.lockAction()->trigger();
+        YDisplayControl *second = control(window, "Second");
+        prompter.calls.clear();
+        log.take();
+
+        for (const QString &bad : {QString("First"), QString()}) {
+            prompter.textAnswers << qMakePair(bad, true);
+            window.renameControl(second);
+        }
+        QCOMPARE(asked(prompter).filter("critical").size(), 2);
+        QCOMPARE(log.take("Cannot rename").size(), 2);
+        QCOMPARE(second->config().name(), QString("Second"));
+        QVERIFY(!window.isModified());
+        prompter.textAnswers << qMakePair(QString("Second"), true);
+        window.renameControl(second);
+        QVERIFY(!window.isModified());
+        prompter.textAnswers << qMakePair(QString("Renamed"), true);
+        window.renameControl(second);
+        QCOMPARE(second->config().name(), QString("Renamed"));
+        QVERIFY(window.isModified());
+
+        // States: a duplicate name is refused; deleting the default state
+        // moves the default; the last state stays.
+        prompter.calls.clear();
+        prompter.textAnswers << qMakePair(QString("Other"), true);
+        second->renameState("Words");
+        QCOMPARE(asked(prompter).last(), QString("critical: Invalid name / The name must be unique and not empty"));
+        prompter.textAnswers << qMakePair(QString("Letters"), true);
+        second->renameState("Words");
+        QCOMPARE(second->currentState(), QString("Letters"));
+        QCOMPARE(second->config().defaultState(), QString("Letters"));
+        prompter.buttonAnswers << QMessageBox::Yes;
+        second->deleteState("Letters");
+        QCOMPARE(second->currentState(), QString("Other"));
+        QCOMPARE(second->config().defaultState(), QString("Other"));
+        prompter.calls.clear();
+        prompter.buttonAnswers << QMessageBox::Yes;
+        second->deleteState("Other");
+        QCOMPARE(second->config().stateCount(), 1);
+        QCOMPARE(prompter.calls.size(), 0);
+
+        prompter.buttonAnswers << QMessageBox::Yes;
+        second->deleteSelf();
+        QCOMPARE(window.displayControls().size(), 1);
+        QCOMPARE(window.config().indexOfWidget("Renamed"), -1);
+        QCOMPARE(log.take("Delete widget"), QStringList{"(2-3) Delete widget \"Renamed\""});
+    }
+
+    void addStatesAndRestack()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settingsFor(QString()));
+        prompter.textAnswers << qMakePair(QString("Text"), false);
+        window.addControl();
+        QCOMPARE(window.displayControls().size(), 0);
+        QTest::qWait(0);
+        prompter.textAnswers << qMakePair(QString("Text"), true) << qMakePair(QString("Video"), true)
+                             << qMakePair(QString("Text"), true) << qMakePair(QString("Video"), true);
+        window.addControl();
+        window.addControl();
+        QCOMPARE(window.displayControls().size(), 2);
+        YDisplayControl *low = window.displayControls().at(0);
+        YDisplayControl *high = window.displayControls().at(1);
+        QCOMPARE(low->config().defaultState(), QString("New state"));
+        QVERIFY(low->addNewState());
+        QCOMPARE(low->config().stateCount(), 2);
+        QCOMPARE(low->config().defaultState(), QString("New state"));
+        QCOMPARE(low->currentState(), QString("New state #1"));
+        QVERIFY(high->addNewState());
+        QCOMPARE(asked(prompter).filter("information").size(), 1);
+
+        window.resetModified();
+        log.take();
+        high->raiseOne();
+        QVERIFY(!window.isModified());
+        low->raiseOne();
+        QCOMPARE(window.displayControls().last(), low);
+        QVERIFY(window.isModified());
+        const QStringList lines = log.take("Widget Stack");
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines.at(2).contains("_ Widget Stack before _"));
+    }
+};
+
+QTEST_MAIN(TstEditing)
+#include "tst_editing.moc"
