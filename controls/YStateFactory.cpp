@@ -5,6 +5,7 @@
 #include "YDigitalClockControl.h"
 #include "YHoleControl.h"
 #include "YTimerControl.h"
+#include "YVUMeterControl.h"
 #include "YVideoControl.h"
 
 // The first test that holds decides the kind: timer, clock, VU meter,
@@ -21,7 +22,7 @@ YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &default
     if (state.hasClock())
         return new YAnalogClockControl(defaultBackground, state, parent);
     if (state.hasVUMeter())
-        return new YVirtualControl(defaultBackground, state, parent);
+        return new YVUMeterControl(defaultBackground, state, parent);
     if (state.hasBlinker())
         return new YBlinkerControl(state, parent);
     if (state.hasHole())

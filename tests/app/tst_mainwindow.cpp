@@ -183,7 +183,7 @@ private slots:
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint,
                            settingsFor(QStringLiteral(YD_EXAMPLE_LAYOUT)));
         QCOMPARE(asked(prompter), QStringList());
-        QCOMPARE(window.displayControls().size(), 7);
+        QCOMPARE(window.displayControls().size(), 8);
         QVERIFY(window.isLocked());
         QCOMPARE(log.take("internal error"), QStringList());
     }

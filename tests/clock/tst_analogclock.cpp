@@ -3,6 +3,7 @@
 #include "YFakeStateHost.h"
 #include "YFakeTimeSource.h"
 #include "YLogCapture.h"
+#include "YPaintCounter.h"
 #include "YScriptedDialogs.h"
 
 #include <QAction>
@@ -168,24 +169,6 @@ void TestAnalogClock::faceAtInstants()
     QCOMPARE(ofPart(records, YPartConfig::Dial).value(0).rect, QRectF(0, 0, 400, 400));
 }
 
-namespace {
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
-
 void TestAnalogClock::repaintsOncePerSecond()
 {
     m_time->setNow(at(QTime(10, 0, 0, 50)));
@@ -195,7 +178,7 @@ void TestAnalogClock::repaintsOncePerSecond()
     clock->setActive(true, true);
     clock->clockTick();
     QCoreApplication::processEvents();
-    PaintCounter counter;
+    YPaintCounter counter;
     clock->installEventFilter(&counter);
 
     // 3 simulated seconds of 100 ms ticks repaint exactly 3 times.
@@ -204,7 +187,7 @@ void TestAnalogClock::repaintsOncePerSecond()
         clock->clockTick();
         QCoreApplication::processEvents();
     }
-    QCOMPARE(counter.paints, 3);
+    QCOMPARE(counter.count, 3);
 }
 
 void TestAnalogClock::tickerRunsOnlyWhileShown()
@@ -212,25 +195,25 @@ void TestAnalogClock::tickerRunsOnlyWhileShown()
     YAnalogClockControl *clock = makeClock(YClockConfig::Gorgy);
     m_host->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_host));
-    PaintCounter counter;
+    YPaintCounter counter;
     clock->installEventFilter(&counter);
     clock->setActive(true, true);
-    QTRY_VERIFY(counter.paints > 0);
+    QTRY_VERIFY(counter.count > 0);
 
     // The clock's own 100 ms timer notices the next second.
-    counter.paints = 0;
+    counter.count = 0;
     m_time->advance(1000);
-    QTRY_COMPARE(counter.paints, 1);
+    QTRY_COMPARE(counter.count, 1);
 
     // Hidden, it neither ticks nor paints; shown again it ticks at once.
     clock->setActive(false, false);
-    counter.paints = 0;
+    counter.count = 0;
     m_time->advance(1000);
     QTest::qWait(250);
-    QCOMPARE(counter.paints, 0);
+    QCOMPARE(counter.count, 0);
     clock->setActive(true, false);
     m_time->advance(1000);
-    QTRY_VERIFY(counter.paints > 0);
+    QTRY_VERIFY(counter.count > 0);
 }
 
 void TestAnalogClock::offsetFileFollowsItsChanges()

@@ -112,7 +112,7 @@ void TestStateKinds::factory_data()
     QTest::newRow("video") << int(Video) << "YVideoControl";
     QTest::newRow("clock before blinker") << int(Clock | Blinker) << "YDigitalClockControl";
     QTest::newRow("timer before hole") << int(Timer | Hole) << "YTimerControl";
-    QTest::newRow("VU meter before blinker") << int(VUMeter | Blinker) << "YVirtualControl";
+    QTest::newRow("VU meter before blinker") << int(VUMeter | Blinker) << "YVUMeterControl";
 }
 
 void TestStateKinds::factory()

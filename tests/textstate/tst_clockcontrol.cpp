@@ -2,6 +2,7 @@
 #include "YDigitalClockControl.h"
 #include "YFakeTimeSource.h"
 #include "YLogCapture.h"
+#include "YPaintCounter.h"
 #include "YScriptedDialogs.h"
 #include "YTimerControl.h"
 
@@ -23,21 +24,6 @@ YStateConfig clockState(const QString &format)
     state.text().setText(format);
     return state;
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -149,7 +135,7 @@ void TestClockControl::repaintsOnlyWhenTheTextChanges()
 {
     YDigitalClockControl *clock = make(clockState(QStringLiteral("hh:mm:ss")));
     clock->setActive(true, true);
-    PaintCounter paints;
+    YPaintCounter paints;
     clock->installEventFilter(&paints);
     // Let the first showing settle (the scene reports its changes later).
     QTest::qWait(50);
