@@ -111,7 +111,7 @@ void YMainWindow::saveConfig()
     m_config.clearWidgets();
     for (YDisplayControl *control : displayControls()) {
         control->resetModified();
-        m_config.setWidget(control->config());
+        m_config.appendWidget(control->config());
     }
 
     YConfigHandler handler(m_config);

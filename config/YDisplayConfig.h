@@ -32,6 +32,7 @@ public:
     const YWidgetConfig &widget(int index) const { return m_widgets.at(index); }
     YWidgetConfig &widgetByName(const QString &name) { return m_widgets.byName(name); }
     int setWidget(const YWidgetConfig &config) { return m_widgets.set(config); }
+    int appendWidget(const YWidgetConfig &config) { return m_widgets.append(config); }
     bool removeWidget(int index) { return m_widgets.remove(index); }
     void clearWidgets() { m_widgets.clear(); }
     void clear();

@@ -50,6 +50,12 @@ public:
             *m_items[size_t(index)] = value;
             return index;
         }
+        return append(value);
+    }
+
+    // Appends a copy whatever its name; returns its index.
+    int append(const T &value)
+    {
         m_items.push_back(std::make_unique<T>(value));
         return count() - 1;
     }

@@ -360,6 +360,37 @@ private slots:
         QCOMPARE(second->config().state(0).text().text(), QString("EDITED"));
     }
 
+    void savingKeepsControlsOfTheSameName()
+    {
+        QByteArray twins(TwoControls);
+        twins.replace("name=\"Second\"", "name=\"First\"");
+        QFile file(path("twins.ydcf"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(twins);
+        file.close();
+        YScriptedPrompter prompter;
+        YScriptedDialogs dialogs;
+        dialogs.background = [](YBackgroundConfig &background) {
+            background.setColor(QColor(1, 2, 3));
+            return true;
+        };
+        {
+            YMainWindow window(nullptr, Flags, settingsFor(path("twins.ydcf")));
+            prompter.textAnswers << qMakePair(QString("lomb47"), true);
+            window.lockAction()->trigger();
+            QVERIFY(!window.isLocked());
+            window.changeBackground();
+            window.lockAction()->trigger();
+            QVERIFY(window.isLocked());
+        }
+        YMainWindow reloaded(nullptr, Flags, settingsFor(path("twins.ydcf")));
+        QCOMPARE(reloaded.config().background().color(), QColor(1, 2, 3));
+        QCOMPARE(reloaded.config().widgetCount(), 2);
+        QCOMPARE(reloaded.config().widget(0).geometry().left(), 10);
+        QCOMPARE(reloaded.config().widget(1).geometry().left(), 300);
+        QCOMPARE(reloaded.config().widget(1).state(1).name(), QString("Other"));
+    }
+
     void menus()
     {
         writeLayout("menu.ydcf");
