@@ -10,6 +10,7 @@
 #include "YTextSelectDialog.h"
 #include "YTriggerConfig.h"
 #include "YTriggerSelectDialog.h"
+#include "YVUSelectDialog.h"
 #include "YVideoSelectDialog.h"
 #include "YVirtualControl.h"
 
@@ -88,4 +89,9 @@ bool YSelectDialogs::editClock(YClockConfig &clock, const YWidgetConfig &control
         return false;
     clock = dialog.config();
     return true;
+}
+
+bool YSelectDialogs::editVUMeter(YVUMeterConfig &vuMeter, QWidget *parent)
+{
+    return edit<YVUSelectDialog>(vuMeter, parent);
 }

@@ -19,6 +19,7 @@ public:
     bool editBlinker(YBlinkerConfig &blinker, const QStringList &states, QWidget *parent) override;
     bool editClock(YClockConfig &clock, const YWidgetConfig &control, const YStateConfig &state,
                    QWidget *parent) override;
+    bool editVUMeter(YVUMeterConfig &vuMeter, QWidget *parent) override;
 };
 
 #endif // YSELECTDIALOGS_H
