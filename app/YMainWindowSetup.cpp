@@ -3,17 +3,45 @@
 #include "GLog.h"
 #include "YDMReceiver.h"
 #include "YPrompter.h"
+#include "YSetupDialog.h"
 #include "YSetupValues.h"
 #include "YWindowBracket.h"
 
 #include <QAction>
 #include <QSettings>
 
-// The setup dialog is not part of the program yet: the action asks nothing
-// and changes nothing until it is.
 void YMainWindow::setup()
 {
     YWindowBracket bracket(this);
+    QList<int> ports;
+    for (quint16 port : qAsConst(m_values.remotePorts))
+        ports << port;
+    YSetupDialog dialog(m_configFile, m_values.stickSize, m_values.stickyMenus, m_values.listen, m_values.listenPort,
+                        m_values.connectRemote, m_values.remoteAddresses, ports, m_values.stayOnTop, m_values.desktop,
+                        m_values.autoStart, m_values.scrolling, this);
+    if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)
+        return;
+    // The other settings are still taken when the log refuses its own.
+    if (!dialog.applyLogging())
+        GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("The log settings could not be applied"));
+
+    YSetupValues values;
+    values.autoStart = dialog.autoStart();
+    values.password = dialog.password();
+    values.configFile = dialog.configFile();
+    values.stickSize = dialog.stickSize();
+    values.stickyMenus = dialog.stickyMenus();
+    values.stayOnTop = dialog.stayOnTop();
+    values.display = dialog.display();
+    values.scrolling = dialog.scrolling();
+    values.listen = dialog.listen();
+    values.listenPort = quint16(dialog.listenPort());
+    values.connectRemote = dialog.connectRemote();
+    values.remoteAddresses = dialog.remoteAddresses();
+    const QList<int> chosenPorts = dialog.remotePorts();
+    for (int port : chosenPorts)
+        values.remotePorts << quint16(port);
+    applySetup(values);
 }
 
 void YMainWindow::applySetup(const YSetupValues &values)

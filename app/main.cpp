@@ -1,8 +1,10 @@
 #include "YApplication.h"
+#include "YDisplayControl.h"
 #include "YMainWindow.h"
 #include "YPrompter.h"
 #include "YQtVersion.h"
 #include "YSelectDialogs.h"
+#include "YStatePreview.h"
 
 #include <QMessageBox>
 
@@ -32,6 +34,10 @@ int main(int argc, char **argv)
         YApplication application(argc, argv);
         YSelectDialogs dialogs;
         YStateDialogs::setInstance(&dialogs);
+        YStatePreview::setMaker([](const YBackgroundConfig &defaultBackground, const YStateConfig &state,
+                                   QWidget *parent) -> YStateHost * {
+            return new YDisplayControl(defaultBackground, state, parent);
+        });
         auto *window = new YMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint, application.settings());
         application.setMainWindow(window);
         result = application.exec();

@@ -2,12 +2,15 @@
 
 #include "YBackgroundSelectDialog.h"
 #include "YBlinkSelectDialog.h"
+#include "YClockSelectDialog.h"
 #include "YDataSelectDialog.h"
 #include "YFontSelectDialog.h"
 #include "YPrompter.h"
+#include "YStateConfig.h"
 #include "YTextSelectDialog.h"
 #include "YTriggerConfig.h"
 #include "YTriggerSelectDialog.h"
+#include "YVUSelectDialog.h"
 #include "YVideoSelectDialog.h"
 #include "YVirtualControl.h"
 
@@ -73,4 +76,22 @@ bool YSelectDialogs::editVideo(YVideoConfig &video, QWidget *parent)
 bool YSelectDialogs::editBlinker(YBlinkerConfig &blinker, const QStringList &states, QWidget *parent)
 {
     return edit<YBlinkSelectDialog>(blinker, states, parent);
+}
+
+// The dialog edits the clock it is given, previewed in the state given.
+bool YSelectDialogs::editClock(YClockConfig &clock, const YWidgetConfig &control, const YStateConfig &state,
+                               QWidget *parent)
+{
+    YStateConfig previewed = state;
+    previewed.setClock(clock);
+    YClockSelectDialog dialog(control, previewed, parent);
+    if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)
+        return false;
+    clock = dialog.config();
+    return true;
+}
+
+bool YSelectDialogs::editVUMeter(YVUMeterConfig &vuMeter, QWidget *parent)
+{
+    return edit<YVUSelectDialog>(vuMeter, parent);
 }

@@ -17,6 +17,9 @@ public:
     bool editData(YDataConfig &data, QWidget *parent) override;
     bool editVideo(YVideoConfig &video, QWidget *parent) override;
     bool editBlinker(YBlinkerConfig &blinker, const QStringList &states, QWidget *parent) override;
+    bool editClock(YClockConfig &clock, const YWidgetConfig &control, const YStateConfig &state,
+                   QWidget *parent) override;
+    bool editVUMeter(YVUMeterConfig &vuMeter, QWidget *parent) override;
 };
 
 #endif // YSELECTDIALOGS_H

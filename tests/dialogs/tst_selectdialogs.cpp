@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -112,15 +113,19 @@ private slots:
         QCOMPARE(edited.border().color().rgb(), QColor(Qt::green).rgb());
     }
 
-    void dialogsNotBuiltYetReject()
+    void aRejectedVUMeterDialogChangesNothing()
     {
         YScriptedPrompter prompter;
+        prompter.onExec = [](QDialog *dialog) {
+            child<QRadioButton>(dialog, "radioButtonDisplayHorizontal")->click();
+            return int(QDialog::Rejected);
+        };
         YVUMeterConfig meter;
         const YVUMeterConfig before = meter;
         YSelectDialogs dialogs;
         QVERIFY(!dialogs.editVUMeter(meter, nullptr));
         QVERIFY(meter == before);
-        QVERIFY(prompter.calls.isEmpty());
+        QCOMPARE(prompter.calls.size(), 1);
     }
 
     // The preview writes into the opening state widget's own configuration

@@ -9,6 +9,9 @@
 #include "YTextControl.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QSettings>
@@ -184,6 +187,39 @@ private slots:
         values.password = "new one";
         window.applySetup(values);
         QCOMPARE(window.values().passwordDigest, YAppSettings::digestText("new one"));
+    }
+
+    // The setup dialog opens on the window's values; only an accepted dialog
+    // changes and stores them, the log settings included.
+    void setupDialogAppliesWhenAccepted()
+    {
+        QSettings *settings = settingsFor(QString());
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settings);
+        const quint32 level = GLog::level();
+        int opened = 0;
+        int shownStick = -1;
+        prompter.onExec = [&](QDialog *dialog) {
+            ++opened;
+            auto *stick = dialog->findChild<QSpinBox *>("spinBoxSticky");
+            shownStick = stick->value();
+            stick->setValue(17);
+            dialog->findChild<QLineEdit *>("lineEditAddress2")->setText("10.1.2.3");
+            dialog->findChild<QSpinBox *>("spinBoxConnectPort2")->setValue(4711);
+            dialog->findChild<QComboBox *>("comboBoxLevel")->setCurrentIndex(3);
+            return opened == 1 ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        };
+        window.setup();
+        QCOMPARE(shownStick, 5);
+        QCOMPARE(window.values().stickSize, 5);
+        QCOMPARE(GLog::level(), level);
+        window.setup();
+        QCOMPARE(window.values().stickSize, 17);
+        QCOMPARE(settings->value("Global/StickSize").toInt(), 17);
+        QCOMPARE(window.values().remoteAddresses, QStringList{"10.1.2.3"});
+        QCOMPARE(window.values().remotePorts, QList<quint16>{4711});
+        QCOMPARE(GLog::level(), quint32(0xFFFFFFFF));
+        GLog::setLevel(level);
     }
 
     void saveFailures_data()
