@@ -153,6 +153,39 @@ def expect_colour(screen, name, point, colour, timeout=10.0):
     wait_for("%s to show %s at %s" % (name, colour, point), check, timeout)
 
 
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+                             "-nolisten", "tcp", "-noreset"],
+                            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 15
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        number += os.read(read_end, 16)
+    os.close(read_end)
+    return xvfb, ":" + number.decode().strip()
+
+
+def display_env(work, display):
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
+               TMPDIR=work, HOME=work)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def end_all(processes, work):
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -175,22 +208,10 @@ def main():
         with open(settings, "w") as out:
             out.write("[Global]\nConfigFile=%s\n\n[YDM]\nListen=true\nListenPort=%d\n" % (layout, port))
 
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-                                 "-nolisten", "tcp", "-noreset"],
-                                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb, display = start_xvfb()
         processes.append(xvfb)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            number += os.read(read_end, 16)
-        os.close(read_end)
-        display = ":" + number.decode().strip()
 
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
-                   TMPDIR=work, HOME=work)
-        env.pop("WAYLAND_DISPLAY", None)
+        env = display_env(work, display)
         log = open(os.path.join(work, "display.out"), "w")
         app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
         processes.append(app)
@@ -251,15 +272,7 @@ def main():
             print(out.read()[-4000:])
         return 1
     finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        end_all(processes, work)
 
 
 if __name__ == "__main__":

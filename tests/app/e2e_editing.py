@@ -18,7 +18,8 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_display import SKIP, WIDTH, HEIGHT, Failure, Screen, expect_colour, wait_for  # noqa: E402
+from e2e_display import (SKIP, WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
+                         start_xvfb, wait_for)
 
 GREY, WHITE = (0x60, 0x60, 0x60), (0xff, 0xff, 0xff)
 
@@ -50,20 +51,6 @@ def large_layout(boxes, states):
     return "".join(parts)
 
 
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-                             "-nolisten", "tcp", "-noreset"],
-                            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        number += os.read(read_end, 16)
-    os.close(read_end)
-    return xvfb, ":" + number.decode().strip()
-
-
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -84,9 +71,7 @@ def main():
             out.write("[Global]\nConfigFile=%s\nStickSize=10\n" % layout)
         xvfb, display = start_xvfb()
         processes.append(xvfb)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
-                   TMPDIR=work, HOME=work)
-        env.pop("WAYLAND_DISPLAY", None)
+        env = display_env(work, display)
         log = open(os.path.join(work, "display.out"), "w")
         app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
         processes.append(app)
@@ -174,15 +159,7 @@ def main():
             print(out.read()[-4000:])
         return 1
     finally:
-        for process in reversed(processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        end_all(processes, work)
 
 
 if __name__ == "__main__":
