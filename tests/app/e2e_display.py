@@ -186,16 +186,22 @@ def end_all(processes, work):
     shutil.rmtree(work, ignore_errors=True)
 
 
-def main():
+def start_run(usage, prefix):
+    """The executable named on the command line and a fresh work folder, or the exit code when the run cannot
+    start (wrong arguments, or no Xvfb or xdotool to run on)."""
     if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    executable = os.path.abspath(sys.argv[1])
+        print(usage)
+        return None, None, 2
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("SKIP: Xvfb or xdotool is not installed")
-        return SKIP
+        return None, None, SKIP
+    return os.path.abspath(sys.argv[1]), tempfile.mkdtemp(prefix=prefix), None
 
-    work = tempfile.mkdtemp(prefix="yd-e2e-")
+
+def main():
+    executable, work, refusal = start_run(__doc__, "yd-e2e-")
+    if refusal is not None:
+        return refusal
     processes = []
     try:
         picture = os.path.join(work, "back.png")

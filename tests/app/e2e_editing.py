@@ -13,13 +13,12 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (SKIP, WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
-                         start_xvfb, wait_for)
+                         start_run, start_xvfb, wait_for)
 
 GREY, WHITE = (0x60, 0x60, 0x60), (0xff, 0xff, 0xff)
 
@@ -52,15 +51,9 @@ def large_layout(boxes, states):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    executable = os.path.abspath(sys.argv[1])
-    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
-        print("SKIP: Xvfb or xdotool is not installed")
-        return SKIP
-
-    work = tempfile.mkdtemp(prefix="yd-e2e-edit-")
+    executable, work, refusal = start_run(__doc__, "yd-e2e-edit-")
+    if refusal is not None:
+        return refusal
     processes = []
     try:
         layout = os.path.join(work, "layout.ydcf")
