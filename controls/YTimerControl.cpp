@@ -10,7 +10,7 @@
 namespace {
 
 // The running value at every paint; off unless switched on ("timer.debug=true").
-Q_LOGGING_CATEGORY(lcTimer, "timer", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTimer, "yemradisplay.timer", QtInfoMsg)
 
 } // namespace
 

@@ -168,8 +168,11 @@ def start_xvfb():
 
 
 def display_env(work, display):
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
-               TMPDIR=work, HOME=work)
+               XDG_RUNTIME_DIR=runtime, TMPDIR=work, HOME=work)
+    env.pop("QT_LOGGING_RULES", None)
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
@@ -270,6 +273,12 @@ def main():
             raise Failure("Ctrl+Q did not end the display")
         if app.returncode != 0:
             raise Failure("the display ended with %d" % app.returncode)
+        # A display that runs as a service writes nothing to its journal.
+        log.close()
+        with open(os.path.join(work, "display.out")) as out:
+            written = out.read()
+        if written:
+            raise Failure("the display wrote to stdout or stderr in normal operation:\n" + written[-2000:])
         print("PASS")
         return 0
     except Failure as failure:
