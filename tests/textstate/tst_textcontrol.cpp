@@ -1,5 +1,6 @@
 #include "TextStateFixture.h"
 #include "YLogCapture.h"
+#include "YPaintCounter.h"
 #include "YPerformanceSettings.h"
 #include "YScriptedDialogs.h"
 #include "YTextControl.h"
@@ -70,6 +71,25 @@ QVector<bool> redColumns(const QImage &image)
     return columns;
 }
 
+// The item's position at the last paint of the widget it filters.
+class PaintedPosition : public QObject
+{
+public:
+    explicit PaintedPosition(QGraphicsItem *item) : m_item(item) {}
+    QPointF position;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            position = m_item->pos();
+        return false;
+    }
+
+private:
+    QGraphicsItem *m_item;
+};
+
 } // namespace
 
 class TestTextControl : public QObject
@@ -87,6 +107,8 @@ private slots:
     void shorterTextIsPlacedAgain();
     void wideTextShowsItsEndDuringAPass();
     void updateIntervalFollowsTheSetting();
+    void framesPaintLittleInOnePass_data();
+    void framesPaintLittleInOnePass();
     void fetchedTextThroughTemplate();
     void unsetFontFieldsTakeTheDefault();
     void menuAndDialogs();
@@ -287,6 +309,56 @@ void TestTextControl::updateIntervalFollowsTheSetting()
     control->stateConfig().text().setText(QStringLiteral("Hello"));
     control->repaint();
     QCOMPARE(timeLineOf(control)->updateInterval(), 11);
+}
+
+// A frame of a scrolling text is painted in the event-loop pass of its time
+// line's tick; over an opaque background it leaves the translucent window
+// beneath unpainted, over a translucent one the window shows through.
+void TestTextControl::framesPaintLittleInOnePass_data()
+{
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("windowPainted");
+    QTest::newRow("opaque") << 255 << false;
+    QTest::newRow("translucent") << 128 << true;
+}
+
+void TestTextControl::framesPaintLittleInOnePass()
+{
+    QFETCH(int, alpha);
+    QFETCH(bool, windowPainted);
+    QWidget window;
+    window.setAttribute(Qt::WA_NoSystemBackground);
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.resize(300, 100);
+    YFakeStateHost host(YWidgetConfig(QStringLiteral("Control")), &window);
+    host.setGeometry(20, 20, 200, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    YStateConfig state = textState(QStringLiteral("Ticker"), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 50);
+    QColor colour(Qt::blue);
+    colour.setAlpha(alpha);
+    state.background().setColor(colour);
+    auto *control = new YTextControl(blackBackground(), defaultFont(), state, &host);
+    control->setGeometry(0, 0, 200, 50);
+    control->setActive(true, true);
+    QCoreApplication::processEvents();
+
+    YPaintCounter windowPaints;
+    window.installEventFilter(&windowPaints);
+    PaintedPosition painted(itemOf(control));
+    control->findChild<QGraphicsView *>()->viewport()->installEventFilter(&painted);
+    int ticks = 0;
+    int framesInTheirPass = 0;
+    // Connected after the state's own handling of the tick.
+    connect(timeLineOf(control), &QTimeLine::valueChanged, this, [&] {
+        ++ticks;
+        if (painted.position == itemOf(control)->pos())
+            ++framesInTheirPass;
+    });
+    QTRY_VERIFY(ticks >= 10);
+    QVERIFY2(framesInTheirPass >= ticks - 1, qPrintable(QStringLiteral("%1 of %2").arg(framesInTheirPass).arg(ticks)));
+    QCOMPARE(windowPaints.count > 0, windowPainted);
 }
 
 void TestTextControl::fetchedTextThroughTemplate()
