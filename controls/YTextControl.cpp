@@ -114,11 +114,13 @@ void YTextControl::changeEvent(QEvent *event)
     YVirtualControl::changeEvent(event);
 }
 
-// The palette carries the background colour. Over an opaque one, the frames
-// of a scrolling text repaint this state alone, not the window beneath it.
+// A background change comes with a new palette. Over an opaque background
+// colour, the frames of a scrolling text repaint this state alone, not the
+// window beneath it.
 void YTextControl::updateOpacity()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Window).alpha() == 255);
+    const QColor &colour = currentBackground().color();
+    setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid() && colour.alpha() == 255);
 }
 
 void YTextControl::paintState(QPainter *painter, QPaintEvent *event)

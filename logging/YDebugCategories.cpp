@@ -2,6 +2,7 @@
 
 Q_LOGGING_CATEGORY(ydmLog, "yemradisplay.ydm", QtInfoMsg)
 Q_LOGGING_CATEGORY(scrollingLog, "yemradisplay.scrolling", QtInfoMsg)
+Q_LOGGING_CATEGORY(timerLog, "yemradisplay.timer", QtInfoMsg)
 Q_LOGGING_CATEGORY(layoutLog, "yemradisplay.layout", QtInfoMsg)
 Q_LOGGING_CATEGORY(startupLog, "yemradisplay.startup", QtInfoMsg)
 Q_LOGGING_CATEGORY(windowLog, "yemradisplay.window", QtInfoMsg)

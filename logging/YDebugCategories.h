@@ -13,6 +13,8 @@
 Q_DECLARE_LOGGING_CATEGORY(ydmLog)
 // The update interval a scrolling text takes.
 Q_DECLARE_LOGGING_CATEGORY(scrollingLog)
+// A running timer's value at every paint.
+Q_DECLARE_LOGGING_CATEGORY(timerLog)
 // Skipped nodes and invalid values met while reading a layout.
 Q_DECLARE_LOGGING_CATEGORY(layoutLog)
 // Command-line options and settings stores that were ignored.
