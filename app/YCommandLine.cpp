@@ -1,5 +1,7 @@
 #include "YCommandLine.h"
 
+#include <QFile>
+
 namespace {
 bool isOption(const QString &argument, const char *name)
 {
@@ -60,4 +62,16 @@ YCommandLine::YCommandLine(const QStringList &arguments)
 void YCommandLine::ignoreOption(const QString &argument)
 {
     m_messages << QStringLiteral("Ignore unknown option: ") + argument;
+}
+
+bool YCommandLine::isLayoutFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray start = file.read(4096);
+    if (start.startsWith("\xEF\xBB\xBF"))
+        start.remove(0, 3);
+    const QByteArray text = start.trimmed();
+    return text.startsWith('<');
 }
