@@ -19,9 +19,9 @@ void YMainWindow::setup()
     QList<int> ports;
     for (quint16 port : qAsConst(m_values.remotePorts))
         ports << port;
-    YSetupDialog dialog(storedConfigFile(), m_values.stickSize, m_values.stickyMenus, m_values.listen, m_values.listenPort,
-                        m_values.connectRemote, m_values.remoteAddresses, ports, m_values.stayOnTop, m_values.desktop,
-                        m_values.autoStart, m_values.scrolling, this);
+    YSetupDialog dialog(storedConfigFile(), m_values.stickSize, m_values.stickyMenus, m_values.listen,
+                        m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses, ports,
+                        m_values.stayOnTop, m_values.desktop, m_values.autoStart, m_values.scrolling, this);
     if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)
         return;
     // The other settings are still taken when the log refuses its own.
