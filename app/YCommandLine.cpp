@@ -1,6 +1,7 @@
 #include "YCommandLine.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 bool isOption(const QString &argument, const char *name)
@@ -66,8 +67,9 @@ void YCommandLine::ignoreOption(const QString &argument)
 
 bool YCommandLine::isLayoutFile(const QString &path)
 {
+    // Only a plain file is read: a pipe could keep the start waiting.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     QByteArray start = file.read(4096);
     if (start.startsWith("\xEF\xBB\xBF"))
