@@ -67,34 +67,6 @@ YFontConfig font(int size = 40)
     return f;
 }
 
-// Shows the state made by make for the given time and returns the processor
-// seconds used per second of wall time.
-double measure(const std::function<YVirtualControl *()> &make, int seconds,
-               const std::function<void(YVirtualControl *)> &started = {})
-{
-    YVirtualControl *state = make();
-    state->setActive(true, true);
-    if (started)
-        started(state);
-    // Settle the first layout and paint before measuring.
-    QEventLoop settle;
-    QTimer::singleShot(500, &settle, &QEventLoop::quit);
-    settle.exec();
-
-    QElapsedTimer wall;
-    wall.start();
-    const double cpu0 = processCpuSeconds();
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double cpu = processCpuSeconds() - cpu0;
-    const double elapsed = wall.nsecsElapsed() / 1e9;
-    state->setActive(false, false);
-    delete state;
-    QCoreApplication::processEvents();
-    return cpu / elapsed;
-}
-
 // Processor seconds per second of wall time while the event loop runs,
 // after half a second to settle.
 double measureRunning(int seconds)
@@ -109,6 +81,22 @@ double measureRunning(int seconds)
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     return (processCpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+}
+
+// Shows the state made by make for the given time and returns the processor
+// seconds used per second of wall time.
+double measure(const std::function<YVirtualControl *()> &make, int seconds,
+               const std::function<void(YVirtualControl *)> &started = {})
+{
+    YVirtualControl *state = make();
+    state->setActive(true, true);
+    if (started)
+        started(state);
+    const double cpu = measureRunning(seconds);
+    state->setActive(false, false);
+    delete state;
+    QCoreApplication::processEvents();
+    return cpu;
 }
 
 // The example layout with only the named boxes (all when empty) and without
