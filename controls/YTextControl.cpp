@@ -61,7 +61,6 @@ YTextControl::YTextControl(const YBackgroundConfig &defaultBackground, const YFo
         QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
     });
 
-    updateOpacity();
     updateFont(true);
     setTextSources();
     updateText(true);
@@ -109,22 +108,6 @@ void YTextControl::resizeEvent(QResizeEvent *event)
 {
     updateLayout();
     YVirtualControl::resizeEvent(event);
-}
-
-void YTextControl::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        updateOpacity();
-    YVirtualControl::changeEvent(event);
-}
-
-// A background change comes with a new palette. Over an opaque background
-// colour, the frames of a scrolling text repaint this state alone, not the
-// window beneath it.
-void YTextControl::updateOpacity()
-{
-    const QColor &colour = currentBackground().color();
-    setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid() && colour.alpha() == 255);
 }
 
 void YTextControl::paintState(QPainter *painter, QPaintEvent *event)

@@ -69,7 +69,6 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
     const YTextConfig &textConfig() const { return m_textConfig; }
     // Copies the configuration and switches the watched text files to it.
@@ -86,7 +85,6 @@ protected:
     void setLogTextChanges(bool log) { m_logTextChanges = log; }
 
 private:
-    void updateOpacity();
     void setTextSources();
     void setTextFile(const QString &path);
     void setTextReference(const QString &path);

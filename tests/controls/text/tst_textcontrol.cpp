@@ -1,6 +1,5 @@
 #include "TextStateFixture.h"
 #include "YLogCapture.h"
-#include "YPaintCounter.h"
 #include "YPerformanceSettings.h"
 #include "YScriptedDialogs.h"
 #include "YTextControl.h"
@@ -108,8 +107,8 @@ private slots:
     void wideTextShowsItsEndDuringAPass();
     void updateIntervalFollowsTheSetting();
     void aNewFactorReachesRunningTexts();
-    void framesPaintLittleInOnePass_data();
-    void framesPaintLittleInOnePass();
+    void framesArePaintedInTheirPass();
+    void runningTextAdvancesAtItsSpeed();
     void fetchedTextThroughTemplate();
     void unsetFontFieldsTakeTheDefault();
     void menuAndDialogs();
@@ -333,20 +332,9 @@ void TestTextControl::aNewFactorReachesRunningTexts()
 }
 
 // A frame of a scrolling text is painted in the event-loop pass of its time
-// line's tick; over an opaque background it leaves the translucent window
-// beneath unpainted, over a translucent one the window shows through.
-void TestTextControl::framesPaintLittleInOnePass_data()
+// line's tick, in the translucent window of the display.
+void TestTextControl::framesArePaintedInTheirPass()
 {
-    QTest::addColumn<int>("alpha");
-    QTest::addColumn<bool>("windowPainted");
-    QTest::newRow("opaque") << 255 << false;
-    QTest::newRow("translucent") << 128 << true;
-}
-
-void TestTextControl::framesPaintLittleInOnePass()
-{
-    QFETCH(int, alpha);
-    QFETCH(bool, windowPainted);
     QWidget window;
     window.setAttribute(Qt::WA_NoSystemBackground);
     window.setAttribute(Qt::WA_TranslucentBackground);
@@ -357,16 +345,11 @@ void TestTextControl::framesPaintLittleInOnePass()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     YStateConfig state = textState(QStringLiteral("Ticker"), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 50);
-    QColor colour(Qt::blue);
-    colour.setAlpha(alpha);
-    state.background().setColor(colour);
     auto *control = new YTextControl(blackBackground(), defaultFont(), state, &host);
     control->setGeometry(0, 0, 200, 50);
     control->setActive(true, true);
     QCoreApplication::processEvents();
 
-    YPaintCounter windowPaints;
-    window.installEventFilter(&windowPaints);
     PaintedPosition painted(itemOf(control));
     control->findChild<QGraphicsView *>()->viewport()->installEventFilter(&painted);
     int ticks = 0;
@@ -379,7 +362,23 @@ void TestTextControl::framesPaintLittleInOnePass()
     });
     QTRY_VERIFY(ticks >= 10);
     QVERIFY2(framesInTheirPass >= ticks - 1, qPrintable(QStringLiteral("%1 of %2").arg(framesInTheirPass).arg(ticks)));
-    QCOMPARE(windowPaints.count > 0, windowPainted);
+}
+
+// While a text wider than the view moves in, the scene's rectangle grows at
+// every frame; the text goes on at its speed all the same.
+void TestTextControl::runningTextAdvancesAtItsSpeed()
+{
+    YTextControl *control = make(textState(QString(80, QLatin1Char('M')), Qt::AlignLeft | Qt::AlignTop,
+                                           YTextConfig::ScrollLeft, 200));
+    QGraphicsItem *item = itemOf(control);
+    QElapsedTimer clock;
+    clock.start();
+    const qreal start = item->pos().x();
+    QTest::qWait(600);
+    const qreal expected = 200.0 * clock.elapsed() / 1000;
+    const qreal moved = start - item->pos().x();
+    QVERIFY2(moved > expected * 0.7 && moved < expected * 1.3,
+             qPrintable(QStringLiteral("moved %1, expected about %2").arg(moved).arg(expected)));
 }
 
 void TestTextControl::fetchedTextThroughTemplate()
