@@ -6,8 +6,6 @@
 #include "YTextFormat.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QGraphicsItemAnimation>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -22,8 +20,6 @@ YTextControl::YTextControl(const YBackgroundConfig &defaultBackground, const YFo
       m_textConfig(state.text())
 {
     m_scene = new QGraphicsScene(this);
-    // One item that moves at every frame: an index would only be rebuilt.
-    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_item = m_scene->addText(QString());
     m_item->setPos(0, 0);
 
@@ -50,16 +46,6 @@ YTextControl::YTextControl(const YBackgroundConfig &defaultBackground, const YFo
     m_animation = new QGraphicsItemAnimation(this);
     m_animation->setItem(m_item);
     m_animation->setTimeLine(m_timeLine);
-    // The scene hands a moved item to the view on a later pass of the event
-    // loop, and the window's repaint waits for one more: a running scroll
-    // takes both at once, so that a frame is one pass. (A time set while the
-    // line stands, as in a paint, is left to the event loop.)
-    connect(m_timeLine, &QTimeLine::valueChanged, this, [this] {
-        if (m_timeLine->state() != QTimeLine::Running)
-            return;
-        QCoreApplication::sendPostedEvents(m_scene, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
-    });
 
     updateFont(true);
     setTextSources();

@@ -70,25 +70,6 @@ QVector<bool> redColumns(const QImage &image)
     return columns;
 }
 
-// The item's position at the last paint of the widget it filters.
-class PaintedPosition : public QObject
-{
-public:
-    explicit PaintedPosition(QGraphicsItem *item) : m_item(item) {}
-    QPointF position;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            position = m_item->pos();
-        return false;
-    }
-
-private:
-    QGraphicsItem *m_item;
-};
-
 } // namespace
 
 class TestTextControl : public QObject
@@ -107,7 +88,6 @@ private slots:
     void wideTextShowsItsEndDuringAPass();
     void updateIntervalFollowsTheSetting();
     void aNewFactorReachesRunningTexts();
-    void framesArePaintedInTheirPass();
     void runningTextAdvancesAtItsSpeed();
     void fetchedTextThroughTemplate();
     void unsetFontFieldsTakeTheDefault();
@@ -329,39 +309,6 @@ void TestTextControl::aNewFactorReachesRunningTexts()
     QVERIFY(qAbs(itemOf(control)->pos().x() - position.x()) <= 2);
     YPerformanceSettings::setScrollingFactor(1.0);
     QCOMPARE(line->updateInterval(), 41);
-}
-
-// A frame of a scrolling text is painted in the event-loop pass of its time
-// line's tick, in the translucent window of the display.
-void TestTextControl::framesArePaintedInTheirPass()
-{
-    QWidget window;
-    window.setAttribute(Qt::WA_NoSystemBackground);
-    window.setAttribute(Qt::WA_TranslucentBackground);
-    window.resize(300, 100);
-    YFakeStateHost host(YWidgetConfig(QStringLiteral("Control")), &window);
-    host.setGeometry(20, 20, 200, 50);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    YStateConfig state = textState(QStringLiteral("Ticker"), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 50);
-    auto *control = new YTextControl(blackBackground(), defaultFont(), state, &host);
-    control->setGeometry(0, 0, 200, 50);
-    control->setActive(true, true);
-    QCoreApplication::processEvents();
-
-    PaintedPosition painted(itemOf(control));
-    control->findChild<QGraphicsView *>()->viewport()->installEventFilter(&painted);
-    int ticks = 0;
-    int framesInTheirPass = 0;
-    // Connected after the state's own handling of the tick.
-    connect(timeLineOf(control), &QTimeLine::valueChanged, this, [&] {
-        ++ticks;
-        if (painted.position == itemOf(control)->pos())
-            ++framesInTheirPass;
-    });
-    QTRY_VERIFY(ticks >= 10);
-    QVERIFY2(framesInTheirPass >= ticks - 1, qPrintable(QStringLiteral("%1 of %2").arg(framesInTheirPass).arg(ticks)));
 }
 
 // While a text wider than the view moves in, the scene's rectangle grows at
