@@ -89,6 +89,9 @@ private:
     void addFixedLabels(ScaleMarks *marks, const ScaleAxis &axis) const;
     ScaleSpan labelSpan(const ScaleAxis &axis, double along, int flags, const QString &text) const;
     bool labelsTouch(const ScaleAxis &axis, const ScaleSpan &a, const ScaleSpan &b, int passes) const;
+    enum LabelChoice { Shown, NoRoom, HeldBack };
+    LabelChoice chooseLabel(const ScaleMarks &marks, const ScaleAxis &axis, double v, double f, double p, int passes,
+                            double *below) const;
     void addGraduation(ScaleMarks *marks, const ScaleAxis &axis, int passes) const;
     void drawMarks(QPainter *painter, const ScaleAxis &axis, const ScaleMarks &marks, int pass, int passes) const;
     // Whether the scale has ticks on its near (left channel) and far (right channel) edge.

@@ -17,7 +17,6 @@ bool isMultiple(double db, double step)
     return std::fabs(db - std::round(db / step) * step) <= 0.05;
 }
 
-// 0.1, 0.2, 0.5, 1, 2, 3, 6 dB, then doubling.
 double graduationStep(int index)
 {
     static const double steps[] = { 0.1, 0.2, 0.5, 1, 2, 3, 6 };
@@ -237,7 +236,7 @@ void YVUMeterControl::addFixedLabels(ScaleMarks *marks, const ScaleAxis &axis) c
 // axis: its width as aligned in the box on a horizontal meter, the box on a
 // vertical one.
 YVUMeterControl::ScaleSpan YVUMeterControl::labelSpan(const ScaleAxis &axis, double along, int flags,
-                                                 const QString &text) const
+                                                      const QString &text) const
 {
     if (axis.vertical)
         return { along, along + m_labelHeight };
@@ -255,38 +254,64 @@ YVUMeterControl::ScaleSpan YVUMeterControl::labelSpan(const ScaleAxis &axis, dou
 // Whether two labels are too close to read apart: they keep a blank between
 // them on a horizontal meter, a line on a vertical one, and the relief's
 // offset besides.
-bool YVUMeterControl::labelsTouch(const ScaleAxis &axis, const ScaleSpan &a, const ScaleSpan &b,
-                                  int passes) const
+bool YVUMeterControl::labelsTouch(const ScaleAxis &axis, const ScaleSpan &a, const ScaleSpan &b, int passes) const
 {
-    const double gap = passes + (axis.vertical ? m_labelHeight : QFontMetricsF(m_labelFont).horizontalAdvance(QLatin1Char(' ')));
+    const double blank = axis.vertical ? m_labelHeight : QFontMetricsF(m_labelFont).horizontalAdvance(QLatin1Char(' '));
+    const double gap = passes + blank;
     return a.to + gap > b.from && b.to + gap > a.from;
 }
 
+// Whether the graduation value v, of tick weight f at p, gets a label. It
+// gets none where its label would leave the meter or touch a label already
+// placed (NoRoom), nor where the graduation setting refuses it or its label
+// would touch that of the next more important value below it, at *below
+// (HeldBack): the half decibel below a tenth, the whole decibel below a
+// half, the multiple of 3 dB below a whole decibel. A multiple of 3 dB has
+// none, and *below is then taken as p - n - 1.
+YVUMeterControl::LabelChoice YVUMeterControl::chooseLabel(const ScaleMarks &marks, const ScaleAxis &axis, double v,
+                                                          double f, double p, int passes, double *below) const
+{
+    const double lx = axis.labelLength;
+    const double along = p - lx / 2 + 1;
+    if (m_labelPointSize <= 0.1 || along < axis.start || along + lx > axis.end + 1)
+        return NoRoom;
+    const ScaleSpan span = labelSpan(axis, along, m_labelAlignment, dbLabel(v));
+    for (const ScaleMarks::Label &label : marks.labels) {
+        if (labelsTouch(axis, span, label.span, passes))
+            return NoRoom;
+    }
+
+    const int graduation = stateConfig().vuMeter().graduation();
+    const bool allowed = graduation == 0 ? isMultiple(v, 0.5) : graduation < 0 || isMultiple(v, graduation);
+    if (f == 0.75 && isMultiple(v, 3)) {
+        *below = p - passes - 1;
+        return allowed ? Shown : HeldBack;
+    }
+    double important = std::floor(v / 3 + 0.1) * 3;
+    if (f == 0.3)
+        important = std::floor(2 * v) / 2;
+    else if (f == 0.5)
+        important = std::floor(v);
+    *below = axis.position(dbRatio(important));
+    const ScaleSpan other = labelSpan(axis, *below - lx / 2 + 1, m_labelAlignment, dbLabel(important));
+    return allowed && !labelsTouch(axis, span, other, passes) ? Shown : HeldBack;
+}
+
 // The graduation walks down from the max end in steps that grow while the
-// ticks crowd. A value gets a label when the label has room and would not
-// crowd the next more important value below it (a whole decibel for a half,
-// a multiple of 3 dB for a whole decibel); otherwise a tick alone.
+// ticks crowd (0.1, 0.2, 0.5, 1, 2, 3, 6 dB, then doubling), weighting each
+// tick as a tenth, a half or a whole decibel. A value has a label where
+// chooseLabel allows one, else a tick alone where it has room.
 void YVUMeterControl::addGraduation(ScaleMarks *marks, const ScaleAxis &axis, int passes) const
 {
     const YVUMeterConfig &meter = stateConfig().vuMeter();
     const double n = passes;
-    const double z = m_zeroPosition;
-    const double lx = axis.labelLength;
     const double tickGap = axis.vertical ? 3 : n + 1;
     const double minDb = meter.levelToScale(meter.min());
-    const int graduation = meter.graduation();
-    const auto pos = [&](double db) { return axis.position(dbRatio(db)); };
 
     int stepIndex = 0;
     double step = graduationStep(stepIndex);
     double lastTick = axis.maxEnd;
-    const auto tickOnly = [&](double p, double f, bool roomFromLast) {
-        if (roomFromLast)
-            marks->ticks.append({ p, f, false });
-        lastTick = p;
-    };
     for (double v = std::floor(10 * meter.levelToScale(meter.max()) - 1) / 10; v > minDb; v -= step) {
-        // The weight of a tick: a whole decibel, a half, or a tenth.
         double f = 0.3;
         if (std::fabs(v - std::round(v)) < 0.01) {
             v = std::round(v);
@@ -295,7 +320,7 @@ void YVUMeterControl::addGraduation(ScaleMarks *marks, const ScaleAxis &axis, in
             v = std::ceil(v + 0.1) - 0.5;
             f = 0.5;
         }
-        const double p = pos(v);
+        const double p = axis.position(dbRatio(v));
         const double room = axis.towardsMin(p, axis.minEnd);
         if (v < lowestGraduationDb || (axis.vertical ? room <= n + 1 : room < n + 1))
             break;
@@ -305,45 +330,24 @@ void YVUMeterControl::addGraduation(ScaleMarks *marks, const ScaleAxis &axis, in
             continue;
         }
         // The 0 dB mark has its tick already.
-        if (std::fabs(p - z) < n)
+        if (std::fabs(p - m_zeroPosition) < n)
             continue;
 
-        const double along = p - lx / 2 + 1;
-        const QString text = dbLabel(v);
-        const ScaleSpan span = labelSpan(axis, along, m_labelAlignment, text);
-        const auto touchesPlaced = [&] {
-            for (const ScaleMarks::Label &label : marks->labels) {
-                if (labelsTouch(axis, span, label.span, passes))
-                    return true;
-            }
-            return false;
-        };
-        if (m_labelPointSize <= 0.1 || along < axis.start || along + lx > axis.end + 1 || touchesPlaced()) {
-            tickOnly(p, f, axis.towardsMin(lastTick, p) >= tickGap);
+        double below = p;
+        const LabelChoice choice = chooseLabel(*marks, axis, v, f, p, passes, &below);
+        if (choice == Shown) {
+            const double along = p - axis.labelLength / 2 + 1;
+            const QString text = dbLabel(v);
+            marks->labels.append({ along, m_labelAlignment, text, labelSpan(axis, along, m_labelAlignment, text) });
+            marks->ticks.append({ p, f == 0.75 ? 1.0 : f, true });
+            lastTick = axis.vertical ? p + 1 : p - n + 1;
             continue;
         }
-        // The next more important value below: the half decibel below a
-        // tenth, the whole decibel below a half, the multiple of 3 dB below a
-        // whole decibel. A multiple of 3 dB has none.
-        const bool multipleOfThree = f == 0.75 && isMultiple(v, 3);
-        double below = v;
-        if (f == 0.3)
-            below = std::floor(2 * v) / 2;
-        else if (f == 0.5)
-            below = std::floor(v);
-        else if (!multipleOfThree)
-            below = std::floor(v / 3 + 0.1) * 3;
-        const double q = multipleOfThree ? p - n - 1 : pos(below);
-        const bool crowded = !multipleOfThree
-            && labelsTouch(axis, span, labelSpan(axis, q - lx / 2 + 1, m_labelAlignment, dbLabel(below)), passes);
-        const bool allowed = graduation == 0 ? isMultiple(v, 0.5) : graduation < 0 || isMultiple(v, graduation);
-        if (crowded || !allowed) {
-            tickOnly(p, f, axis.vertical ? axis.towardsMin(lastTick, p) >= tickGap : std::fabs(p - q) >= n + 1);
-            continue;
-        }
-        marks->labels.append({ along, m_labelAlignment, text, span });
-        marks->ticks.append({ p, f == 0.75 ? 1.0 : f, true });
-        lastTick = axis.vertical ? p + 1 : p - n + 1;
+        const bool roomForTick = choice == HeldBack && !axis.vertical ? std::fabs(p - below) >= n + 1
+                                                                       : axis.towardsMin(lastTick, p) >= tickGap;
+        if (roomForTick)
+            marks->ticks.append({ p, f, false });
+        lastTick = p;
     }
 }
 
