@@ -29,13 +29,15 @@ deps:
 	fi
 
 # Ninja when it is installed (deps installs it, so it is looked for only then); a build folder keeps the
-# generator it was made with.
+# generator it was made with. CMake runs again only for new flags: the build itself notices changed CMake files.
+CONFIGURED := $(BUILD_DIR)/configured-with
 configure: deps
-	@generator=$$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null); \
+	@if [ -f $(BUILD_DIR)/CMakeCache.txt ] && [ "$$(cat $(CONFIGURED) 2>/dev/null)" = "$(CMAKE_FLAGS)" ]; then exit 0; fi; \
+	generator=$$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null); \
 	if [ -z "$$generator" ]; then \
 	  if command -v ninja >/dev/null; then generator=Ninja; else generator="Unix Makefiles"; fi; \
 	fi; \
-	cmake -S . -B $(BUILD_DIR) -G "$$generator" $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -G "$$generator" $(CMAKE_FLAGS) && echo "$(CMAKE_FLAGS)" > $(CONFIGURED)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
