@@ -229,6 +229,25 @@ def end_all(processes, work):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def quit_display(app, env):
+    """Ctrl+Q ends the display, with success."""
+    subprocess.run(["xdotool", "key", "--delay", "20", "ctrl+q"], env=env, check=True, timeout=10)
+    try:
+        wait_process(app, 10)
+    except subprocess.TimeoutExpired:
+        raise Failure("Ctrl+Q did not end the display")
+    if app.returncode != 0:
+        raise Failure("the display ended with %d" % app.returncode)
+
+
+def failed(failure, work):
+    """Reports a failed run with the end of the display's output; gives the exit code."""
+    print("FAIL:", failure)
+    with open(os.path.join(work, "display.out")) as out:
+        print(out.read()[-4000:])
+    return 1
+
+
 def start_run(usage, prefix):
     """The executable named on the command line and a fresh work folder, or the exit code when the run cannot
     start (wrong arguments, or no Xvfb or xdotool to run on)."""
@@ -300,20 +319,11 @@ def main():
         write_atomically(picture, png(PICTURE_B))
         expect_colour(screen, "the replaced picture", (120, 250), PICTURE_B, 15)
 
-        subprocess.run(keys + ["ctrl+q"], env=env, check=True, timeout=10)
-        try:
-            wait_process(app, 10)
-        except subprocess.TimeoutExpired:
-            raise Failure("Ctrl+Q did not end the display")
-        if app.returncode != 0:
-            raise Failure("the display ended with %d" % app.returncode)
+        quit_display(app, env)
         print("PASS")
         return 0
     except Failure as failure:
-        print("FAIL:", failure)
-        with open(os.path.join(work, "display.out")) as out:
-            print(out.read()[-4000:])
-        return 1
+        return failed(failure, work)
     finally:
         end_all(processes, work)
 

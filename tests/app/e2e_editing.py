@@ -11,15 +11,14 @@ condition, with a deadline (see e2e_display.py)."""
 import os
 import random
 import re
-import shutil
 import subprocess
 import sys
 import time
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_display import (SKIP, WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
-                         start_run, start_xvfb, wait_for, wait_process)
+from e2e_display import (WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
+                         failed, start_run, start_xvfb, wait_for, wait_process)
 
 GREY, WHITE = (0x60, 0x60, 0x60), (0xff, 0xff, 0xff)
 
@@ -175,10 +174,7 @@ def main():
         print("PASS")
         return 0
     except (Failure, subprocess.SubprocessError, ElementTree.ParseError) as failure:
-        print("FAIL:", failure)
-        with open(os.path.join(work, "display.out")) as out:
-            print(out.read()[-4000:])
-        return 1
+        return failed(failure, work)
     finally:
         end_all(processes, work)
 

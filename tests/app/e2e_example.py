@@ -15,8 +15,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_display import (Failure, Screen, connect_peer, display_env, end_all, expect_colour, free_port,  # noqa: E402
-                         near, start_run, start_xvfb, wait_for, wait_process, ydm_output)
+from e2e_display import (Failure, Screen, connect_peer, display_env, end_all, expect_colour, failed,  # noqa: E402
+                         free_port, near, quit_display, start_run, start_xvfb, wait_for, ydm_output)
 
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "example.ydcf")
 WIDTH, HEIGHT = 1280, 720
@@ -219,20 +219,11 @@ def main():
                 raise Failure("YDM (%d, 0) changed the other channel's bar" % output)
 
         peer.close()
-        key("ctrl+q")
-        try:
-            wait_process(app, 10)
-        except subprocess.TimeoutExpired:
-            raise Failure("Ctrl+Q did not end the display")
-        if app.returncode != 0:
-            raise Failure("the display ended with %d" % app.returncode)
+        quit_display(app, env)
         print("PASS")
         return 0
     except (Failure, subprocess.SubprocessError) as failure:
-        print("FAIL:", failure)
-        with open(os.path.join(work, "display.out")) as out:
-            print(out.read()[-4000:])
-        return 1
+        return failed(failure, work)
     finally:
         end_all(processes, work)
 
