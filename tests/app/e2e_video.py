@@ -57,10 +57,13 @@ LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
 class Display:
     """One run of the display on its own virtual X server."""
 
-    def __init__(self, executable, work, clip, stay_on_top, extra_env):
+    def __init__(self, work, clip):
         self.work = work
         self.clip = clip
         self.processes = []
+
+    def start(self, executable, stay_on_top, extra_env):
+        work = self.work
         self.layout = os.path.join(work, "layout.ydcf")
         self.settings = os.path.join(work, "settings.ini")
         with open(self.settings, "w") as out:
@@ -204,11 +207,11 @@ def make_clip(path):
 def run_scenario(executable, work, clip, name, stay_on_top, steps, extra_env, frames):
     folder = os.path.join(work, name.replace(" ", "-").replace(",", ""))
     os.makedirs(folder)
-    display = None
+    display = Display(folder, clip)
     try:
         with open(os.path.join(folder, "layout.ydcf"), "w") as out:
             out.write(LAYOUT.format(clip=clip))
-        display = Display(executable, folder, clip, stay_on_top, extra_env)
+        display.start(executable, stay_on_top, extra_env)
         for step in [None] + steps:
             if step:
                 step(display)
@@ -225,8 +228,7 @@ def run_scenario(executable, work, clip, name, stay_on_top, steps, extra_env, fr
     except (Failure, subprocess.SubprocessError) as failure:
         raise Failure("%s: %s" % (name, failure))
     finally:
-        if display:
-            display.end()
+        display.end()
 
 
 def main():
