@@ -3,6 +3,8 @@
 #include "GLog.h"
 #include "YDMReceiver.h"
 #include "YDisplayControl.h"
+#include "YPerformanceSettings.h"
+#include "YRestartEntry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +38,9 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
     m_settings->endGroup();
     readSettings();
     m_configFile = m_values.configFile;
+    YPerformanceSettings::setScrollingFactor(m_values.scrolling);
+    if (m_values.autoStart == YRestartEntry::Always || m_values.autoStart == YRestartEntry::AlwaysToo)
+        applyAutoStart();
 
     startReceiver();
 
