@@ -18,7 +18,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (SKIP, WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
-                         start_run, start_xvfb, wait_for)
+                         passed, start_run, start_xvfb, wait_for)
 
 GREY, WHITE = (0x60, 0x60, 0x60), (0xff, 0xff, 0xff)
 
@@ -144,8 +144,7 @@ def main():
         count = len(ElementTree.parse(layout).getroot().findall("box"))
         if count not in (boxes, boxes + 1):
             raise Failure("the layout holds %d controls after the kill" % count)
-        print("PASS")
-        return 0
+        return passed(work)
     except (Failure, subprocess.SubprocessError, ElementTree.ParseError) as failure:
         print("FAIL:", failure)
         with open(os.path.join(work, "display.out")) as out:
