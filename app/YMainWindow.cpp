@@ -44,13 +44,19 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
 
     startReceiver();
 
-    GLog::log(CLog::Document, CLog::Info, QStringLiteral("Load configuration from %1").arg(m_configFile));
-    loadConfig(m_configFile, true);
-
+    // Before the layout, as a video makes the window native while it loads:
+    // the alpha channel that holes need is chosen when the X window is made,
+    // and a layout with controls starts locked, so it gets its stay-on-top
+    // hint now rather than by a change that re-creates the X window.
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
+    setStayOnTop(m_values.stayOnTop);
+
+    GLog::log(CLog::Document, CLog::Info, QStringLiteral("Load configuration from %1").arg(m_configFile));
+    loadConfig(m_configFile, true);
+
     m_palette = palette();
     m_pointerHiding = true;
 
@@ -65,6 +71,7 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
     } else {
         m_config.background().setColor(m_palette.color(QPalette::Window));
         m_lockAction->setChecked(false);
+        setStayOnTop(false);
         setPointerHiding(false);
         setAcceptDrops(true);
         GLog::log(CLog::Display, CLog::Info, QStringLiteral("Initial state: unlocked."));

@@ -143,6 +143,9 @@ private:
     void scaleBackground();
     void fetchBackgroundAgain(const QString &file);
     void showFullScreenOnScreen();
+    // Sets or clears the stay-on-top hint on the window it has, keeping its
+    // native windows; true when the hint changed.
+    bool setStayOnTop(bool on);
     // Gives a new control its first state when it has none, enters it in the
     // layout and shows it in edit mode; a control left without a state goes.
     void placeControl(YDisplayControl *control);

@@ -16,6 +16,21 @@
 #include <phonon/Path>
 #include <phonon/VideoWidget>
 
+namespace {
+// The backend either lets an X video sink draw into an overlay window or
+// paints the frames into the video widget; which one it takes otherwise
+// depends on the sinks installed. An overlay shows nothing inside a window
+// with an alpha channel, which the display has for its holes, so the frames
+// are painted. The backend reads the choice once, when it starts; a choice
+// already made in the environment is left as it is.
+void choosePaintedVideo()
+{
+    static const char mode[] = "PHONON_GST_VIDEOMODE";
+    if (!qEnvironmentVariableIsSet(mode))
+        qputenv(mode, "software");
+}
+}
+
 YVideoControl::YVideoControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
                              YStateHost *parent)
     : YVirtualControl(defaultBackground, state, parent)
@@ -113,6 +128,7 @@ void YVideoControl::startVideo()
     }
 
     m_playing = true;
+    choosePaintedVideo();
     m_videoWidget = new Phonon::VideoWidget(this);
     m_mediaObject = new Phonon::MediaObject(this);
     m_videoWidgets.insert(m_mediaObject, m_videoWidget);

@@ -128,6 +128,17 @@ class Screen:
         self.x.XDestroyImage(image)
         return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
 
+    def region(self, rect, step=3):
+        """Every step-th pixel of the rectangle (x, y, width, height), row by row, as raw values."""
+        px, py, width, height = rect
+        image = self.x.XGetImage(self.display, self.root, px, py, width, height, 0xFFFFFFFF, 2)
+        if not image:
+            return None
+        values = tuple(self.x.XGetPixel(image, column, row) & 0xFFFFFF
+                       for row in range(0, height, step) for column in range(0, width, step))
+        self.x.XDestroyImage(image)
+        return values
+
 
 def near(a, b, tolerance=6):
     return a is not None and all(abs(x - y) <= tolerance for x, y in zip(a, b))
@@ -226,7 +237,23 @@ def end_all(processes, work):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-    shutil.rmtree(work, ignore_errors=True)
+    if work:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def x_errors(work):
+    """The lines of the display's output in the work folder that report an X protocol error."""
+    with open(os.path.join(work, "display.out"), errors="replace") as out:
+        return [line.strip() for line in out if "XCB error" in line or "X Error" in line]
+
+
+def passed(work):
+    """Ends a run whose checks held; it still fails when the display met an X protocol error."""
+    errors = x_errors(work)
+    if errors:
+        raise Failure("the display met %d X protocol errors, the first: %s" % (len(errors), errors[0]))
+    print("PASS")
+    return 0
 
 
 def quit_display(app, env):
@@ -320,8 +347,7 @@ def main():
         expect_colour(screen, "the replaced picture", (120, 250), PICTURE_B, 15)
 
         quit_display(app, env)
-        print("PASS")
-        return 0
+        return passed(work)
     except Failure as failure:
         return failed(failure, work)
     finally:

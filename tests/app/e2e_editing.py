@@ -18,7 +18,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
-                         failed, start_run, start_xvfb, wait_for, wait_process)
+                         failed, passed, start_run, start_xvfb, wait_for, wait_process)
 
 GREY, WHITE = (0x60, 0x60, 0x60), (0xff, 0xff, 0xff)
 
@@ -94,8 +94,9 @@ def main():
 
         def unlock_and_add(x, y):
             """Unlocks with the default password and adds a Text control at (x, y), where the pointer is.
-            Once unlocked the display shows its window anew, and pointer moves and a shortcut that arrive
-            before that are lost: they are sent again, together, until the dialog the shortcut opens shows."""
+            Pointer moves and a shortcut that arrive while the display takes its window back from the
+            password dialog are lost: they are sent again, together, until the dialog the shortcut opens
+            shows."""
             xdotool("key", "ctrl+l")
             wait_window("Enter Password")
             xdotool("type", "--delay", "30", "lomb47")
@@ -171,8 +172,7 @@ def main():
         count = len(ElementTree.parse(layout).getroot().findall("box"))
         if count not in (boxes, boxes + 1):
             raise Failure("the layout holds %d controls after the kill" % count)
-        print("PASS")
-        return 0
+        return passed(work)
     except (Failure, subprocess.SubprocessError, ElementTree.ParseError) as failure:
         return failed(failure, work)
     finally:

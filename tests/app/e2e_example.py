@@ -8,7 +8,6 @@ layout is examples/example.ydcf beside this script's folder)
 Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is for a
 condition, with a deadline (see e2e_display.py)."""
 
-import ctypes
 import os
 import shutil
 import subprocess
@@ -16,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (Failure, Screen, connect_peer, display_env, end_all, expect_colour, failed,  # noqa: E402
-                         free_port, near, quit_display, start_run, start_xvfb, wait_for, ydm_output)
+                         free_port, near, passed, quit_display, start_run, start_xvfb, wait_for, ydm_output)
 
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "example.ydcf")
 WIDTH, HEIGHT = 1280, 720
@@ -35,32 +34,11 @@ CLOSED, HOLE_BORDER = (0x60, 0x60, 0x60), (0xff, 0xd0, 0x00)
 STILL, BLACK = (0x30, 0x30, 0x30), (0x00, 0x00, 0x00)
 
 
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
-class AreaScreen(Screen):
-    """Reads whole areas of the screen as well as pixels."""
-
-    def area(self, box):
-        """The pixels of a box as bytes, four to a pixel (blue, green, red, unused)."""
-        left, top, width, height = box
-        image = self.x.XGetImage(self.display, self.root, left, top, width, height, 0xFFFFFFFF, 2)  # ZPixmap
-        if not image:
-            return b""
-        header = XImage.from_address(image)
-        rows = [ctypes.string_at(header.data + row * header.bytes_per_line, width * 4) for row in range(height)]
-        self.x.XDestroyImage(image)
-        return b"".join(rows)
-
-    def share(self, box, test):
-        """The share of the box's pixels whose colour (red, green, blue) passes the test."""
-        data = self.area(box)
-        pixels = [(data[i + 2], data[i + 1], data[i]) for i in range(0, len(data), 4)]
-        return sum(1 for pixel in pixels if test(pixel)) / max(1, len(pixels))
+def share(screen, box, test):
+    """The share of the box's pixels (every third one) whose colour (red, green, blue) passes the test."""
+    values = screen.region(box) or ()
+    return sum(1 for value in values if test(((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF))) / max(
+        1, len(values))
 
 
 def half(box, lower):
@@ -102,7 +80,7 @@ def main():
         log = open(os.path.join(work, "display.out"), "w")
         app = subprocess.Popen([executable, settings], env=env, cwd=work, stdout=log, stderr=subprocess.STDOUT)
         processes.append(app)
-        screen = AreaScreen(display)
+        screen = Screen(display)
         expect_colour(screen, "the signal's default state", inside(SIGNAL), OFF_AIR, 20)
         peer = connect_peer(port)
 
@@ -126,13 +104,13 @@ def main():
         def changes(box, since):
             """Waits until the box differs from what it showed before, and gives what it shows now."""
             def check():
-                now = screen.area(box)
-                return now != since, len(now)
+                now = screen.region(box)
+                return now is not None and now != since, None
             wait_for("a change of %s" % (box,), check)
-            return screen.area(box)
+            return screen.region(box)
 
         def shows(box, expected, what):
-            wait_for(what, lambda: (screen.area(box) == expected, None))
+            wait_for(what, lambda: (screen.region(box) == expected, None))
 
         # 1, 2: on air and off air.
         for keys, pairs, colour in ((["1"], [(1, 1)], ON_AIR), (["2"], [(1, 2)], OFF_AIR)):
@@ -158,7 +136,7 @@ def main():
         # C / U: the countdown or the count-up timer, both stopped; their texts differ.
         key("c")
         expect_colour(screen, "the countdown", inside(TIMERS), STOPPED)
-        countdown = screen.area(TIMERS)
+        countdown = screen.region(TIMERS)
         for switch in (key, lambda name: pair(2, {"u": 2, "c": 1}[name])):
             switch("u")
             changes(TIMERS, countdown)
@@ -172,7 +150,7 @@ def main():
                                            lambda b=back: pair(2, {"c": 1, "u": 2}[b]))):
                 send_start()
                 expect_colour(screen, "the timer started by %s" % start, inside(TIMERS), runs)
-                running = screen.area(TIMERS)
+                running = screen.region(TIMERS)
                 changes(TIMERS, running)
                 expect_colour(screen, "the timer still running after %s" % start, inside(TIMERS), runs)
                 send_back()
@@ -191,7 +169,7 @@ def main():
 
         def face(analog):
             def check():
-                share = screen.share(STUDIO_CLOCK, light)
+                share = share(screen, STUDIO_CLOCK, light)
                 return (share > 0.3) if analog else (share < 0.05), round(share, 3)
             return check
         for led, analog in ((lambda: key("l"), lambda: key("a")), (lambda: pair(4, 1), lambda: pair(4, 2))):
@@ -212,16 +190,15 @@ def main():
         # the min end.
         for output, lower in ((6, False), (7, True)):
             mine, other = half(LEVELS, lower), half(LEVELS, not lower)
-            before, unchanged = screen.area(mine), screen.area(other)
+            before, unchanged = screen.region(mine), screen.region(other)
             pair(output, 0)
             changes(mine, before)
-            if screen.area(other) != unchanged:
+            if screen.region(other) != unchanged:
                 raise Failure("YDM (%d, 0) changed the other channel's bar" % output)
 
         peer.close()
         quit_display(app, env)
-        print("PASS")
-        return 0
+        return passed(work)
     except (Failure, subprocess.SubprocessError) as failure:
         return failed(failure, work)
     finally:

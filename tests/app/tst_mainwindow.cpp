@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 const char *OneControl = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -452,6 +453,56 @@ private slots:
         window.lockAction()->trigger();
         QVERIFY(window.isLocked());
         QVERIFY(log.take().contains("(3-3) Display locked"));
+    }
+
+    // A video makes its control native, and the window with it. Changing the
+    // stay-on-top hint must keep the window as it is: hidden and shown again,
+    // the X window would be re-created without the control's native window.
+    void stayOnTopKeepsTheNativeWindow_data()
+    {
+        QTest::addColumn<bool>("stayOnTop");
+        QTest::newRow("on top") << true;
+        QTest::newRow("not on top") << false;
+    }
+
+    void stayOnTopKeepsTheNativeWindow()
+    {
+        QFETCH(bool, stayOnTop);
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        QSettings *settings = settingsFor(path("one.ydcf"));
+        settings->setValue("Global/StayOnTop", stayOnTop);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
+        QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+        window.displayControls().first()->winId();
+        QWindow *handle = window.windowHandle();
+        QVERIFY(handle);
+        QCOMPARE(handle->flags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+
+        struct HideCounter : QObject
+        {
+            int hides = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                hides += event->type() == QEvent::Hide;
+                return false;
+            }
+        } counter;
+        window.installEventFilter(&counter);
+        prompter.textAnswers << qMakePair(QString("lomb47"), true);
+        window.lockAction()->trigger();
+        QVERIFY(!window.isLocked());
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!handle->flags().testFlag(Qt::WindowStaysOnTopHint));
+        window.lockAction()->trigger();
+        QVERIFY(window.isLocked());
+        QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+        QCOMPARE(handle->flags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+        QCOMPARE(window.windowHandle(), handle);
+        QCOMPARE(counter.hides, 0);
+        QVERIFY(window.isFullScreen());
+        window.removeEventFilter(&counter);
     }
 
     void screensAndLanguage()
