@@ -169,8 +169,8 @@ def main():
 
         def face(analog):
             def check():
-                share = share(screen, STUDIO_CLOCK, light)
-                return (share > 0.3) if analog else (share < 0.05), round(share, 3)
+                light_share = share(screen, STUDIO_CLOCK, light)
+                return (light_share > 0.3) if analog else (light_share < 0.05), round(light_share, 3)
             return check
         for led, analog in ((lambda: key("l"), lambda: key("a")), (lambda: pair(4, 1), lambda: pair(4, 2))):
             analog()
@@ -178,13 +178,14 @@ def main():
             led()
             wait_for("the LED face", face(False))
 
-        # V / X: the video's state (black around the picture) or a still.
+        # V / X: the video plays (black around a moving picture) or a still shows.
         if video:
             for play, still in ((lambda: key("v"), lambda: key("x")), (lambda: pair(5, 1), lambda: pair(5, 0))):
                 still()
                 expect_colour(screen, "the still", inside(LOOP), STILL)
                 play()
                 expect_colour(screen, "the video's state", inside(LOOP), BLACK)
+                changes(LOOP, changes(LOOP, screen.region(LOOP)))
 
         # (6, level) / (7, level): the left channel is the upper bar, the right one the lower; both start at
         # the min end.
