@@ -28,10 +28,8 @@ struct YSetupValues;
 // The program's only top-level window, frameless and full screen: the
 // layout's background, one display control per control of the layout, the
 // YDM receiver and the application's settings. Split by concern into
-// YMainWindow.cpp (construction, settings, actions), YMainWindowInput.cpp
-// (keys, pointer hiding, screen placement, language), YMainWindowLock.cpp,
-// YMainWindowConfig.cpp (layout files), YMainWindowBackground.cpp and
-// YMainWindowNetwork.cpp.
+// YMainWindow<Concern>.cpp files; YMainWindow.cpp holds the construction,
+// the settings and the actions.
 class YMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -73,17 +71,17 @@ public:
     QPoint lastMousePosition() const { return m_mousePosition; }
     void recordMousePosition(const QPoint &position);
 
-    // Saving (YMainWindowSave.cpp).
+    // Saving.
     void saveConfig();
-    // Menus (YMainWindowMenus.cpp): the menu, or the sticky window holding it.
+    // Menus: the menu, or the sticky window holding it.
     QWidget *buildStickyMenu();
     // Runs a popup menu modally at a screen position.
     void execMenu(QMenu *menu, const QPoint &position);
-    // Placement (YMainWindowPlacement.cpp).
+    // Placement.
     void snapMove(const QRect &rect, const QPoint &hotSpot, const QString &name);
     void snapResize(const QRect &rect, const QString &name, const YDisplayControl *resized);
     QLabel *infoWindow() const { return m_infoWindow; }
-    // Applying the setup (YMainWindowSetup.cpp).
+    // Applying the setup.
     void applySetup(const YSetupValues &values);
 
 signals:

@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (SKIP, Failure, Screen, display_env, end_all, expect_colour, passed,  # noqa: E402
-                         start_run, start_xvfb, wait_for, x_errors)
+                         start_run, start_xvfb, wait_for, wait_process, x_errors)
 
 BACKGROUND, RED, YELLOW = (0x10, 0x20, 0x40), (0xd0, 0x10, 0x10), (0xff, 0xd0, 0x00)
 # What the compositing manager shows where no window covers the screen: its
@@ -222,7 +222,7 @@ def run_scenario(executable, work, clip, name, stay_on_top, steps, extra_env, fr
             if errors:
                 raise Failure("X protocol errors after %s: %s" % (step.__name__ if step else "the start", errors[0]))
         display.key("ctrl+q")
-        display.processes[-1].wait(10)
+        wait_process(display.processes[-1], 10)
         with open(os.path.join(folder, "display.out")) as source, open(os.path.join(work, "display.out"), "a") as out:
             out.write(source.read())
     except (Failure, subprocess.SubprocessError) as failure:

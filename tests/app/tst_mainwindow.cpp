@@ -187,6 +187,16 @@ private slots:
         QCOMPARE(window.displayControls().size(), 8);
         QVERIFY(window.isLocked());
         QCOMPARE(log.take("internal error"), QStringList());
+        // `make run` shows it on a 1280x720 virtual screen: every control
+        // lies wholly on it, and none covers another.
+        const QList<YDisplayControl *> controls = window.displayControls();
+        for (int i = 0; i < controls.size(); ++i) {
+            const QRect box = controls.at(i)->geometry();
+            QVERIFY2(QRect(0, 0, 1280, 720).contains(box), qPrintable(controls.at(i)->config().name()));
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(!box.intersects(controls.at(j)->geometry()),
+                         qPrintable(controls.at(i)->config().name() + " / " + controls.at(j)->config().name()));
+        }
     }
 
     // Duplicate names stay in the layout, are reported once each, and the
