@@ -47,6 +47,7 @@ YTextControl::YTextControl(const YBackgroundConfig &defaultBackground, const YFo
     m_animation->setTimeLine(m_timeLine);
 
     updateFont(true);
+    connectTextSource();
     setTextSources();
     updateText(true);
     updateLayout();
@@ -63,6 +64,7 @@ void YTextControl::setActive(bool show, bool reset)
     if (show == isActive())
         return;
     m_shown = show;
+    m_textSource.setActive(show);
     if (show) {
         if (reset) {
             logState(CLog::Display, CLog::Info, QStringLiteral("reset scrolling position"));

@@ -6,6 +6,7 @@
 #include "YDataFetcher.h"
 #include "YFSWatcher.h"
 #include "YStateConfig.h"
+#include "YWatchedSource.h"
 
 #include <QImage>
 #include <QPointer>
@@ -155,19 +156,13 @@ protected:
     void applyBackground(const YBackgroundConfig &background);
 
 private:
-    void setBackgroundFile(const QString &path);
-    void setBackgroundReference(const QString &path);
-    void takeBackgroundReference(const QByteArray &data);
     void clearBackgroundPicture();
-    void refetchBackground(const QString &path);
 
     YStateConfig m_state;
     bool m_active = false;
     bool m_modified = false;
     YBackgroundConfig m_defaultBackground;
     YBackgroundConfig m_currentBackground;
-    QString m_backgroundFile;
-    QString m_backgroundReference;
     QImage m_loadedPicture;
     QImage m_displayedPicture;
     QPointer<YStateHost> m_host;
@@ -175,6 +170,7 @@ private:
     // The fetcher goes first, then the watcher stops its thread.
     YFSWatcher m_watcher;
     YDataFetcher m_fetcher;
+    YWatchedSource m_backgroundSource;
 };
 
 #endif
