@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 
 YVirtualControl::YVirtualControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
                                  YStateHost *parent)
@@ -158,20 +157,6 @@ void YVirtualControl::logFetchError(const QString &path, const QString &error) c
                   QStringLiteral("Error fetching \"%1\": %2").arg(YUrl::forLog(path), line));
 }
 
-void YVirtualControl::retryFetch(const QString &path)
-{
-    const QString key = YFSWatcher::key(path);
-    if (key.isEmpty() || m_retries.contains(key))
-        return;
-    m_retries.insert(key);
-    const unsigned int interval =
-        YFSWatcher::isUrl(key) ? m_watcher.remoteInterval() : m_watcher.localInterval();
-    QTimer::singleShot(int(qMin(interval, unsigned(INT_MAX))), this, [this, path, key] {
-        if (m_retries.remove(key) && m_watcher.contains(path))
-            m_fetcher.fetch(path);
-    });
-}
-
 void YVirtualControl::filePresent(const QString &strPath)
 {
     logState(CLog::IO, CLog::Info,
@@ -201,7 +186,6 @@ void YVirtualControl::dataError(const QString &strPath, const QString &strError)
 
 void YVirtualControl::dataRead(const QString &strPath, const QByteArray &data)
 {
-    m_retries.remove(YFSWatcher::key(strPath));
     m_backgroundSource.dataRead(strPath, data);
 }
 

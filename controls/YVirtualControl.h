@@ -10,7 +10,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 class QAction;
@@ -137,9 +136,6 @@ protected:
     bool checkHost() const;
     // Logs each line of a fetch error as "Error fetching \"<path>\": <line>".
     void logFetchError(const QString &path, const QString &error) const;
-    // Fetches the path again at the watcher's next poll, as long as it is
-    // still watched (after a failed fetch).
-    void retryFetch(const QString &path);
 
     // Appends an action carrying the property id as its data.
     QAction *addMenuAction(QMenu *menu, const QString &text, MenuProperty property);
@@ -166,7 +162,6 @@ private:
     QImage m_loadedPicture;
     QImage m_displayedPicture;
     QPointer<YStateHost> m_host;
-    QSet<QString> m_retries;
     // The fetcher goes first, then the watcher stops its thread.
     YFSWatcher m_watcher;
     YDataFetcher m_fetcher;

@@ -93,21 +93,16 @@ bool YWatchedSource::isReference(const QString &path) const
 
 bool YWatchedSource::present(const QString &path)
 {
-    if (isFile(path)) {
-        if (m_active)
-            fetchFile();
-        else
-            m_fileDue = true;
-        return true;
-    }
-    if (isReference(path)) {
-        if (m_active)
-            fetchReference();
-        else
-            m_referenceDue = true;
-        return true;
-    }
-    return false;
+    const bool file = isFile(path);
+    if (!file && !isReference(path))
+        return false;
+    if (!m_active)
+        (file ? m_fileDue : m_referenceDue) = true;
+    else if (file)
+        fetchFile();
+    else
+        fetchReference();
+    return true;
 }
 
 bool YWatchedSource::removed(const QString &path)
