@@ -27,6 +27,20 @@ int countThreads()
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
+// A finished thread may linger in the kernel for a moment after its last wait.
+int settledThreads()
+{
+    int count = countThreads();
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(100);
+        const int now = countThreads();
+        if (now == count)
+            break;
+        count = now;
+    }
+    return count;
+}
+
 void append(const QString &path)
 {
     QFile f(path);
@@ -144,8 +158,7 @@ private slots:
             YFSWatcher warmUp(0);
             warmUp.addPath(path);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(countThreads() > 0, 1000);
-        const int threads = countThreads();
+        const int threads = settledThreads();
         std::vector<std::unique_ptr<YFSWatcher>> idle;
         for (int i = 0; i < 50; ++i)
             idle.push_back(std::make_unique<YFSWatcher>(3000));
