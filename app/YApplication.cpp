@@ -3,7 +3,6 @@
 #include "YCommandLine.h"
 #include "YDesktopAutostart.h"
 #include "YMainWindow.h"
-#include "YPlatform.h"
 #include "YPrompter.h"
 #include "YRestartEntry.h"
 #include "YSessionList.h"
@@ -11,6 +10,7 @@
 #include "YemraVersionHandler.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSessionManager>
 #include <QSettings>
@@ -35,6 +35,8 @@ YApplication::YApplication(int &argc, char **argv)
     YemraVersionHandler::registerModule(moduleName(applicationFilePath()), 4, QStringLiteral("2.4.1"),
                                         QStringLiteral("Sep 15 2012 18:56:47"));
     chooseStore();
+    if (!m_settings)
+        return;
     // A desktop has no entries that run only once: this start consumes its own.
     YDesktopAutostart().remove(YAutostartStore::RunOnce, YRestartEntry::name(m_settings));
     connect(this, &QGuiApplication::commitDataRequest, this, &YApplication::commitData, Qt::DirectConnection);
@@ -43,8 +45,18 @@ YApplication::YApplication(int &argc, char **argv)
 
 YApplication::~YApplication()
 {
+    if (!m_settings)
+        return;
     m_settings->sync();
     m_settings->deleteLater();
+}
+
+QString YApplication::layoutArgumentMessage() const
+{
+    return tr("\"%1\" is a layout file, not a settings file; it was left as it is.\n"
+              "To open a layout, start the program with -newconfig FILE, for example:\n"
+              "  %2 -newconfig \"%1\"")
+        .arg(m_layoutArgument, QFileInfo(arguments().value(0)).fileName());
 }
 
 QString YApplication::moduleName(const QString &executable)
@@ -78,6 +90,10 @@ void YApplication::chooseStore()
                                        applicationName(), this);
             break;
         case YCommandLine::IniStore:
+            if (YCommandLine::isLayoutFile(commandLine.path())) {
+                m_layoutArgument = commandLine.path();
+                return;
+            }
             m_settings = new QSettings(commandLine.path(), QSettings::IniFormat, this);
             break;
         case YCommandLine::NoStore:
@@ -111,9 +127,7 @@ void YApplication::commitData(QSessionManager &manager)
 
 void YApplication::writeRestartEntry(const QString &sessionId)
 {
-    QString program = YPlatform::executablePath();
-    if (program.isEmpty())
-        program = applicationFilePath();
     YDesktopAutostart store;
-    YRestartEntry::write(store, m_settings, m_mainWindow ? m_mainWindow->autoStart() : 0, sessionId, program);
+    YRestartEntry::write(store, m_settings, m_mainWindow ? m_mainWindow->autoStart() : 0, sessionId,
+                         YRestartEntry::program());
 }

@@ -19,8 +19,13 @@ public:
     YApplication(int &argc, char **argv);
     ~YApplication() override;
 
-    // Never null once constructed.
+    // Never null once constructed, unless the command line named a layout
+    // file as the settings file: then nothing is opened and the program stops.
     QSettings *settings() const { return m_settings; }
+    // The layout file named where the settings file belongs, or an empty text.
+    QString layoutArgument() const { return m_layoutArgument; }
+    // What the user is told about that argument.
+    QString layoutArgumentMessage() const;
     void setMainWindow(YMainWindow *window) { m_mainWindow = window; }
 
     void commitData(QSessionManager &manager);
@@ -34,6 +39,7 @@ private:
     void chooseStore();
 
     QSettings *m_settings = nullptr;
+    QString m_layoutArgument;
     YMainWindow *m_mainWindow = nullptr;
 };
 

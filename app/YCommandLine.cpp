@@ -1,5 +1,8 @@
 #include "YCommandLine.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 bool isOption(const QString &argument, const char *name)
 {
@@ -60,4 +63,17 @@ YCommandLine::YCommandLine(const QStringList &arguments)
 void YCommandLine::ignoreOption(const QString &argument)
 {
     m_messages << QStringLiteral("Ignore unknown option: ") + argument;
+}
+
+bool YCommandLine::isLayoutFile(const QString &path)
+{
+    // Only a plain file is read: a pipe could keep the start waiting.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray start = file.read(4096);
+    if (start.startsWith("\xEF\xBB\xBF"))
+        start.remove(0, 3);
+    const QByteArray text = start.trimmed();
+    return text.startsWith('<');
 }

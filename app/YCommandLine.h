@@ -27,6 +27,10 @@ public:
     // The lines for the debug output, in order.
     QStringList messages() const { return m_messages; }
 
+    // Whether the file exists and holds a layout (it begins with "<") rather
+    // than INI settings: such a file must never be opened as the store.
+    static bool isLayoutFile(const QString &path);
+
 private:
     void ignoreOption(const QString &argument);
 

@@ -4,6 +4,8 @@
 #include "YDMReceiver.h"
 #include "YDHelper.h"
 #include "YDisplayControl.h"
+#include "YPerformanceSettings.h"
+#include "YRestartEntry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +45,9 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
     m_settings->endGroup();
     readSettings();
     m_configFile = m_values.configFile;
+    YPerformanceSettings::setScrollingFactor(m_values.scrolling);
+    if (m_values.autoStart == YRestartEntry::Always || m_values.autoStart == YRestartEntry::AlwaysToo)
+        applyAutoStart();
 
     startReceiver();
 

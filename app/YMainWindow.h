@@ -133,6 +133,10 @@ private:
     void createActions();
     void retranslateActions();
     void readSettings();
+    // The automatic-start entry as the AutoStart setting says (YMainWindowSetup.cpp).
+    void applyAutoStart();
+    // The layout file named in the settings, which the setup shows and keeps.
+    QString storedConfigFile() const;
     void startReceiver();
     void createControl(const YWidgetConfig &config);
     void removeControls();

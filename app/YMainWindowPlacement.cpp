@@ -58,6 +58,7 @@ void YMainWindow::placeControl(YDisplayControl *control)
     if (control->config().stateCount() == 0) {
         while (control->config().stateCount() == 0) {
             if (!control->addNewState()) {
+                m_config.removeWidget(m_config.indexOfWidget(control->config().name()));
                 control->hide();
                 control->setParent(nullptr);
                 control->deleteLater();

@@ -2,7 +2,10 @@
 
 #include "GLog.h"
 #include "YDMReceiver.h"
+#include "YDesktopAutostart.h"
+#include "YPerformanceSettings.h"
 #include "YPrompter.h"
+#include "YRestartEntry.h"
 #include "YSetupDialog.h"
 #include "YSetupValues.h"
 #include "YWindowBracket.h"
@@ -16,9 +19,9 @@ void YMainWindow::setup()
     QList<int> ports;
     for (quint16 port : qAsConst(m_values.remotePorts))
         ports << port;
-    YSetupDialog dialog(m_configFile, m_values.stickSize, m_values.stickyMenus, m_values.listen, m_values.listenPort,
-                        m_values.connectRemote, m_values.remoteAddresses, ports, m_values.stayOnTop, m_values.desktop,
-                        m_values.autoStart, m_values.scrolling, this);
+    YSetupDialog dialog(storedConfigFile(), m_values.stickSize, m_values.stickyMenus, m_values.listen,
+                        m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses, ports,
+                        m_values.stayOnTop, m_values.desktop, m_values.autoStart, m_values.scrolling, this);
     if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)
         return;
     // The other settings are still taken when the log refuses its own.
@@ -51,7 +54,9 @@ void YMainWindow::applySetup(const YSetupValues &values)
     GLog::toSettings(m_settings);
     m_settings->endGroup();
 
+    const QString storedFile = storedConfigFile();
     m_settings->beginGroup(QStringLiteral("Global"));
+    const bool autoStartChanged = values.autoStart != m_values.autoStart;
     m_values.autoStart = values.autoStart;
     m_settings->setValue(QStringLiteral("AutoStart"), m_values.autoStart);
     if (!values.password.isEmpty()) {
@@ -67,9 +72,13 @@ void YMainWindow::applySetup(const YSetupValues &values)
             m_settings->setValue(QStringLiteral("Password"), digest);
         }
     }
-    m_values.configFile = values.configFile;
-    m_configFile = values.configFile;
-    m_settings->setValue(QStringLiteral("ConfigFile"), m_configFile);
+    // The name stays as stored unless the user changed it; a layout that
+    // failed to load keeps its name for the next start.
+    if (values.configFile != storedFile) {
+        m_values.configFile = values.configFile;
+        m_configFile = values.configFile;
+        m_settings->setValue(QStringLiteral("ConfigFile"), m_configFile);
+    }
     m_values.stickSize = values.stickSize;
     m_settings->setValue(QStringLiteral("StickSize"), m_values.stickSize);
     m_values.stickyMenus = values.stickyMenus;
@@ -97,6 +106,7 @@ void YMainWindow::applySetup(const YSetupValues &values)
     m_values.scrolling = values.scrolling;
     m_settings->setValue(QStringLiteral("Scrolling"), m_values.scrolling);
     m_settings->endGroup();
+    YPerformanceSettings::setScrollingFactor(m_values.scrolling);
 
     const bool restart = values.listen != m_values.listen || values.listenPort != m_values.listenPort
                          || values.connectRemote != m_values.connectRemote
@@ -124,7 +134,20 @@ void YMainWindow::applySetup(const YSetupValues &values)
     }
     m_settings->endGroup();
     m_settings->sync();
+    if (autoStartChanged)
+        applyAutoStart();
     if (restart)
         m_receiver->start(m_values.listen, m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses,
                           m_values.remotePorts);
+}
+
+void YMainWindow::applyAutoStart()
+{
+    YDesktopAutostart store;
+    YRestartEntry::applyRun(store, m_settings, m_values.autoStart, YRestartEntry::program());
+}
+
+QString YMainWindow::storedConfigFile() const
+{
+    return m_settings->value(QStringLiteral("Global/ConfigFile"), QString()).toString();
 }

@@ -1,8 +1,10 @@
 #include "YRestartEntry.h"
 
 #include "YAutostartStore.h"
+#include "YPlatform.h"
 #include "YSettingsStore.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -41,18 +43,24 @@ void YRestartEntry::write(YAutostartStore &store, const QSettings *settings, int
                           const QString &sessionId, const QString &program)
 {
     const QString entry = name(settings);
-    store.remove(YAutostartStore::Run, entry);
     store.remove(YAutostartStore::RunOnce, entry);
-    switch (autoStart) {
-    case Always:
-    case AlwaysToo:
+    applyRun(store, settings, autoStart, program);
+    if (autoStart == IfRunning && !sessionId.isNull())
+        store.set(YAutostartStore::RunOnce, entry, arguments(program, settings));
+}
+
+void YRestartEntry::applyRun(YAutostartStore &store, const QSettings *settings, int autoStart,
+                             const QString &program)
+{
+    const QString entry = name(settings);
+    if (autoStart == Always || autoStart == AlwaysToo)
         store.set(YAutostartStore::Run, entry, arguments(program, settings));
-        break;
-    case IfRunning:
-        if (!sessionId.isNull())
-            store.set(YAutostartStore::RunOnce, entry, arguments(program, settings));
-        break;
-    default:
-        break;
-    }
+    else
+        store.remove(YAutostartStore::Run, entry);
+}
+
+QString YRestartEntry::program()
+{
+    const QString path = YPlatform::executablePath();
+    return path.isEmpty() ? QCoreApplication::applicationFilePath() : path;
 }

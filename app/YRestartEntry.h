@@ -30,6 +30,14 @@ public:
     static void write(YAutostartStore &store, const QSettings *settings, int autoStart,
                       const QString &sessionId, const QString &program);
 
+    // Writes the Run entry when AutoStart says Always and removes it
+    // otherwise, so that the setting holds without a session manager. The
+    // RunOnce entry belongs to the session and is left alone.
+    static void applyRun(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &program);
+
+    // The program an entry starts: this executable.
+    static QString program();
+
 private:
     YRestartEntry() = delete;
 };

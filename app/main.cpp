@@ -8,6 +8,8 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace {
 void checkQtVersion(int &argc, char **argv)
 {
@@ -32,6 +34,10 @@ int main(int argc, char **argv)
     int result = 0;
     {
         YApplication application(argc, argv);
+        if (!application.layoutArgument().isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(application.layoutArgumentMessage()));
+            return 2;
+        }
         YSelectDialogs dialogs;
         YStateDialogs::setInstance(&dialogs);
         YStatePreview::setMaker([](const YBackgroundConfig &defaultBackground, const YStateConfig &state,

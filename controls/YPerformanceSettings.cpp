@@ -16,7 +16,11 @@ double YPerformanceSettings::scrollingFactor()
 void YPerformanceSettings::setScrollingFactor(double factor)
 {
     // 0, a negative number or no number at all leaves the interval as computed.
-    scrolling = factor > 0.0 ? factor : 1.0;
+    const double wanted = factor > 0.0 ? factor : 1.0;
+    if (wanted == scrolling)
+        return;
+    scrolling = wanted;
+    emit notifier()->scrollingFactorChanged();
 }
 
 void YPerformanceSettings::load(const QSettings &settings)
@@ -24,4 +28,10 @@ void YPerformanceSettings::load(const QSettings &settings)
     bool ok = false;
     const double factor = settings.value(QStringLiteral("Performance/Scrolling"), 1.0).toDouble(&ok);
     setScrollingFactor(ok ? factor : 1.0);
+}
+
+YPerformanceSettings *YPerformanceSettings::notifier()
+{
+    static YPerformanceSettings instance;
+    return &instance;
 }

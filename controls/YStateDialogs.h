@@ -39,8 +39,9 @@ public:
     // Colour, picture and border; the flags say which of them can be edited.
     virtual bool editBackground(YBackgroundConfig &background, QWidget *parent, bool colourEditable,
                                 bool pictureEditable, bool borderEditable);
-    // format: false for a text state's font, true for a timer's fonts.
-    virtual bool editFont(YFontConfig &font, const YStateConfig &state, bool format, QWidget *parent);
+    // timerFont: the font is the state's timer font (the started font of a
+    // timer), false for the state's own font; a preview changes that one.
+    virtual bool editFont(YFontConfig &font, const YStateConfig &state, bool timerFont, QWidget *parent);
     // format: false for a text state's text, true for a clock's or timer's format.
     virtual bool editText(YTextConfig &text, bool format, QWidget *parent);
     // The preview is built from the control's and the state's configuration.

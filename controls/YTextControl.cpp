@@ -1,6 +1,7 @@
 #include "YTextControl.h"
 
 #include "YDialogBracket.h"
+#include "YPerformanceSettings.h"
 #include "YStateDialogs.h"
 #include "YTextFormat.h"
 
@@ -52,6 +53,9 @@ YTextControl::YTextControl(const YBackgroundConfig &defaultBackground, const YFo
     updateText(true);
     updateLayout();
     connect(m_scene, &QGraphicsScene::sceneRectChanged, this, &YTextControl::sceneUpdated);
+    // A new scrolling factor takes effect at once: the timing is computed again.
+    connect(YPerformanceSettings::notifier(), &YPerformanceSettings::scrollingFactorChanged, this,
+            &YTextControl::sceneUpdated);
 }
 
 YTextControl::~YTextControl()
@@ -208,11 +212,11 @@ bool YTextControl::customMenuTriggered(QAction *pAction)
     }
 }
 
-void YTextControl::changeFont(YFontConfig &font, bool format)
+void YTextControl::changeFont(YFontConfig &font, bool timerFont)
 {
     YDialogBracket bracket(host());
     YFontConfig edited = font;
-    if (!YStateDialogs::instance()->editFont(edited, stateConfig(), format, this) || edited == font)
+    if (!YStateDialogs::instance()->editFont(edited, stateConfig(), timerFont, this) || edited == font)
         return;
     logState(CLog::Interface, CLog::Info, QStringLiteral("font configuration changed"));
     setModified();

@@ -47,9 +47,11 @@ public:
     virtual void updateText(bool force);
     // The text to show now.
     virtual QString formatText();
-    // Open the font and text dialogs on the given values; format is true for
-    // the formats of clocks and timers.
-    virtual void changeFont(YFontConfig &font, bool format);
+    // Open the font and text dialogs on the given values. timerFont: the font
+    // is the timer's started font, which the font dialog's preview then
+    // changes (otherwise the state's own font); format is true for the formats
+    // of clocks and timers.
+    virtual void changeFont(YFontConfig &font, bool timerFont);
     virtual void changeText(YTextConfig &text, bool format);
 
     const QString &displayedText() const { return m_displayedText; }

@@ -124,9 +124,9 @@ bool YTimerControl::customMenuTriggered(QAction *pAction)
         changeBackground(timer.background());
         return true;
     case ChangeFont:
-        // The stopped font is a timer's font too: the dialog shows its format fields.
+        // The stopped font is the state's own: the preview must show it there.
         logState(CLog::Interface, CLog::Info, QStringLiteral("change font context menu triggered"));
-        changeFont(stateConfig().font(), true);
+        changeFont(stateConfig().font(), false);
         return true;
     case ChangeStartedFont:
         logState(CLog::Interface, CLog::Info, QStringLiteral("change started timer font context menu"));

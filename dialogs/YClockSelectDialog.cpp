@@ -1,7 +1,7 @@
 #include "YClockSelectDialog.h"
 #include "ui_ClockSelectDialog.h"
 
-#include "YColorField.h"
+#include "YLooseColorField.h"
 #include "YPrompter.h"
 #include "YStateConfig.h"
 #include "YStateHost.h"
@@ -80,6 +80,8 @@ YClockSelectDialog::YClockSelectDialog(const YWidgetConfig &control, const YStat
     }
     m_ui->colorpicker->standardColors();
     m_ui->colorpickerBorder->standardColors();
+    m_colourField = new YLooseColorField(m_ui->lineEditColor, m_ui->colorpicker, this);
+    m_borderColourField = new YLooseColorField(m_ui->lineEditBorderColor, m_ui->colorpickerBorder, this);
 
     const auto changed = &YClockSelectDialog::somethingChanged;
     const auto spinChanged = QOverload<int>::of(&QSpinBox::valueChanged);
@@ -88,11 +90,9 @@ YClockSelectDialog::YClockSelectDialog(const YWidgetConfig &control, const YStat
     connect(m_ui->checkBoxEnable, &QCheckBox::toggled, this, changed);
     connect(m_ui->spinBoxWidth, spinChanged, this, changed);
     connect(m_ui->spinBoxLength, spinChanged, this, changed);
-    connect(m_ui->colorpicker, &YColorPicker::colorChanged, this, &YClockSelectDialog::colorChanged);
-    connect(m_ui->lineEditColor, &QLineEdit::textChanged, this, &YClockSelectDialog::colorEdited);
+    connect(m_colourField, &YLooseColorField::textChanged, this, &YClockSelectDialog::colorEdited);
     connect(m_ui->spinBoxBorderWidth, spinChanged, this, changed);
-    connect(m_ui->colorpickerBorder, &YColorPicker::colorChanged, this, &YClockSelectDialog::borderColorChanged);
-    connect(m_ui->lineEditBorderColor, &QLineEdit::textChanged, this, &YClockSelectDialog::borderColorEdited);
+    connect(m_borderColourField, &YLooseColorField::textChanged, this, &YClockSelectDialog::borderColorEdited);
     connect(m_ui->comboBoxStyle, QOverload<int>::of(&QComboBox::currentIndexChanged), this, changed);
     connect(m_ui->checkBoxTimeOffset, &QCheckBox::toggled, this, changed);
     connect(m_ui->lineEditTimeOffsetFile, &QLineEdit::textChanged, this, changed);
@@ -103,7 +103,13 @@ YClockSelectDialog::YClockSelectDialog(const YWidgetConfig &control, const YStat
     updatePreview();
 }
 
-YClockSelectDialog::~YClockSelectDialog() = default;
+// The colour fields go first: a field that still has the focus finishes its
+// edit as it goes, and would report to a dialog whose form is gone.
+YClockSelectDialog::~YClockSelectDialog()
+{
+    delete m_colourField;
+    delete m_borderColourField;
+}
 
 void YClockSelectDialog::makePreview(const YWidgetConfig &control, const YStateConfig &state)
 {
@@ -152,12 +158,12 @@ void YClockSelectDialog::partChanged(int index)
     m_ui->spinBoxWidth->setValue(part.width());
     m_ui->spinBoxLength->setValue(part.length());
     const QColor colour = part.background().color();
-    m_ui->lineEditColor->setText(colour.name().right(6));
+    m_colourField->show(colour);
     if (colour.isValid())
         m_ui->colorpicker->setCurrentColor(colour);
     m_ui->spinBoxBorderWidth->setValue(part.background().border().width());
     const QColor border = part.background().border().color();
-    m_ui->lineEditBorderColor->setText(border.name().right(6));
+    m_borderColourField->show(border);
     if (border.isValid())
         m_ui->colorpickerBorder->setCurrentColor(border);
     m_ui->comboBoxStyle->setCurrentIndex(part.style() == YPartConfig::Triangle ? 1
@@ -206,38 +212,26 @@ void YClockSelectDialog::somethingChanged()
     updatePreview();
 }
 
-void YClockSelectDialog::colorChanged(const QColor &colour)
+// A colour is taken once the field names one: six digits while typing,
+// three as well when the edit ends. Setting the background colour gives the
+// border the new colour's alpha.
+void YClockSelectDialog::colorEdited()
 {
-    m_ui->lineEditColor->setText(YColorField::text(colour));
-}
-
-void YClockSelectDialog::borderColorChanged(const QColor &colour)
-{
-    m_ui->lineEditBorderColor->setText(YColorField::text(colour));
-}
-
-// Setting the background colour gives the border the new colour's alpha.
-void YClockSelectDialog::colorEdited(const QString &text)
-{
-    const QColor colour = YColorField::parse(text, YColorField::Loose);
+    const QColor colour = m_colourField->color();
     YBackgroundConfig &background = currentPart().background();
     if (!colour.isValid() || colour == background.color())
         return;
     background.setColor(colour);
-    if (m_ui->colorpicker->currentColor() != colour)
-        m_ui->colorpicker->setCurrentColor(colour);
     updatePreview();
 }
 
-void YClockSelectDialog::borderColorEdited(const QString &text)
+void YClockSelectDialog::borderColorEdited()
 {
-    const QColor colour = YColorField::parse(text, YColorField::Loose);
+    const QColor colour = m_borderColourField->color();
     YBorderConfig &border = currentPart().background().border();
     if (!colour.isValid() || colour == border.color())
         return;
     border = YBorderConfig(colour, border.width());
-    if (m_ui->colorpickerBorder->currentColor() != colour)
-        m_ui->colorpickerBorder->setCurrentColor(colour);
     updatePreview();
 }
 

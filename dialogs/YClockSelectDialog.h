@@ -8,6 +8,7 @@
 
 class Ui_ClockSelectDialog;
 class YStateConfig;
+class YLooseColorField;
 class YStateHost;
 class YWidgetConfig;
 
@@ -28,10 +29,8 @@ public:
 
 private slots:
     void partChanged(int index);
-    void colorChanged(const QColor &colour);
-    void colorEdited(const QString &text);
-    void borderColorChanged(const QColor &colour);
-    void borderColorEdited(const QString &text);
+    void colorEdited();
+    void borderColorEdited();
     void somethingChanged();
     void browseForOffsetFile();
 
@@ -45,6 +44,8 @@ private:
 
     std::unique_ptr<Ui_ClockSelectDialog> m_ui;
     YClockConfig m_config;
+    YLooseColorField *m_colourField = nullptr;
+    YLooseColorField *m_borderColourField = nullptr;
     YStateHost *m_preview = nullptr;
     double m_ratio = 1.0;
 };

@@ -17,12 +17,30 @@ void YFileChooser::setUp(QFileDialog &dialog, const QString &path)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
 }
 
-QString YFileChooser::chooseFile(QWidget *parent, const QString &title, const QString &path, const QString &filter)
+namespace {
+
+QString firstChosen(QFileDialog &dialog)
 {
-    QFileDialog dialog(parent, title, QString(), filter);
-    setUp(dialog, path);
     if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)
         return QString();
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
+}
+
+} // namespace
+
+QString YFileChooser::chooseFile(QWidget *parent, const QString &title, const QString &path, const QString &filter)
+{
+    QFileDialog dialog(parent, title, QString(), filter);
+    setUp(dialog, path);
+    return firstChosen(dialog);
+}
+
+QString YFileChooser::chooseFolder(QWidget *parent, const QString &title, const QString &folder)
+{
+    QFileDialog dialog(parent, title, folder);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    return firstChosen(dialog);
 }

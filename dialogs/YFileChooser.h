@@ -16,6 +16,9 @@ void setUp(QFileDialog &dialog, const QString &path);
 // text when the user cancels or chooses none.
 QString chooseFile(QWidget *parent, const QString &title, const QString &path, const QString &filter);
 
+// The same for an existing folder, starting in the folder given.
+QString chooseFolder(QWidget *parent, const QString &title, const QString &folder);
+
 } // namespace YFileChooser
 
 #endif // YFILECHOOSER_H

@@ -51,11 +51,11 @@ bool YSelectDialogs::editBackground(YBackgroundConfig &background, QWidget *pare
 
 // The preview writes into the state widget's own configuration: only when
 // the state given is that of the parent widget is there one to write into.
-bool YSelectDialogs::editFont(YFontConfig &font, const YStateConfig &state, bool format, QWidget *parent)
+bool YSelectDialogs::editFont(YFontConfig &font, const YStateConfig &state, bool timerFont, QWidget *parent)
 {
     auto *control = qobject_cast<YVirtualControl *>(parent);
     YStateConfig *target = control && &control->stateConfig() == &state ? &control->stateConfig() : nullptr;
-    return edit<YFontSelectDialog>(font, target, format, parent);
+    return edit<YFontSelectDialog>(font, target, timerFont, parent);
 }
 
 bool YSelectDialogs::editText(YTextConfig &text, bool format, QWidget *parent)

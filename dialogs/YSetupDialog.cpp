@@ -1,8 +1,11 @@
 #include "YSetupDialog.h"
 #include "ui_SetupDialog.h"
 
+#include "YFileChooser.h"
+#include "YLogWidget.h"
 #include "YPrompter.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -42,6 +45,10 @@ YSetupDialog::YSetupDialog(const QString &configFile, int stickSize, bool sticky
     m_ui->checkBoxMenu->setChecked(stickyMenus);
     m_ui->checkBoxOnTop->setChecked(stayOnTop);
     m_ui->logWidget->readFromLog();
+    // The log folder is chosen like every other file of the program.
+    m_ui->logWidget->setExternalBrowse(true);
+    connect(m_ui->logWidget, QOverload<const QString &>::of(&YLogWidget::externalBrowse), this,
+            &YSetupDialog::selectLogFolder);
 
     for (int i = 0; i < 3; ++i) {
         if (i >= addresses.size() || addresses.at(i).isEmpty())
@@ -152,6 +159,14 @@ double YSetupDialog::scrolling() const
 bool YSetupDialog::applyLogging()
 {
     return m_ui->logWidget->writeToLog();
+}
+
+void YSetupDialog::selectLogFolder(const QString &current)
+{
+    const QString title = QCoreApplication::translate("YLogWidgetForm", "Select log directory");
+    const QString folder = YFileChooser::chooseFolder(this, title, QDir::fromNativeSeparators(current));
+    if (!folder.isEmpty() && QDir::toNativeSeparators(folder) != QDir::toNativeSeparators(current))
+        m_ui->logWidget->setPath(folder);
 }
 
 void YSetupDialog::selectConfigFile()

@@ -46,6 +46,7 @@ public:
 
 private slots:
     void selectConfigFile();
+    void selectLogFolder(const QString &current);
 
 private:
     std::unique_ptr<Ui_SetupDialog> m_ui;

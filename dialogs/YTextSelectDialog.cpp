@@ -91,7 +91,12 @@ YTextSelectDialog::YTextSelectDialog(const YTextConfig &text, bool formatHelp, Q
     connectEdits();
 }
 
-YTextSelectDialog::~YTextSelectDialog() = default;
+// The colour field goes first: a field that still has the focus finishes its
+// edit as it goes, and would report to a dialog whose form is gone.
+YTextSelectDialog::~YTextSelectDialog()
+{
+    delete m_colourField;
+}
 
 void YTextSelectDialog::showType()
 {

@@ -1,7 +1,9 @@
 #include "YApplication.h"
+#include "YCommandLine.h"
 #include "YDesktopAutostart.h"
 #include "YRestartEntry.h"
 
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +87,54 @@ private slots:
         QCOMPARE(sessions.childGroups(), QStringList{"YemraDisplay"});
         sessions.beginGroup("YemraDisplay");
         QCOMPARE(sessions.childKeys(), QStringList{"new"});
+    }
+
+    // A layout named where the settings file belongs is never opened as one:
+    // the program says how to open it and stops, and the file stays as it was.
+    void layoutFileAsSettingsFileIsLeftAlone()
+    {
+        const QString layout = folder + "/show.ydcf";
+        const QByteArray content = "\xEF\xBB\xBF  <?xml version=\"1.0\"?>\n<yemra application=\"YemraDisplay\"/>\n";
+        QFile file(layout);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        withApplication({layout, "-newconfig", layout}, [&](YApplication &app) {
+            QCOMPARE(app.settings(), nullptr);
+            QCOMPARE(app.layoutArgument(), layout);
+            QVERIFY(app.layoutArgumentMessage().contains("\"" + layout + "\" is a layout file"));
+            QVERIFY(app.layoutArgumentMessage().contains("yemradisplay -newconfig \"" + layout + "\""));
+        });
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        file.close();
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(YD_EXECUTABLE, {layout});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(error.contains("is a layout file") && error.contains("-newconfig"), qPrintable(error));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        file.close();
+
+        // An existing INI file is still the settings file.
+        const QString ini = folder + "/existing.ini";
+        QVERIFY(file.rename(ini));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Global]\nStickSize=9\n");
+        file.close();
+        QVERIFY(!YCommandLine::isLayoutFile(ini));
+        QVERIFY(!YCommandLine::isLayoutFile(folder + "/missing.ydcf"));
+        withApplication({ini}, [&](YApplication &app) {
+            QVERIFY(app.settings());
+            QCOMPARE(app.settings()->value("Global/StickSize").toInt(), 9);
+        });
     }
 
     void moduleNames()

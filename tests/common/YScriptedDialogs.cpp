@@ -34,9 +34,9 @@ bool YScriptedDialogs::editBackground(YBackgroundConfig &value, QWidget *parent,
     return background && background(value);
 }
 
-bool YScriptedDialogs::editFont(YFontConfig &value, const YStateConfig &state, bool format, QWidget *parent)
+bool YScriptedDialogs::editFont(YFontConfig &value, const YStateConfig &state, bool timerFont, QWidget *parent)
 {
-    record(QStringLiteral("font(%1)").arg(int(format)), parent);
+    record(QStringLiteral("font(%1)").arg(int(timerFont)), parent);
     return font && font(value, state);
 }
 

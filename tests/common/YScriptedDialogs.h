@@ -8,8 +8,8 @@
 
 // Configuration dialogs for tests, installed for their lifetime (the previous
 // ones come back afterwards). Each call is recorded ("trigger",
-// "background(1, 0, 1)" with the three editable flags, "font(0)" and "text(1)"
-// with the format flag, "clock", "data", "video", "blinker(A, B)" with the
+// "background(1, 0, 1)" with the three editable flags, "font(0)" with the timer-font flag
+// and "text(1)" with the format flag, "clock", "data", "video", "blinker(A, B)" with the
 // offered names, "vuMeter") together with its parent; then the answer
 // function of that dialog, when set, edits the value and says whether the
 // user accepted. Without one the dialog is rejected.
@@ -22,7 +22,7 @@ public:
     bool editTrigger(YTriggerConfig &trigger, QWidget *parent) override;
     bool editBackground(YBackgroundConfig &background, QWidget *parent, bool colourEditable,
                         bool pictureEditable, bool borderEditable) override;
-    bool editFont(YFontConfig &font, const YStateConfig &state, bool format, QWidget *parent) override;
+    bool editFont(YFontConfig &font, const YStateConfig &state, bool timerFont, QWidget *parent) override;
     bool editText(YTextConfig &text, bool format, QWidget *parent) override;
     bool editClock(YClockConfig &clock, const YWidgetConfig &control, const YStateConfig &state,
                    QWidget *parent) override;

@@ -54,6 +54,14 @@ YStateConfig clockState(const YClockConfig &clock)
     return state;
 }
 
+void typeColour(QLineEdit *edit, const QString &digits)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, digits);
+}
+
 YWidgetConfig control(int width, int height)
 {
     YWidgetConfig value(QStringLiteral("Control"));
@@ -215,10 +223,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QColor, colour);
         YClockSelectDialog dialog(control(100, 100), clockState(clockWithParts(YClockConfig::Analog)), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         selectPart(dialog, YPartConfig::HourHand);
         auto *edit = child<QLineEdit>(&dialog, "lineEditColor");
         QCOMPARE(edit->text(), QStringLiteral("000000"));
-        edit->setText(typed);
+        typeColour(edit, typed);
+        child<QSpinBox>(&dialog, "spinBoxBorderWidth")->setFocus();
         const YBackgroundConfig &fill = dialog.config().part(YPartConfig::HourHand).background();
         QCOMPARE(fill.color(), colour);
         QCOMPARE(child<YColorPicker>(&dialog, "colorpicker")->currentColor(), colour);
@@ -226,7 +237,8 @@ private slots:
         QVERIFY(!fill.border().color().isValid());
 
         auto *borderEdit = child<QLineEdit>(&dialog, "lineEditBorderColor");
-        borderEdit->setText(typed);
+        typeColour(borderEdit, typed);
+        child<QSpinBox>(&dialog, "spinBoxBorderWidth")->setFocus();
         QCOMPARE(dialog.config().part(YPartConfig::HourHand).background().border().color(), colour);
 
         // A colour chosen in the picker shows in upper case.
@@ -236,8 +248,52 @@ private slots:
                  QColor(0x12, 0xab, 0xcd));
 
         // A text that names no colour yet changes nothing.
-        edit->setText(QStringLiteral("F"));
+        typeColour(edit, QStringLiteral("F"));
         QCOMPARE(dialog.config().part(YPartConfig::HourHand).background().color(), colour);
+    }
+
+    // Typed digits stay as typed: a colour is taken once six are there, and
+    // three only count when the edit ends.
+    void typedColoursStayAsTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("finishedText");
+        QTest::addColumn<QColor>("colour");
+        for (const char *field : {"lineEditColor", "lineEditBorderColor"}) {
+            const QString name = QString::fromLatin1(field);
+            QTest::addRow("%s 123456", field) << name << "123456" << "123456" << QColor(0x12, 0x34, 0x56);
+            QTest::addRow("%s abcdef", field) << name << "abcdef" << "ABCDEF" << QColor(0xab, 0xcd, 0xef);
+            QTest::addRow("%s 123", field) << name << "123" << "112233" << QColor(0x11, 0x22, 0x33);
+        }
+    }
+    void typedColoursStayAsTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, finishedText);
+        QFETCH(QColor, colour);
+        YClockSelectDialog dialog(control(100, 100), clockState(clockWithParts(YClockConfig::Analog)), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        selectPart(dialog, YPartConfig::HourHand);
+        auto *edit = child<QLineEdit>(&dialog, field.toLatin1().constData());
+        const bool border = field == QLatin1String("lineEditBorderColor");
+        auto *picker = child<YColorPicker>(&dialog, border ? "colorpickerBorder" : "colorpicker");
+        const auto stored = [&] {
+            const YBackgroundConfig &fill = dialog.config().part(YPartConfig::HourHand).background();
+            return border ? fill.border().color() : fill.color();
+        };
+        typeColour(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        if (typed.size() == 6) {
+            QCOMPARE(stored(), colour);
+            QCOMPARE(picker->currentColor(), colour);
+        }
+        child<QSpinBox>(&dialog, "spinBoxBorderWidth")->setFocus();
+        QCOMPARE(edit->text(), finishedText);
+        QCOMPARE(stored(), colour);
+        QCOMPARE(picker->currentColor(), colour);
     }
 
     void timeOffsetFile()

@@ -1,11 +1,13 @@
 #include "DialogWidgets.h"
 #include "YBackgroundSelectDialog.h"
 #include "YColorPicker.h"
+#include "YFakeStateHost.h"
 #include "YScriptedPrompter.h"
 #include "YFontConfig.h"
 #include "YSelectDialogs.h"
 #include "YStateConfig.h"
 #include "YTriggerConfig.h"
+#include "YTimerControl.h"
 #include "YTriggerSelectDialog.h"
 #include "YVUMeterConfig.h"
 #include "YVirtualControl.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -164,6 +167,55 @@ private slots:
         QVERIFY(!previewOn);
         QCOMPARE(previewed, 11);
         QCOMPARE(edited.size(), 30);
+    }
+
+    // A timer's two fonts: the preview shows the one being edited, and only
+    // that one, whichever the menu item.
+    void theTimerFontPreviewShowsTheFontBeingEdited_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("stopped");
+        QTest::addColumn<int>("started");
+        QTest::newRow("stopped font") << "Change stopped &font" << 30 << 22;
+        QTest::newRow("started font") << "Change started f&ont" << 11 << 30;
+    }
+    void theTimerFontPreviewShowsTheFontBeingEdited()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, stopped);
+        QFETCH(int, started);
+        YStateConfig state(QStringLiteral("T"));
+        state.text().setType(YTextConfig::Static);
+        state.text().setText(QStringLiteral("hh:mm:ss"));
+        state.font().setSize(11);
+        state.timer().font().setSize(22);
+        YFakeStateHost host;
+        auto *timer = new YTimerControl(YBackgroundConfig(), YFontConfig(), state, &host);
+        YSelectDialogs dialogs;
+        YStateDialogs::setInstance(&dialogs);
+        YScriptedPrompter prompter;
+        QPair<int, int> previewed;
+        prompter.onExec = [&](QDialog *dialog) {
+            child<QCheckBox>(dialog, "checkBoxPreview")->click();
+            child<QSpinBox>(dialog, "spinBoxSize")->setValue(30);
+            previewed = qMakePair(timer->stateConfig().font().size(), timer->stateConfig().timer().font().size());
+            child<QPushButton>(dialog, "okButton")->click();
+            return dialog->result();
+        };
+        QMenu menu;
+        timer->addMenuItems(&menu, false);
+        QAction *action = nullptr;
+        for (QAction *candidate : menu.actions()) {
+            if (candidate->text() == item)
+                action = candidate;
+        }
+        QVERIFY(action);
+        QVERIFY(timer->customMenuTriggered(action));
+        YStateDialogs::setInstance(nullptr);
+        QCOMPARE(previewed, qMakePair(stopped, started));
+        // What OK stores is the edited font, in its own place.
+        QCOMPARE(timer->stateConfig().font().size(), stopped);
+        QCOMPARE(timer->stateConfig().timer().font().size(), started);
     }
 
     void theOtherDialogsAreTakenOnlyWhenAccepted()

@@ -4,6 +4,7 @@
 #include "YSetupDialog.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -227,6 +229,51 @@ private slots:
         };
         QTest::mousePress(child<QPushButton>(dialog.get(), "pushButtonBrowse"), Qt::LeftButton);
         QCOMPARE(dialog->configFile(), chosen);
+    }
+
+    // The log folder is chosen through the prompter, in the program's own
+    // folder chooser, like every other file.
+    void theLogFolderIsChosenThroughThePrompter()
+    {
+        YScriptedPrompter prompter;
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("logs")));
+        const QString logs = folder.filePath(QStringLiteral("logs"));
+        auto dialog = open(Values());
+        auto *path = child<QLineEdit>(dialog.get(), "lineEditPath");
+        path->setText(QDir::toNativeSeparators(folder.path()));
+        // A chooser that bypassed the prompter would wait for the user: close it.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(200);
+        QString caption;
+        QString start;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        bool native = true;
+        prompter.onExec = [&](QDialog *shown) {
+            auto *files = qobject_cast<QFileDialog *>(shown);
+            caption = files->windowTitle();
+            start = files->directory().path();
+            mode = files->fileMode();
+            native = !files->testOption(QFileDialog::DontUseNativeDialog);
+            files->selectFile(logs);
+            return int(QDialog::Accepted);
+        };
+        QTest::mouseClick(child<QPushButton>(dialog.get(), "pushButtonPath"), Qt::LeftButton);
+        QCOMPARE(prompter.calls.size(), 1);
+        QCOMPARE(caption, QStringLiteral("Select log directory"));
+        QCOMPARE(start, folder.path());
+        QCOMPARE(mode, QFileDialog::Directory);
+        QVERIFY(!native);
+        QCOMPARE(QDir::fromNativeSeparators(path->text()), logs);
+
+        prompter.onExec = [](QDialog *) { return int(QDialog::Rejected); };
+        QTest::mouseClick(child<QPushButton>(dialog.get(), "pushButtonPath"), Qt::LeftButton);
+        QCOMPARE(prompter.calls.size(), 2);
+        QCOMPARE(QDir::fromNativeSeparators(path->text()), logs);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "DialogWidgets.h"
 #include "YColorPicker.h"
+#include "YLooseColorField.h"
 #include "YScriptedPrompter.h"
 #include "YTextSelectDialog.h"
 
@@ -324,6 +325,26 @@ private slots:
         QCOMPARE(directory, dir.path());
         QCOMPARE(preselected, QStringList{old});
         QCOMPARE(dialog.config().url(), taken ? chosen : old);
+    }
+
+    // A dialog destroyed while its colour field holds an unfinished colour:
+    // the field finishes nothing into a dialog that is going.
+    void destroyedWhileAColourIsUnfinished()
+    {
+        auto *dialog = new YTextSelectDialog(text(1, QColor(1, 2, 3)), false, nullptr);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *edit = child<QLineEdit>(dialog, "lineEditColor");
+        typeColour(edit, QStringLiteral("123"));
+        QVERIFY(edit->hasFocus());
+        auto *field = dialog->findChild<YLooseColorField *>();
+        QVERIFY(field);
+        bool going = false;
+        int reports = 0;
+        connect(field, &YLooseColorField::textChanged, this, [&] { reports += going ? 1 : 0; });
+        going = true;
+        delete dialog;
+        QCOMPARE(reports, 0);
     }
 };
 

@@ -1,8 +1,11 @@
 #include "AppTestSupport.h"
 #include "GLog.h"
 #include "YAppSettings.h"
+#include "YDesktopAutostart.h"
 #include "YDisplayControl.h"
 #include "YMainWindow.h"
+#include "YPerformanceSettings.h"
+#include "YRestartEntry.h"
 #include "YScriptedDialogs.h"
 #include "YSetupValues.h"
 #include "YStickyMenu.h"
@@ -15,6 +18,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSizeGrip>
 #include <QTest>
 
@@ -220,6 +224,91 @@ private slots:
         QCOMPARE(window.values().remotePorts, QList<quint16>{4711});
         QCOMPARE(GLog::level(), quint32(0xFFFFFFFF));
         GLog::setLevel(level);
+    }
+
+    // The stored scrolling factor reaches the scrolling texts at start-up,
+    // and a new one from the setup at once.
+    void scrollingFactorReachesTheTexts()
+    {
+        QSettings *settings = settingsFor(QString());
+        settings->setValue("Performance/Scrolling", 4.0);
+        YPerformanceSettings::setScrollingFactor(1.0);
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settings);
+        QCOMPARE(YPerformanceSettings::scrollingFactor(), 4.0);
+        QSignalSpy changes(YPerformanceSettings::notifier(), &YPerformanceSettings::scrollingFactorChanged);
+        YSetupValues values = valuesOf(window);
+        values.scrolling = 2.5;
+        window.applySetup(values);
+        QCOMPARE(YPerformanceSettings::scrollingFactor(), 2.5);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(settings->value("Performance/Scrolling").toDouble(), 2.5);
+        YPerformanceSettings::setScrollingFactor(1.0);
+    }
+
+    // A layout that failed to load at start-up keeps its name through the
+    // setup; a name the user enters is taken.
+    void setupKeepsTheNameOfALayoutThatFailedToLoad()
+    {
+        QFile broken(path("broken.ydcf"));
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("<yemra application=\"YemraDisplay\" version=\"1.0\"><box");
+        broken.close();
+        QSettings *settings = settingsFor(path("broken.ydcf"));
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settings);
+        QVERIFY(window.configFile().isEmpty());
+        QString shown;
+        QString typed;
+        prompter.onExec = [&](QDialog *dialog) {
+            auto *file = dialog->findChild<QLineEdit *>("lineEditConfigFile");
+            shown = file->text();
+            if (!typed.isNull())
+                file->setText(typed);
+            return int(QDialog::Accepted);
+        };
+        window.setup();
+        QCOMPARE(shown, path("broken.ydcf"));
+        QCOMPARE(settings->value("Global/ConfigFile").toString(), path("broken.ydcf"));
+        // Still nothing is saved over the unreadable file without a question.
+        QVERIFY(window.configFile().isEmpty());
+
+        typed = path("other.ydcf");
+        window.setup();
+        QCOMPARE(settings->value("Global/ConfigFile").toString(), path("other.ydcf"));
+        QCOMPARE(window.configFile(), path("other.ydcf"));
+    }
+
+    // Without a session manager the autostart entry still follows the
+    // setting: written at start-up while it says "Always", written or removed
+    // when the setup changes it.
+    void autoStartEntryFollowsTheSetting()
+    {
+        QSettings *settings = settingsFor(QString());
+        settings->setValue("Global/AutoStart", 2);
+        YDesktopAutostart store;
+        const QString entry = YRestartEntry::name(settings);
+        store.remove(YAutostartStore::Run, entry);
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settings);
+        QVERIFY(store.contains(YAutostartStore::Run, entry));
+        QFile file(store.fileName(YAutostartStore::Run, entry));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(path("settings.ini")));
+        file.close();
+
+        YSetupValues values = valuesOf(window);
+        values.autoStart = 3;
+        window.applySetup(values);
+        QVERIFY(!store.contains(YAutostartStore::Run, entry));
+        values.autoStart = 1;
+        window.applySetup(values);
+        QVERIFY(store.contains(YAutostartStore::Run, entry));
+        values.autoStart = 0;
+        window.applySetup(values);
+        QVERIFY(!store.contains(YAutostartStore::Run, entry));
+        QVERIFY(!store.contains(YAutostartStore::RunOnce, entry));
+        QCOMPARE(settings->value("Global/AutoStart").toInt(), 0);
     }
 
     void saveFailures_data()
@@ -481,6 +570,30 @@ private slots:
         QCOMPARE(window.displayControls().size(), 1);
         QCOMPARE(window.config().indexOfWidget("Renamed"), -1);
         QCOMPARE(log.take("Delete widget"), QStringList{"(2-3) Delete widget \"Renamed\""});
+    }
+
+    // A new control whose first state is cancelled goes with its entry: the
+    // layout is as before and the name is free for another control.
+    void aCancelledNewControlLeavesNoEntry()
+    {
+        writeLayout("ghost.ydcf");
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settingsFor(path("ghost.ydcf")));
+        prompter.textAnswers << qMakePair(QString("lomb47"), true);
+        window.lockAction()->trigger();
+        QVERIFY(!window.isLocked());
+        prompter.calls.clear();
+        prompter.textAnswers << qMakePair(QString("Text"), false);
+        window.addControl();
+        QCOMPARE(window.displayControls().size(), 2);
+        QCOMPARE(window.config().widgetCount(), 2);
+        QCOMPARE(window.config().indexOfWidget("New widget"), -1);
+        QVERIFY(!window.isModified());
+
+        prompter.textAnswers << qMakePair(QString("New widget"), true);
+        window.renameControl(control(window, "Second"));
+        QCOMPARE(asked(prompter).filter("critical"), QStringList());
+        QVERIFY(control(window, "New widget"));
     }
 
     void addStatesAndRestack()

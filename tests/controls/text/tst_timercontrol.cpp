@@ -388,7 +388,7 @@ void TestTimerControl::menu()
     for (uint id : {5u, 7u, 8u, 9u, 11u, 12u, 14u})
         QVERIFY(timer->customMenuTriggered(action(id)));
     QCOMPARE(dialogs.calls, QStringList({QStringLiteral("trigger"), QStringLiteral("background(1, 1, 1)"),
-                                         QStringLiteral("font(1)"), QStringLiteral("font(1)"),
+                                         QStringLiteral("font(0)"), QStringLiteral("font(1)"),
                                          QStringLiteral("text(1)"), QStringLiteral("text(1)"),
                                          QStringLiteral("data")}));
     QVERIFY(!timer->isModified());

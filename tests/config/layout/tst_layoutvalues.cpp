@@ -1,4 +1,4 @@
-#include "../config_values/LayoutXmlFixture.h"
+#include "../values/LayoutXmlFixture.h"
 
 #include "YClockConfig.h"
 #include "YTimerConfig.h"

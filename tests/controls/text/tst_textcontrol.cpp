@@ -87,6 +87,7 @@ private slots:
     void shorterTextIsPlacedAgain();
     void wideTextShowsItsEndDuringAPass();
     void updateIntervalFollowsTheSetting();
+    void aNewFactorReachesRunningTexts();
     void fetchedTextThroughTemplate();
     void unsetFontFieldsTakeTheDefault();
     void menuAndDialogs();
@@ -287,6 +288,26 @@ void TestTextControl::updateIntervalFollowsTheSetting()
     control->stateConfig().text().setText(QStringLiteral("Hello"));
     control->repaint();
     QCOMPARE(timeLineOf(control)->updateInterval(), 11);
+}
+
+// No repaint or other change is needed: the running time line takes the new
+// interval as soon as the factor changes, and keeps its place.
+void TestTextControl::aNewFactorReachesRunningTexts()
+{
+    m_host->resize(1000, 250);
+    YTextControl *control = make(textState(QStringLiteral("Hi"), Qt::AlignLeft | Qt::AlignTop,
+                                           YTextConfig::ScrollLeft, 100));
+    QTimeLine *line = timeLineOf(control);
+    QCOMPARE(line->updateInterval(), 41);
+    QCOMPARE(line->state(), QTimeLine::Running);
+    line->setCurrentTime(line->duration() / 2);
+    const QPointF position = itemOf(control)->pos();
+    YPerformanceSettings::setScrollingFactor(4.0);
+    QCOMPARE(line->updateInterval(), 11);
+    QCOMPARE(line->state(), QTimeLine::Running);
+    QVERIFY(qAbs(itemOf(control)->pos().x() - position.x()) <= 2);
+    YPerformanceSettings::setScrollingFactor(1.0);
+    QCOMPARE(line->updateInterval(), 41);
 }
 
 void TestTextControl::fetchedTextThroughTemplate()
