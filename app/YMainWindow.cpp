@@ -2,6 +2,7 @@
 
 #include "GLog.h"
 #include "YDMReceiver.h"
+#include "YDHelper.h"
 #include "YDisplayControl.h"
 #include "YPerformanceSettings.h"
 #include "YRestartEntry.h"
@@ -27,6 +28,12 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
     connect(&m_watcher, &YFSWatcher::anyRemoved, this, &YMainWindow::backgroundRemoved);
     connect(&m_fetcher, &YDataFetcher::error, this, &YMainWindow::dataError);
     connect(&m_fetcher, &YDataFetcher::rawData, this, &YMainWindow::dataRead);
+    connect(&m_backgroundSource, &YWatchedSource::loaded, this, [this](const QString &, const QByteArray &data) {
+        QImage image;
+        YDHelper::imageFromData(image, data);
+        takeBackgroundImage(image);
+    });
+    connect(&m_backgroundSource, &YWatchedSource::cleared, this, [this] { takeBackgroundImage(QImage()); });
 
     setMouseTracking(true);
     // Pointer movement over any control shows the pointer too.

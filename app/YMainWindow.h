@@ -5,6 +5,7 @@
 #include "YDataFetcher.h"
 #include "YDisplayConfig.h"
 #include "YFSWatcher.h"
+#include "YWatchedSource.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -58,11 +59,8 @@ public:
     void resetModified();
 
     void applyBackground(const YImageConfig &picture);
-    void setBackgroundFile(const QString &path);
-    void setBackgroundReferenceFile(const QString &path);
-    void updateBackgroundReference(const QByteArray &data);
-    QString backgroundFile() const { return m_backgroundFile; }
-    QString backgroundReferenceFile() const { return m_backgroundReferenceFile; }
+    QString backgroundFile() const { return m_backgroundSource.file(); }
+    QString backgroundReferenceFile() const { return m_backgroundSource.reference(); }
     const QImage &backgroundImage() const { return m_backgroundImage; }
 
     // The area the background leaves out for controls showing a hole.
@@ -141,7 +139,7 @@ private:
     void createControl(const YWidgetConfig &config);
     void removeControls();
     void scaleBackground();
-    void fetchBackgroundAgain(const QString &file);
+    void takeBackgroundImage(const QImage &image);
     void showFullScreenOnScreen();
     // Sets or clears the stay-on-top hint on the window it has, keeping its
     // native windows; true when the hint changed.
@@ -175,8 +173,6 @@ private:
     YDMReceiver *m_receiver = nullptr;
     bool m_configModified = false;
     YDisplayConfig m_config;
-    QString m_backgroundFile;
-    QString m_backgroundReferenceFile;
     QImage m_backgroundImage;
     QImage m_scaledBackground;
     // What the scaled picture was made from: a new picture or size makes it stale.
@@ -195,6 +191,12 @@ private:
     // The fetcher goes first, then the watcher stops its thread.
     YFSWatcher m_watcher;
     YDataFetcher m_fetcher;
+    YWatchedSource m_backgroundSource{m_watcher,
+                                      m_fetcher,
+                                      YWatchedSource::Contents,
+                                      QStringLiteral("background file"),
+                                      QStringLiteral("background reference file"),
+                                      QStringLiteral("Error fetching background reference: %1")};
 };
 
 #endif
