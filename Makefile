@@ -1,12 +1,16 @@
-# Thin wrapper around CMake: `make` builds, `make test` runs every test, `make run` starts the display.
+# Thin wrapper around CMake: `make` builds everything, `make test` runs every test, `make run` builds only the
+# program and starts the display.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/example.ydcf
+# CI turns warnings into errors; a user's build never fails on a newer compiler's new warning.
+WARNINGS_AS_ERRORS ?= OFF
 CCACHE := $(shell command -v ccache 2>/dev/null)
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS) \
+  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build program test run clean
 
 all: build
 
@@ -24,11 +28,23 @@ deps:
 	  fi; \
 	fi
 
+# Ninja when it is installed (deps installs it, so it is looked for only then); a build folder keeps the
+# generator it was made with. CMake runs again only for new flags: the build itself notices changed CMake files.
+CONFIGURED := $(BUILD_DIR)/configured-with
 configure: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	@if [ -f $(BUILD_DIR)/CMakeCache.txt ] && [ "$$(cat $(CONFIGURED) 2>/dev/null)" = "$(CMAKE_FLAGS)" ]; then exit 0; fi; \
+	generator=$$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null); \
+	if [ -z "$$generator" ]; then \
+	  if command -v ninja >/dev/null; then generator=Ninja; else generator="Unix Makefiles"; fi; \
+	fi; \
+	cmake -S . -B $(BUILD_DIR) -G "$$generator" $(CMAKE_FLAGS) && echo "$(CMAKE_FLAGS)" > $(CONFIGURED)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The display program alone, without the tests and benchmarks.
+program: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target yemradisplay
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -40,7 +56,7 @@ $(EXAMPLE_VIDEO):
 	gst-launch-1.0 -q videotestsrc num-buffers=250 pattern=ball ! video/x-raw,width=320,height=240,framerate=25/1 \
 	  ! theoraenc ! oggmux ! filesink location=$@
 
-run: build $(EXAMPLE_VIDEO)
+run: program $(EXAMPLE_VIDEO)
 	@example="$(abspath $(EXAMPLE))"; program="$(BUILD_DIR)/app/yemradisplay"; \
 	if [ -z "$$DISPLAY" ]; then \
 	  echo "No X display: running the display on a virtual X server (xvfb-run, screen 1280x720)."; \

@@ -19,10 +19,9 @@ class YVirtualControl;
 // One control of the display: a state widget per state of its
 // configuration, exactly one of them current and shown. It relays the main
 // window's key texts and YDM pairs to its state widgets and switches to the
-// state whose trigger matched. Split by concern into YDisplayControl.cpp
-// (construction, the host services), YDisplayControlStates.cpp (switching,
-// modification, re-creation), YDisplayControlGeometry.cpp (geometry, tooltip)
-// and YDisplayControlEditing.cpp (the editing operations).
+// state whose trigger matched. Split by concern into
+// YDisplayControl<Concern>.cpp files; YDisplayControl.cpp holds the
+// construction and the host services.
 class YDisplayControl : public YStateHost
 {
     Q_OBJECT
@@ -55,7 +54,7 @@ public:
     void setPointerHiding(bool hide) override;
     void grabParentKeyboard() override;
 
-    // Editing (YDisplayControlEditing.cpp): size grips, tooltip and cursor.
+    // Editing: edit mode (size grips, tooltip and cursor) and the name.
     void setEditMode(bool on);
     void setName(const QString &name);
     // Logs the display controls among the parent's children, bottom first.

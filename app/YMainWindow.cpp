@@ -2,6 +2,7 @@
 
 #include "GLog.h"
 #include "YDMReceiver.h"
+#include "YDHelper.h"
 #include "YDisplayControl.h"
 #include "YPerformanceSettings.h"
 #include "YRestartEntry.h"
@@ -27,6 +28,12 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
     connect(&m_watcher, &YFSWatcher::anyRemoved, this, &YMainWindow::backgroundRemoved);
     connect(&m_fetcher, &YDataFetcher::error, this, &YMainWindow::dataError);
     connect(&m_fetcher, &YDataFetcher::rawData, this, &YMainWindow::dataRead);
+    connect(&m_backgroundSource, &YWatchedSource::loaded, this, [this](const QString &, const QByteArray &data) {
+        QImage image;
+        YDHelper::imageFromData(image, data);
+        takeBackgroundImage(image);
+    });
+    connect(&m_backgroundSource, &YWatchedSource::cleared, this, [this] { takeBackgroundImage(QImage()); });
 
     setMouseTracking(true);
     // Pointer movement over any control shows the pointer too.
@@ -44,13 +51,19 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
 
     startReceiver();
 
-    GLog::log(CLog::Document, CLog::Info, QStringLiteral("Load configuration from %1").arg(m_configFile));
-    loadConfig(m_configFile, true);
-
+    // Before the layout, as a video makes the window native while it loads:
+    // the alpha channel that holes need is chosen when the X window is made,
+    // and a layout with controls starts locked, so it gets its stay-on-top
+    // hint now rather than by a change that re-creates the X window.
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
+    setStayOnTop(m_values.stayOnTop);
+
+    GLog::log(CLog::Document, CLog::Info, QStringLiteral("Load configuration from %1").arg(m_configFile));
+    loadConfig(m_configFile, true);
+
     m_palette = palette();
     m_pointerHiding = true;
 
@@ -65,6 +78,7 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
     } else {
         m_config.background().setColor(m_palette.color(QPalette::Window));
         m_lockAction->setChecked(false);
+        setStayOnTop(false);
         setPointerHiding(false);
         setAcceptDrops(true);
         GLog::log(CLog::Display, CLog::Info, QStringLiteral("Initial state: unlocked."));

@@ -5,6 +5,7 @@
 #include "YDataFetcher.h"
 #include "YDisplayConfig.h"
 #include "YFSWatcher.h"
+#include "YWatchedSource.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -28,10 +29,8 @@ struct YSetupValues;
 // The program's only top-level window, frameless and full screen: the
 // layout's background, one display control per control of the layout, the
 // YDM receiver and the application's settings. Split by concern into
-// YMainWindow.cpp (construction, settings, actions), YMainWindowInput.cpp
-// (keys, pointer hiding, screen placement, language), YMainWindowLock.cpp,
-// YMainWindowConfig.cpp (layout files), YMainWindowBackground.cpp and
-// YMainWindowNetwork.cpp.
+// YMainWindow<Concern>.cpp files; YMainWindow.cpp holds the construction,
+// the settings and the actions.
 class YMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -60,11 +59,8 @@ public:
     void resetModified();
 
     void applyBackground(const YImageConfig &picture);
-    void setBackgroundFile(const QString &path);
-    void setBackgroundReferenceFile(const QString &path);
-    void updateBackgroundReference(const QByteArray &data);
-    QString backgroundFile() const { return m_backgroundFile; }
-    QString backgroundReferenceFile() const { return m_backgroundReferenceFile; }
+    QString backgroundFile() const { return m_backgroundSource.file(); }
+    QString backgroundReferenceFile() const { return m_backgroundSource.reference(); }
     const QImage &backgroundImage() const { return m_backgroundImage; }
 
     // The area the background leaves out for controls showing a hole.
@@ -73,17 +69,17 @@ public:
     QPoint lastMousePosition() const { return m_mousePosition; }
     void recordMousePosition(const QPoint &position);
 
-    // Saving (YMainWindowSave.cpp).
+    // Saving.
     void saveConfig();
-    // Menus (YMainWindowMenus.cpp): the menu, or the sticky window holding it.
+    // Menus: the menu, or the sticky window holding it.
     QWidget *buildStickyMenu();
     // Runs a popup menu modally at a screen position.
     void execMenu(QMenu *menu, const QPoint &position);
-    // Placement (YMainWindowPlacement.cpp).
+    // Placement.
     void snapMove(const QRect &rect, const QPoint &hotSpot, const QString &name);
     void snapResize(const QRect &rect, const QString &name, const YDisplayControl *resized);
     QLabel *infoWindow() const { return m_infoWindow; }
-    // Applying the setup (YMainWindowSetup.cpp).
+    // Applying the setup.
     void applySetup(const YSetupValues &values);
 
 signals:
@@ -143,8 +139,11 @@ private:
     void createControl(const YWidgetConfig &config);
     void removeControls();
     void scaleBackground();
-    void fetchBackgroundAgain(const QString &file);
+    void takeBackgroundImage(const QImage &image);
     void showFullScreenOnScreen();
+    // Sets or clears the stay-on-top hint on the window it has, keeping its
+    // native windows; true when the hint changed.
+    bool setStayOnTop(bool on);
     // Gives a new control its first state when it has none, enters it in the
     // layout and shows it in edit mode; a control left without a state goes.
     void placeControl(YDisplayControl *control);
@@ -174,8 +173,6 @@ private:
     YDMReceiver *m_receiver = nullptr;
     bool m_configModified = false;
     YDisplayConfig m_config;
-    QString m_backgroundFile;
-    QString m_backgroundReferenceFile;
     QImage m_backgroundImage;
     QImage m_scaledBackground;
     // What the scaled picture was made from: a new picture or size makes it stale.
@@ -194,6 +191,12 @@ private:
     // The fetcher goes first, then the watcher stops its thread.
     YFSWatcher m_watcher;
     YDataFetcher m_fetcher;
+    YWatchedSource m_backgroundSource{m_watcher,
+                                      m_fetcher,
+                                      YWatchedSource::Contents,
+                                      QStringLiteral("background file"),
+                                      QStringLiteral("background reference file"),
+                                      QStringLiteral("Error fetching background reference: %1")};
 };
 
 #endif

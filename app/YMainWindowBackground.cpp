@@ -11,121 +11,48 @@
 #include <QPainter>
 #include <QPaintEvent>
 
-namespace {
-const QString PictureDescription = QStringLiteral("background file");
-const QString ReferenceDescription = QStringLiteral("background reference file");
-}
-
 void YMainWindow::applyBackground(const YImageConfig &picture)
 {
-    switch (picture.type()) {
-    case YImageConfig::Static:
-        // A static picture needs no reference: stop following the old one.
-        YDHelper::switchWatchedFile(m_watcher, m_backgroundReferenceFile, QString(), ReferenceDescription,
-                                    QString());
-        setBackgroundFile(picture.path());
-        break;
-    case YImageConfig::Reference:
-        setBackgroundReferenceFile(picture.path());
-        break;
-    default:
-        setBackgroundReferenceFile(QString());
-        setBackgroundFile(QString());
-        break;
-    }
+    // A static picture no longer follows the reference it may have come from.
+    m_backgroundSource.setSource(picture);
     update();
 }
 
-void YMainWindow::setBackgroundFile(const QString &path)
+void YMainWindow::takeBackgroundImage(const QImage &image)
 {
-    if (!YDHelper::switchWatchedFile(m_watcher, m_backgroundFile, path, PictureDescription, QString()))
-        return;
-    if (!path.isEmpty()) {
-        m_fetcher.fetch(path);
-    } else {
-        m_backgroundImage = QImage();
-        ++m_backgroundSerial;
-        update();
-    }
-}
-
-void YMainWindow::setBackgroundReferenceFile(const QString &path)
-{
-    if (!YDHelper::switchWatchedFile(m_watcher, m_backgroundReferenceFile, path, ReferenceDescription, QString()))
-        return;
-    if (!path.isEmpty())
-        m_fetcher.fetch(path);
-    else
-        updateBackgroundReference(QByteArray());
-}
-
-void YMainWindow::updateBackgroundReference(const QByteArray &data)
-{
-    QString path;
-    QString error;
-    YDHelper::updateReference(path, data, error);
-    if (!error.isEmpty()) {
-        GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error fetching background reference: %1").arg(error));
-        setBackgroundFile(QString());
-    } else {
-        setBackgroundFile(path);
-    }
+    m_backgroundImage = image;
+    ++m_backgroundSerial;
+    update();
 }
 
 void YMainWindow::backgroundPresent(const QString &strFile)
 {
     GLog::log(CLog::IO, CLog::Info, QStringLiteral("Background file now available: \"%1\"").arg(strFile));
-    fetchBackgroundAgain(strFile);
+    m_backgroundSource.present(strFile);
 }
 
 void YMainWindow::backgroundChanged(const QString &strFile)
 {
     GLog::log(CLog::IO, CLog::Info, QStringLiteral("Background file changed: \"%1\"").arg(strFile));
-    fetchBackgroundAgain(strFile);
-}
-
-void YMainWindow::fetchBackgroundAgain(const QString &file)
-{
-    if (YDHelper::samePath(file, m_backgroundFile))
-        m_fetcher.fetch(m_backgroundFile);
-    else if (YDHelper::samePath(file, m_backgroundReferenceFile))
-        m_fetcher.fetch(m_backgroundReferenceFile);
+    m_backgroundSource.present(strFile);
 }
 
 void YMainWindow::backgroundRemoved(const QString &strFile)
 {
     GLog::log(CLog::IO, CLog::Info, QStringLiteral("Background file not available anymore: \"%1\"").arg(strFile));
-    if (YDHelper::samePath(strFile, m_backgroundReferenceFile)) {
-        setBackgroundFile(QString());
-    } else if (YDHelper::samePath(strFile, m_backgroundFile)) {
-        m_backgroundImage = QImage();
-        ++m_backgroundSerial;
-        update();
-    }
+    m_backgroundSource.removed(strFile);
 }
 
 void YMainWindow::dataRead(const QString &strFile, const QByteArray &data)
 {
-    if (YDHelper::samePath(strFile, m_backgroundFile)) {
-        YDHelper::imageFromData(m_backgroundImage, data);
-        ++m_backgroundSerial;
-        update();
-    } else if (YDHelper::samePath(strFile, m_backgroundReferenceFile)) {
-        updateBackgroundReference(data);
-    }
+    m_backgroundSource.dataRead(strFile, data);
 }
 
 void YMainWindow::dataError(const QString &strFile, const QString &strError)
 {
     for (const QString &line : strError.split(QLatin1Char('\n')))
         GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error fetching \"%1\": %2").arg(strFile, line));
-    if (YDHelper::samePath(strFile, m_backgroundFile)) {
-        m_backgroundImage = QImage();
-        ++m_backgroundSerial;
-        update();
-    } else if (YDHelper::samePath(strFile, m_backgroundReferenceFile)) {
-        updateBackgroundReference(QByteArray());
-    }
+    m_backgroundSource.dataError(strFile, strError);
 }
 
 void YMainWindow::scaleBackground()

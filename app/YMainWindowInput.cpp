@@ -104,8 +104,12 @@ void YMainWindow::moveToDesktop()
         return;
     const bool fullScreen = isFullScreen();
     hide();
-    if (windowHandle())
-        windowHandle()->setScreen(target);
+    // Every native window is dropped and made again, on the new screen: a
+    // window hidden and shown as it is may be re-created by Qt's X plugin
+    // (after a stay-on-top change) without its native children.
+    destroy();
+    create();
+    windowHandle()->setScreen(target);
     move(target->geometry().topLeft());
     resize(target->geometry().size());
     if (fullScreen)

@@ -6,14 +6,23 @@
 #include "YPrompter.h"
 
 #include <QAction>
+#include <QWindow>
 
-namespace {
-void applyWindowFlag(QWidget *window, Qt::WindowType flag, bool on)
+bool YMainWindow::setStayOnTop(bool on)
 {
-    const Qt::WindowFlags flags = on ? window->windowFlags() | flag : window->windowFlags() & ~flag;
-    if (flags != window->windowFlags())
-        window->setWindowFlags(flags);
-}
+    const Qt::WindowFlags flags =
+        on ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    if (flags == windowFlags())
+        return false;
+    // setWindowFlags would re-create the X window at once, and the X server
+    // destroys its native children (a playing video's) with the old one while
+    // Qt goes on drawing into them. The platform window changes the hint in
+    // place; Qt's X plugin still re-creates the window at its next show, so
+    // the window is never hidden and shown again as it is (moveToDesktop).
+    overrideWindowFlags(flags);
+    if (QWindow *handle = windowHandle())
+        handle->setFlags(flags);
+    return true;
 }
 
 void YMainWindow::lock()
@@ -42,7 +51,7 @@ void YMainWindow::lock()
         closeStickyMenu();
         GLog::log(CLog::Display, CLog::Info, QStringLiteral("Display locked"));
         setCursor(Qt::ArrowCursor);
-        applyWindowFlag(this, Qt::WindowStaysOnTopHint, m_values.stayOnTop);
+        setStayOnTop(m_values.stayOnTop);
         showFullScreenOnScreen();
         for (YDisplayControl *control : displayControls()) {
             control->setEditMode(false);
@@ -59,7 +68,7 @@ void YMainWindow::lock()
         for (YDisplayControl *control : displayControls())
             control->setEditMode(true);
         setAcceptDrops(true);
-        applyWindowFlag(this, Qt::WindowStaysOnTopHint, false);
+        setStayOnTop(false);
         showFullScreenOnScreen();
     }
 

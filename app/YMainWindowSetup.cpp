@@ -87,14 +87,8 @@ void YMainWindow::applySetup(const YSetupValues &values)
         m_values.stayOnTop = values.stayOnTop;
         m_settings->setValue(QStringLiteral("StayOnTop"), m_values.stayOnTop);
     }
-    if (isLocked()) {
-        const Qt::WindowFlags flags = m_values.stayOnTop ? windowFlags() | Qt::WindowStaysOnTopHint
-                                                         : windowFlags() & ~Qt::WindowStaysOnTopHint;
-        if (flags != windowFlags()) {
-            setWindowFlags(flags);
-            showFullScreenOnScreen();
-        }
-    }
+    if (isLocked() && setStayOnTop(m_values.stayOnTop))
+        showFullScreenOnScreen();
     if (values.display != m_values.desktop) {
         m_values.desktop = values.display;
         m_settings->setValue(QStringLiteral("Desktop"), m_values.desktop);

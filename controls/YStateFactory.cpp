@@ -9,8 +9,7 @@
 #include "YVideoControl.h"
 
 // The first test that holds decides the kind: timer, clock, VU meter,
-// blinker, hole, video, and text for everything else. Kinds without a widget
-// of their own yet are shown by the base, which paints their background.
+// blinker, hole, video, and text for everything else.
 YVirtualControl *YVirtualControl::createControl(const YBackgroundConfig &defaultBackground,
                                                 const YFontConfig &defaultFont, const YStateConfig &state,
                                                 YStateHost *parent)

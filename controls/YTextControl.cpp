@@ -48,6 +48,7 @@ YTextControl::YTextControl(const YBackgroundConfig &defaultBackground, const YFo
     m_animation->setTimeLine(m_timeLine);
 
     updateFont(true);
+    connectTextSource();
     setTextSources();
     updateText(true);
     updateLayout();
@@ -67,6 +68,7 @@ void YTextControl::setActive(bool show, bool reset)
     if (show == isActive())
         return;
     m_shown = show;
+    m_textSource.setActive(show);
     if (show) {
         if (reset) {
             logState(CLog::Display, CLog::Info, QStringLiteral("reset scrolling position"));

@@ -85,13 +85,9 @@ protected:
     void setLogTextChanges(bool log) { m_logTextChanges = log; }
 
 private:
+    void connectTextSource();
     void setTextSources();
-    void setTextFile(const QString &path);
-    void setTextReference(const QString &path);
-    void takeTextReference(const QByteArray &data);
     void takeFetchedText(const QString &text);
-    // Fetches a text file or reference again when path is one of them.
-    void refetchText(const QString &path);
     void rebuildItem();
     bool renderPixmap(QPixmap &pixmap, int wrapWidth) const;
     void replaceItem(QGraphicsItem *item);
@@ -108,8 +104,13 @@ private:
     QString m_displayedText;
     QString m_textInUse;
     QString m_lastFetched;
-    QString m_textFile;
-    QString m_textReference;
+    YWatchedSource m_textSource{watcher(),
+                                fetcher(),
+                                YWatchedSource::Contents,
+                                QStringLiteral("text file"),
+                                QStringLiteral("text reference file"),
+                                QStringLiteral("Error fetching text reference file: %1"),
+                                [this] { return logPrefix(); }};
     YTimeFormat m_timeFormat;
     YScrollPath m_path;
     YScrollTiming m_timing;

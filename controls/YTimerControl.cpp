@@ -17,6 +17,17 @@ YTimerControl::YTimerControl(const YBackgroundConfig &defaultBackground, const Y
     setLogTextChanges(false);
     m_timer->setInterval(91);
     connect(m_timer, &QTimer::timeout, this, &YTimerControl::timerTick);
+    connect(&m_dataSource, &YWatchedSource::loaded, this, [this](const QString &, const QByteArray &data) {
+        m_data = data;
+        readTimerData(m_data);
+        update();
+    });
+    connect(&m_dataSource, &YWatchedSource::cleared, this, [this] {
+        m_data.clear();
+        readTimerData(m_data);
+        updateTextConfig(false);
+        update();
+    });
     watchDataFile(state.timer().data().url());
     updateBackground(true);
     updateFont(true);

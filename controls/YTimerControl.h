@@ -60,7 +60,13 @@ private:
     // Counts runs, so that a queued end meant for one run cannot stop the next.
     quint64 m_run = 0;
     QTimer *m_timer;
-    QString m_dataPath;
+    YWatchedSource m_dataSource{watcher(),
+                                fetcher(),
+                                YWatchedSource::Contents,
+                                QStringLiteral("data file"),
+                                QString(),
+                                QString(),
+                                [this] { return logPrefix(); }};
     QByteArray m_data;
 };
 

@@ -11,14 +11,8 @@
 
 void YTimerControl::watchDataFile(const QString &path)
 {
-    if (!YDHelper::switchWatchedFile(watcher(), m_dataPath, path, QStringLiteral("data file"), logPrefix()))
-        return;
-    if (path.isEmpty()) {
-        readTimerData(QByteArray());
-        updateTextConfig(false);
-    } else {
-        fetcher().fetch(path);
-    }
+    // A timer may start while hidden: its value follows the file all the time.
+    m_dataSource.setSource(path.isEmpty() ? YWatchedSource::None : YWatchedSource::Direct, path);
 }
 
 void YTimerControl::readTimerData(const QByteArray &data)
@@ -42,46 +36,31 @@ void YTimerControl::readTimerData(const QByteArray &data)
 void YTimerControl::filePresent(const QString &strPath)
 {
     YTextControl::filePresent(strPath);
-    if (YDHelper::samePath(strPath, m_dataPath))
-        fetcher().fetch(m_dataPath);
+    m_dataSource.present(strPath);
 }
 
 void YTimerControl::fileChanged(const QString &strPath)
 {
     YTextControl::fileChanged(strPath);
-    if (YDHelper::samePath(strPath, m_dataPath))
-        fetcher().fetch(m_dataPath);
+    m_dataSource.present(strPath);
 }
 
 void YTimerControl::fileRemoved(const QString &strPath)
 {
     YTextControl::fileRemoved(strPath);
-    if (YDHelper::samePath(strPath, m_dataPath)) {
-        m_data.clear();
-        readTimerData(m_data);
-        update();
-    }
+    m_dataSource.removed(strPath);
 }
 
 void YTimerControl::dataError(const QString &strPath, const QString &strError)
 {
     YTextControl::dataError(strPath, strError);
-    if (YDHelper::samePath(strPath, m_dataPath)) {
-        m_data.clear();
-        readTimerData(m_data);
-        update();
-        retryFetch(m_dataPath);
-    }
+    m_dataSource.dataError(strPath, strError);
 }
 
 void YTimerControl::dataRead(const QString &strPath, const QByteArray &data)
 {
     YTextControl::dataRead(strPath, data);
-    if (YDHelper::samePath(strPath, m_dataPath)) {
-        m_data = data;
-        readTimerData(data);
-        update();
-    }
+    m_dataSource.dataRead(strPath, data);
 }
 
 void YTimerControl::changeTimerData()

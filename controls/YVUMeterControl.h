@@ -77,7 +77,26 @@ private:
     void makeBrushes();
     void drawBars(QPainter *painter, bool vertical);
     void drawBar(QPainter *painter, const QRectF &bar, int level, bool second, bool vertical);
+    // The scale in steps: the zone bands and base lines, then its marks (the
+    // fixed labels, the graduation's ticks and the labels that have room),
+    // then the marks drawn.
+    struct ScaleAxis;
+    struct ScaleSpan;
+    struct ScaleMarks;
     void drawScale(QPainter *painter, bool vertical, int pass, int passes);
+    void drawZoneBands(QPainter *painter, const ScaleAxis &axis) const;
+    void drawBaseLines(QPainter *painter, const ScaleAxis &axis, int pass, int passes) const;
+    void addFixedLabels(ScaleMarks *marks, const ScaleAxis &axis) const;
+    ScaleSpan labelSpan(const ScaleAxis &axis, double along, int flags, const QString &text) const;
+    bool labelsTouch(const ScaleAxis &axis, const ScaleSpan &a, const ScaleSpan &b, int passes) const;
+    enum LabelChoice { Shown, NoRoom, HeldBack };
+    LabelChoice chooseLabel(const ScaleMarks &marks, const ScaleAxis &axis, double v, double f, double p, int passes,
+                            double *below) const;
+    void addGraduation(ScaleMarks *marks, const ScaleAxis &axis, int passes) const;
+    void drawMarks(QPainter *painter, const ScaleAxis &axis, const ScaleMarks &marks, int pass, int passes) const;
+    // Whether the scale has ticks on its near (left channel) and far (right channel) edge.
+    bool nearSide() const;
+    bool farSide() const;
     void dropLayout();
     // A position ratio that is always finite (the min end otherwise).
     double levelRatio(double level) const;

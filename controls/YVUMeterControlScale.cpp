@@ -1,6 +1,8 @@
 #include "YVUMeterControl.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QVector>
 
 #include <cmath>
 
@@ -15,7 +17,6 @@ bool isMultiple(double db, double step)
     return std::fabs(db - std::round(db / step) * step) <= 0.05;
 }
 
-// 0.1, 0.2, 0.5, 1, 2, 3, 6 dB, then doubling.
 double graduationStep(int index)
 {
     static const double steps[] = { 0.1, 0.2, 0.5, 1, 2, 3, 6 };
@@ -26,6 +27,77 @@ double graduationStep(int index)
 }
 
 } // namespace
+
+// The meter rectangle seen along the scale: "along" is x for a horizontal
+// meter and y for a vertical one, "across" the other. The min end is left
+// [bottom], the max end right [top]; the near edge is the top [left] edge of
+// the meter rectangle, the far edge the bottom [right].
+struct YVUMeterControl::ScaleAxis
+{
+    ScaleAxis(const QRectF &m, bool vertical, double labelWidth, double labelHeight)
+        : vertical(vertical),
+          start(vertical ? m.top() : m.left()),
+          end(vertical ? m.bottom() : m.right()),
+          minEnd(vertical ? m.bottom() : m.left()),
+          maxEnd(vertical ? m.top() : m.right()),
+          nearEdge(vertical ? m.left() : m.top()),
+          farEdge(vertical ? m.right() : m.bottom()),
+          length(vertical ? m.height() : m.width()),
+          labelLength(vertical ? labelHeight : labelWidth)
+    {
+    }
+
+    QPointF point(double along, double across) const
+    {
+        return vertical ? QPointF(across, along) : QPointF(along, across);
+    }
+    // The distance from a to b counted towards the min end.
+    double towardsMin(double a, double b) const { return vertical ? b - a : a - b; }
+    // The whole-pixel position of a ratio (0 at the max end, 1 at the min end).
+    double position(double ratio) const
+    {
+        return vertical ? start + std::floor(length * ratio) : start + std::floor(length * (1 - ratio));
+    }
+
+    bool vertical;
+    double start;
+    double end;
+    double minEnd;
+    double maxEnd;
+    double nearEdge;
+    double farEdge;
+    double length;
+    double labelLength;
+};
+
+// What a pass draws besides the zone bands and base lines, at the positions
+// of pass 0: pass d draws everything d pixels left of and above them.
+// What the text of a label covers along the axis.
+struct YVUMeterControl::ScaleSpan
+{
+    double from;
+    double to;
+};
+
+struct YVUMeterControl::ScaleMarks
+{
+    struct Label
+    {
+        double along; // the start of its box along the axis
+        int flags;
+        QString text;
+        ScaleSpan span;
+    };
+    struct Tick
+    {
+        double along;
+        double weight; // the share of the full tick length
+        bool labelled; // one pixel shorter, under its label
+    };
+
+    QVector<Label> labels;
+    QVector<Tick> ticks;
+};
 
 QString YVUMeterControl::dbLabel(double db)
 {
@@ -42,158 +114,203 @@ void YVUMeterControl::drawVerticalScale(QPainter *painter, int, int pass, int pa
     drawScale(painter, true, pass, passes);
 }
 
-// The vertical scale is the horizontal one with the axis turned: "along" is
-// x for a horizontal meter and y for a vertical one, "across" the other.
-// The min end is left [bottom], the max end right [top]; the near edge is the
-// top [left] edge of the meter rectangle, the far edge the bottom [right].
 void YVUMeterControl::drawScale(QPainter *painter, bool vertical, int pass, int passes)
 {
-    const YVUMeterConfig &meter = stateConfig().vuMeter();
-    const QRectF &m = m_meterRect;
-    const double d = pass;
-    const double n = passes;
-    const double z = m_zeroPosition;
-    const double t = m_tickLength;
-    const double lw = m_labelWidth;
-    const double lh = m_labelHeight;
-    // The label's extent along the axis, and the direction towards the min end.
-    const double lx = vertical ? lh : lw;
-    const double toMin = vertical ? 1 : -1;
-    const double start = vertical ? m.top() : m.left();
-    const double end = vertical ? m.bottom() : m.right();
-    const double minEnd = vertical ? m.bottom() : m.left();
-    const double maxEnd = vertical ? m.top() : m.right();
-    const double nearEdge = vertical ? m.left() : m.top();
-    const double farEdge = vertical ? m.right() : m.bottom();
-    const bool nearSide = meter.channel() == YVUMeterConfig::Left || meter.channel() == YVUMeterConfig::Stereo;
-    const bool farSide = meter.channel() == YVUMeterConfig::Right || meter.channel() == YVUMeterConfig::Stereo;
-
-    const auto point = [vertical](double along, double across) {
-        return vertical ? QPointF(across, along) : QPointF(along, across);
-    };
-    const auto pos = [&](double db) {
-        const double ratio = dbRatio(db);
-        return vertical ? m.top() + std::floor(m.height() * ratio) : m.left() + std::floor(m.width() * (1 - ratio));
-    };
-    // The distance from a to b counted towards the min end.
-    const auto towardsMin = [toMin](double a, double b) { return (b - a) * toMin; };
-    const auto line = [&](double along1, double across1, double along2, double across2) {
-        painter->drawLine(QLineF(point(along1, across1), point(along2, across2)));
-    };
-    const auto band = [&](double along1, double along2) {
-        if (nearSide)
-            painter->drawRect(QRectF(point(along1, nearEdge), point(along2, nearEdge + t)).normalized());
-        if (farSide)
-            painter->drawRect(QRectF(point(along1, farEdge - t), point(along2, farEdge)).normalized());
-    };
-    // A tick of weight f at the position p, one pixel shorter under a label.
-    const auto tick = [&](double p, double f, bool labelled) {
-        const double at = p + 1 - d;
-        const double shorter = labelled ? 1 : 0;
-        if (nearSide)
-            line(at, nearEdge + 1 - d, at, nearEdge + t * f + 1 - d - shorter);
-        if (farSide)
-            line(at, farEdge + 2 - n - d, at, farEdge - t * f + 1 - d + shorter);
-    };
-    const bool labels = m_labelPointSize > 0;
-    const int verticalBits = m_labelAlignment & Qt::AlignVertical_Mask;
-    const auto label = [&](double along, double across, int flags, const QString &text) {
-        if (labels)
-            painter->drawText(QRectF(point(along, across), QSizeF(lw, lh)), flags, text);
-    };
-
-    // Zone bands, under the relief.
-    if (pass == 0 || passes == 1) {
-        if (z > start && z < end) {
-            painter->setPen(QPen(QBrush(Qt::darkRed), 1));
-            painter->setBrush(QBrush(Qt::red));
-            band(z, maxEnd);
-        }
-        const double yellow = vertical ? m.top() + m.height() * dbRatio(-3.0)
-                                       : m.left() + m.width() * (1 - dbRatio(-3.0));
-        const double bandStart = qBound(start, yellow, end);
-        const double bandEnd = qBound(start, z, end);
-        if (bandStart != bandEnd) {
-            painter->setPen(QPen(QBrush(Qt::darkYellow), 1));
-            painter->setBrush(QBrush(Qt::yellow));
-            band(bandStart, bandEnd);
-        }
-    }
-
-    // Base lines with their end ticks.
+    const ScaleAxis axis(m_meterRect, vertical, m_labelWidth, m_labelHeight);
+    // The zone bands lie under the relief.
+    if (pass == 0 || passes == 1)
+        drawZoneBands(painter, axis);
     painter->setPen(QPen(QBrush(pass == 0 ? Qt::white : Qt::black), 1));
     painter->setBrush(Qt::NoBrush);
-    const double first = start + 1 - d;
-    const double last = end + 2 - n - d;
-    if (nearSide) {
-        const double across = nearEdge + 1 - d;
-        line(first, across, last, across);
-        line(first, across, first, across + t);
-        line(last, across, last, across + t);
-    }
-    if (farSide) {
-        const double across = farEdge + 2 - n - d;
-        line(first, across, last, across);
-        line(first, across, first, across - t);
-        line(last, across, last, across - t);
-    }
+    drawBaseLines(painter, axis, pass, passes);
+    ScaleMarks marks;
+    addFixedLabels(&marks, axis);
+    addGraduation(&marks, axis, passes);
+    drawMarks(painter, axis, marks, pass, passes);
+}
 
-    // Labels of the two ends and of 0 dB.
-    if (labels) {
-        painter->setFont(m_labelFont);
-        painter->setBackgroundMode(Qt::TransparentMode);
+// Red above 0 dB, yellow from -3 dB to 0 dB, along the edges that face a bar.
+void YVUMeterControl::drawZoneBands(QPainter *painter, const ScaleAxis &axis) const
+{
+    const double z = m_zeroPosition;
+    const double t = m_tickLength;
+    const auto band = [&](double along1, double along2) {
+        if (nearSide())
+            painter->drawRect(QRectF(axis.point(along1, axis.nearEdge), axis.point(along2, axis.nearEdge + t)).normalized());
+        if (farSide())
+            painter->drawRect(QRectF(axis.point(along1, axis.farEdge - t), axis.point(along2, axis.farEdge)).normalized());
+    };
+    if (z > axis.start && z < axis.end) {
+        painter->setPen(QPen(QBrush(Qt::darkRed), 1));
+        painter->setBrush(QBrush(Qt::red));
+        band(z, axis.maxEnd);
     }
-    const double across = m_labelPosition + 1 - d;
-    if (meter.min() != meter.zero() && towardsMin(z, minEnd) >= 1.5 * lx) {
+    const double ratio = dbRatio(-3.0);
+    const double yellow = axis.vertical ? axis.start + axis.length * ratio : axis.start + axis.length * (1 - ratio);
+    const double bandStart = qBound(axis.start, yellow, axis.end);
+    const double bandEnd = qBound(axis.start, z, axis.end);
+    if (bandStart != bandEnd) {
+        painter->setPen(QPen(QBrush(Qt::darkYellow), 1));
+        painter->setBrush(QBrush(Qt::yellow));
+        band(bandStart, bandEnd);
+    }
+}
+
+void YVUMeterControl::drawBaseLines(QPainter *painter, const ScaleAxis &axis, int pass, int passes) const
+{
+    const double d = pass;
+    const double t = m_tickLength;
+    const double first = axis.start + 1 - d;
+    const double last = axis.end + 2 - passes - d;
+    const auto baseLine = [&](double across, double inwards) {
+        painter->drawLine(QLineF(axis.point(first, across), axis.point(last, across)));
+        painter->drawLine(QLineF(axis.point(first, across), axis.point(first, across + inwards)));
+        painter->drawLine(QLineF(axis.point(last, across), axis.point(last, across + inwards)));
+    };
+    if (nearSide())
+        baseLine(axis.nearEdge + 1 - d, t);
+    if (farSide())
+        baseLine(axis.farEdge + 2 - passes - d, -t);
+}
+
+// The labels of the two ends and of 0 dB, and the 0 dB tick: they are always
+// drawn when they apply, and the graduation gives way to them.
+void YVUMeterControl::addFixedLabels(ScaleMarks *marks, const ScaleAxis &axis) const
+{
+    const YVUMeterConfig &meter = stateConfig().vuMeter();
+    const bool labels = m_labelPointSize > 0;
+    const double z = m_zeroPosition;
+    const double lx = axis.labelLength;
+    const double lw = m_labelWidth;
+    const double lh = m_labelHeight;
+    const int verticalBits = m_labelAlignment & Qt::AlignVertical_Mask;
+    const auto add = [&](double along, int flags, const QString &text) {
+        if (labels)
+            marks->labels.append({ along, flags, text, labelSpan(axis, along, flags, text) });
+    };
+
+    if (meter.min() != meter.zero() && axis.towardsMin(z, axis.minEnd) >= 1.5 * lx) {
         const double db = meter.ratioToScale(1.0);
         const QString text = db > infinityLabelDb ? dbLabel(db) : tr("-\u221E \u33C8");
-        if (vertical)
-            label(m.bottom() - lh - d, across, m_labelAlignment, text);
+        if (axis.vertical)
+            add(axis.minEnd - lh, m_labelAlignment, text);
         else
-            label(m.left() + 1 - d, across, verticalBits | Qt::AlignLeft, text);
+            add(axis.minEnd + 1, verticalBits | Qt::AlignLeft, text);
     }
-    if (meter.zero() != meter.max() && towardsMin(maxEnd, z) >= 1.5 * lx) {
+    if (meter.zero() != meter.max() && axis.towardsMin(axis.maxEnd, z) >= 1.5 * lx) {
         const QString text = dbLabel(meter.ratioToScale(0.0));
-        if (vertical)
-            label(m.top() + 1 - d, across, m_labelAlignment, text);
+        if (axis.vertical)
+            add(axis.maxEnd + 1, m_labelAlignment, text);
         else
-            label(m.right() - lw - d, across, verticalBits | Qt::AlignRight, text);
+            add(axis.maxEnd - lw, verticalBits | Qt::AlignRight, text);
     }
-    if (meter.zero() >= qMin(meter.min(), meter.max()) && meter.zero() <= qMax(meter.min(), meter.max())
-        && z >= start && z <= end) {
-        double at = z - lx / 2;
-        int flags = vertical ? m_labelAlignment : verticalBits | Qt::AlignHCenter;
-        if (vertical) {
-            at = qMax(at, meter.zero() != meter.max() ? m.top() + lh : m.top());
-            at = qMin(at, meter.zero() != meter.min() ? m.bottom() - 2 * lh : m.bottom() - lh);
-        } else {
-            if (meter.zero() != meter.min()) {
-                at = qMax(at, m.left() + lw);
-            } else if (at < m.left()) {
-                at = m.left();
-                flags &= ~Qt::AlignVertical_Mask;
-            }
-            if (meter.zero() != meter.max()) {
-                at = qMin(at, m.right() - 2 * lw);
-            } else if (at > m.right() - lw) {
-                at = m.right() - lw;
-                flags &= ~Qt::AlignVertical_Mask;
-            }
+    if (meter.zero() < qMin(meter.min(), meter.max()) || meter.zero() > qMax(meter.min(), meter.max())
+        || z < axis.start || z > axis.end)
+        return;
+    // The 0 dB label stays clear of the end labels, or at an end that is 0 dB
+    // it lies wholly on the meter.
+    double at = z - lx / 2;
+    int flags = axis.vertical ? m_labelAlignment : verticalBits | Qt::AlignHCenter;
+    if (axis.vertical) {
+        at = qMax(at, meter.zero() != meter.max() ? axis.start + lh : axis.start);
+        at = qMin(at, meter.zero() != meter.min() ? axis.end - 2 * lh : axis.end - lh);
+    } else {
+        if (meter.zero() != meter.min()) {
+            at = qMax(at, axis.start + lw);
+        } else if (at < axis.start) {
+            at = axis.start;
+            flags &= ~Qt::AlignVertical_Mask;
         }
-        label(at + 1 - d, across, flags, tr("0 \u33C8", "0 dB"));
-        tick(z, 1.0, false);
+        if (meter.zero() != meter.max()) {
+            at = qMin(at, axis.end - 2 * lw);
+        } else if (at > axis.end - lw) {
+            at = axis.end - lw;
+            flags &= ~Qt::AlignVertical_Mask;
+        }
+    }
+    add(at + 1, flags, tr("0 \u33C8", "0 dB"));
+    marks->ticks.append({ z, 1.0, false });
+}
+
+// What the text of a label in the box starting at along covers along the
+// axis: its width as aligned in the box on a horizontal meter, the box on a
+// vertical one.
+YVUMeterControl::ScaleSpan YVUMeterControl::labelSpan(const ScaleAxis &axis, double along, int flags,
+                                                      const QString &text) const
+{
+    if (axis.vertical)
+        return { along, along + m_labelHeight };
+    const double width = qMin(QFontMetricsF(m_labelFont).horizontalAdvance(text), m_labelWidth);
+    switch (flags & Qt::AlignHorizontal_Mask) {
+    case Qt::AlignLeft:
+        return { along, along + width };
+    case Qt::AlignRight:
+        return { along + m_labelWidth - width, along + m_labelWidth };
+    default:
+        return { along + (m_labelWidth - width) / 2, along + (m_labelWidth + width) / 2 };
+    }
+}
+
+// Whether two labels are too close to read apart: they keep a blank between
+// them on a horizontal meter, a line on a vertical one, and the relief's
+// offset besides.
+bool YVUMeterControl::labelsTouch(const ScaleAxis &axis, const ScaleSpan &a, const ScaleSpan &b, int passes) const
+{
+    const double blank = axis.vertical ? m_labelHeight : QFontMetricsF(m_labelFont).horizontalAdvance(QLatin1Char(' '));
+    const double gap = passes + blank;
+    return a.to + gap > b.from && b.to + gap > a.from;
+}
+
+// Whether the graduation value v, of tick weight f at p, gets a label. It
+// gets none where its label would leave the meter or touch a label already
+// placed (NoRoom), nor where the graduation setting refuses it or its label
+// would touch that of the next more important value below it, at *below
+// (HeldBack): the half decibel below a tenth, the whole decibel below a
+// half, the multiple of 3 dB below a whole decibel. A multiple of 3 dB has
+// none, and *below is then taken as p - n - 1.
+YVUMeterControl::LabelChoice YVUMeterControl::chooseLabel(const ScaleMarks &marks, const ScaleAxis &axis, double v,
+                                                          double f, double p, int passes, double *below) const
+{
+    const double lx = axis.labelLength;
+    const double along = p - lx / 2 + 1;
+    if (m_labelPointSize <= 0.1 || along < axis.start || along + lx > axis.end + 1)
+        return NoRoom;
+    const ScaleSpan span = labelSpan(axis, along, m_labelAlignment, dbLabel(v));
+    for (const ScaleMarks::Label &label : marks.labels) {
+        if (labelsTouch(axis, span, label.span, passes))
+            return NoRoom;
     }
 
-    // The graduation walks down from the max end in steps that grow while
-    // the ticks crowd; labels give way to more important values.
+    const int graduation = stateConfig().vuMeter().graduation();
+    const bool allowed = graduation == 0 ? isMultiple(v, 0.5) : graduation < 0 || isMultiple(v, graduation);
+    if (f == 0.75 && isMultiple(v, 3)) {
+        *below = p - passes - 1;
+        return allowed ? Shown : HeldBack;
+    }
+    double important = std::floor(v / 3 + 0.1) * 3;
+    if (f == 0.3)
+        important = std::floor(2 * v) / 2;
+    else if (f == 0.5)
+        important = std::floor(v);
+    *below = axis.position(dbRatio(important));
+    const ScaleSpan other = labelSpan(axis, *below - lx / 2 + 1, m_labelAlignment, dbLabel(important));
+    return allowed && !labelsTouch(axis, span, other, passes) ? Shown : HeldBack;
+}
+
+// The graduation walks down from the max end in steps that grow while the
+// ticks crowd (0.1, 0.2, 0.5, 1, 2, 3, 6 dB, then doubling), weighting each
+// tick as a tenth, a half or a whole decibel. A value has a label where
+// chooseLabel allows one, else a tick alone where it has room.
+void YVUMeterControl::addGraduation(ScaleMarks *marks, const ScaleAxis &axis, int passes) const
+{
+    const YVUMeterConfig &meter = stateConfig().vuMeter();
+    const double n = passes;
+    const double tickGap = axis.vertical ? 3 : n + 1;
+    const double minDb = meter.levelToScale(meter.min());
+
     int stepIndex = 0;
     double step = graduationStep(stepIndex);
-    double lastTick = maxEnd;
-    double labelLimit = maxEnd + toMin * lx / 2;
-    const double minDb = meter.levelToScale(meter.min());
-    const int graduation = meter.graduation();
-    const double gap = vertical ? 1.5 * lh + n : lw / 2 + n;
-    const double tickGap = vertical ? 3 : n + 1;
+    double lastTick = axis.maxEnd;
     for (double v = std::floor(10 * meter.levelToScale(meter.max()) - 1) / 10; v > minDb; v -= step) {
         double f = 0.3;
         if (std::fabs(v - std::round(v)) < 0.01) {
@@ -203,50 +320,72 @@ void YVUMeterControl::drawScale(QPainter *painter, bool vertical, int pass, int 
             v = std::ceil(v + 0.1) - 0.5;
             f = 0.5;
         }
-        const double p = pos(v);
-        const double room = towardsMin(p, minEnd);
-        if (v < lowestGraduationDb || (vertical ? room <= n + 1 : room < n + 1))
+        const double p = axis.position(dbRatio(v));
+        const double room = axis.towardsMin(p, axis.minEnd);
+        if (v < lowestGraduationDb || (axis.vertical ? room <= n + 1 : room < n + 1))
             break;
-        if (towardsMin(lastTick, p) <= n + 1) {
+        if (axis.towardsMin(lastTick, p) <= n + 1) {
             step = graduationStep(++stepIndex);
             v = std::ceil((v - 0.01) / step) * step;
             continue;
         }
-        if (std::fabs(p - z) < n)
+        // The 0 dB mark has its tick already.
+        if (std::fabs(p - m_zeroPosition) < n)
             continue;
-        const double fromZero = towardsMin(z, p);
-        if (fromZero >= -(vertical ? lh / 2 : lw) && fromZero <= lx)
-            labelLimit = z;
-        else if (towardsMin(p, minEnd) <= 1.5 * lx)
-            labelLimit = minEnd;
 
-        if (!(m_labelPointSize > 0.1 && towardsMin(labelLimit, p) >= gap)) {
-            if (towardsMin(lastTick, p) >= tickGap)
-                tick(p, f, false);
-            lastTick = p;
+        double below = p;
+        const LabelChoice choice = chooseLabel(*marks, axis, v, f, p, passes, &below);
+        if (choice == Shown) {
+            const double along = p - axis.labelLength / 2 + 1;
+            const QString text = dbLabel(v);
+            marks->labels.append({ along, m_labelAlignment, text, labelSpan(axis, along, m_labelAlignment, text) });
+            marks->ticks.append({ p, f == 0.75 ? 1.0 : f, true });
+            lastTick = axis.vertical ? p + 1 : p - n + 1;
             continue;
         }
-        const bool multipleOfThree = f == 0.75 && isMultiple(v, 3);
-        double q = p - n - 1;
-        if (f == 0.3)
-            q = pos(std::floor(2 * v) / 2);
-        else if (f == 0.5)
-            q = pos(std::floor(v));
-        else if (!multipleOfThree)
-            q = pos(std::floor(v / 3 + 0.1) * 3);
-        const bool crowded = !multipleOfThree && std::fabs(p - q) < n + lx;
-        const bool allowed = graduation == 0 ? isMultiple(v, 0.5) : graduation < 0 || isMultiple(v, graduation);
-        if (crowded || !allowed) {
-            if (vertical ? towardsMin(lastTick, p) >= tickGap : std::fabs(p - q) >= n + 1)
-                tick(p, f, false);
-            lastTick = p;
-            continue;
-        }
-        if (f == 0.75)
-            f = 1.0;
-        label(p - lx / 2 + 1 - d, across, m_labelAlignment, dbLabel(v));
-        tick(p, f, true);
-        labelLimit = p - lx / 2;
-        lastTick = vertical ? p + 1 : p - n + 1;
+        const bool roomForTick = choice == HeldBack && !axis.vertical ? std::fabs(p - below) >= n + 1
+                                                                       : axis.towardsMin(lastTick, p) >= tickGap;
+        if (roomForTick)
+            marks->ticks.append({ p, f, false });
+        lastTick = p;
     }
+}
+
+void YVUMeterControl::drawMarks(QPainter *painter, const ScaleAxis &axis, const ScaleMarks &marks, int pass,
+                                int passes) const
+{
+    const double d = pass;
+    const double n = passes;
+    const double t = m_tickLength;
+    if (m_labelPointSize > 0) {
+        painter->setFont(m_labelFont);
+        painter->setBackgroundMode(Qt::TransparentMode);
+    }
+    const double across = m_labelPosition + 1 - d;
+    for (const ScaleMarks::Label &label : marks.labels)
+        painter->drawText(QRectF(axis.point(label.along - d, across), QSizeF(m_labelWidth, m_labelHeight)),
+                          label.flags, label.text);
+    const auto line = [&](double along, double across1, double across2) {
+        painter->drawLine(QLineF(axis.point(along, across1), axis.point(along, across2)));
+    };
+    for (const ScaleMarks::Tick &tick : marks.ticks) {
+        const double at = tick.along + 1 - d;
+        const double shorter = tick.labelled ? 1 : 0;
+        if (nearSide())
+            line(at, axis.nearEdge + 1 - d, axis.nearEdge + t * tick.weight + 1 - d - shorter);
+        if (farSide())
+            line(at, axis.farEdge + 2 - n - d, axis.farEdge - t * tick.weight + 1 - d + shorter);
+    }
+}
+
+bool YVUMeterControl::nearSide() const
+{
+    const int channel = stateConfig().vuMeter().channel();
+    return channel == YVUMeterConfig::Left || channel == YVUMeterConfig::Stereo;
+}
+
+bool YVUMeterControl::farSide() const
+{
+    const int channel = stateConfig().vuMeter().channel();
+    return channel == YVUMeterConfig::Right || channel == YVUMeterConfig::Stereo;
 }

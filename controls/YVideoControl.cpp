@@ -1,7 +1,6 @@
 #include "YVideoControl.h"
 
 #include "GLog.h"
-#include "YDHelper.h"
 #include "YDialogBracket.h"
 #include "YStateDialogs.h"
 #include "YUrl.h"
@@ -16,10 +15,28 @@
 #include <phonon/Path>
 #include <phonon/VideoWidget>
 
+namespace {
+// The backend either lets an X video sink draw into an overlay window or
+// paints the frames into the video widget; which one it takes otherwise
+// depends on the sinks installed. An overlay shows nothing inside a window
+// with an alpha channel, which the display has for its holes, so the frames
+// are painted. The backend reads the choice once, when it starts; a choice
+// already made in the environment is left as it is.
+void choosePaintedVideo()
+{
+    static const char mode[] = "PHONON_GST_VIDEOMODE";
+    if (!qEnvironmentVariableIsSet(mode))
+        qputenv(mode, "software");
+}
+}
+
 YVideoControl::YVideoControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
                              YStateHost *parent)
     : YVirtualControl(defaultBackground, state, parent)
 {
+    connect(&m_videoSource, &YWatchedSource::loaded, this, &YVideoControl::videoLoaded);
+    connect(&m_videoSource, &YWatchedSource::cleared, this, &YVideoControl::stopVideo);
+    m_videoSource.setActive(false);
     applyVideoConfig(stateConfig().video());
 }
 
@@ -34,63 +51,37 @@ YVideoControl::~YVideoControl()
 void YVideoControl::applyVideoConfig(const YVideoConfig &video)
 {
     stopVideo();
+    m_holdPlayback = true;
     switch (video.type()) {
     case YVideoConfig::Static:
-        watchReference(QString());
-        setVideoFile(video.url(), true);
+        m_videoSource.setSource(YWatchedSource::Direct, video.url());
         break;
     case YVideoConfig::Reference:
-        // The video is taken from the reference anew, so that it starts
-        // again also when the reference or the video it names is unchanged.
-        setVideoFile(QString(), false);
-        if (!watchReference(video.url()) && !m_referencePath.isEmpty())
-            fetcher().fetch(m_referencePath);
+        m_videoSource.setSource(YWatchedSource::Reference, video.url());
         break;
     default:
-        watchReference(QString());
-        setVideoFile(QString(), false);
+        m_videoSource.setSource(YWatchedSource::None, QString());
         break;
     }
+    m_holdPlayback = false;
+    // Applying a configuration starts the video at once, shown or not, also
+    // when the file it names is unchanged.
+    startVideo();
 }
 
-bool YVideoControl::watchReference(const QString &path)
+void YVideoControl::videoLoaded()
 {
-    if (!YDHelper::switchWatchedFile(watcher(), m_referencePath, path, QStringLiteral("video reference file"),
-                                     logPrefix()))
-        return false;
-    if (m_referencePath.isEmpty())
-        applyReference(QByteArray());
-    else
-        fetcher().fetch(m_referencePath);
-    return true;
-}
-
-void YVideoControl::applyReference(const QByteArray &data)
-{
-    QString path;
-    QString error;
-    YDHelper::updateReference(path, data, error);
-    if (!error.isEmpty()) {
-        GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error fetching video reference: %1").arg(error));
-        setVideoFile(QString(), false);
+    if (m_holdPlayback || !isActive()) {
+        m_videoDue = true;
         return;
     }
-    setVideoFile(path, false);
-}
-
-void YVideoControl::setVideoFile(const QString &path, bool force)
-{
-    const bool changed =
-        YDHelper::switchWatchedFile(watcher(), m_videoPath, path, QStringLiteral("video file"), logPrefix());
-    if (!changed && !force)
-        return;
-    if (m_playing)
-        stopVideo();
+    stopVideo();
     startVideo();
 }
 
 void YVideoControl::startVideo()
 {
+    m_videoDue = false;
     const YVideoConfig &video = stateConfig().video();
     // A count of 1 plays once, n plays n times, 0 gives -1: without end.
     m_loopsLeft = video.loop() - 1;
@@ -102,17 +93,19 @@ void YVideoControl::startVideo()
         m_mediaObject->play();
         return;
     }
-    if (m_videoPath.isEmpty())
+    const QString &file = m_videoSource.file();
+    if (file.isEmpty())
         return;
-    const bool url = YFSWatcher::isUrl(m_videoPath);
+    const bool url = YFSWatcher::isUrl(file);
     // The backend reports nothing for a missing file; the watcher starts the
     // video once the file exists.
-    if (!url && !QFileInfo::exists(m_videoPath)) {
-        logState(CLog::Display, CLog::Warn, QStringLiteral("Video file \"%1\" not found").arg(m_videoPath));
+    if (!url && !QFileInfo::exists(file)) {
+        logState(CLog::Display, CLog::Warn, QStringLiteral("Video file \"%1\" not found").arg(file));
         return;
     }
 
     m_playing = true;
+    choosePaintedVideo();
     m_videoWidget = new Phonon::VideoWidget(this);
     m_mediaObject = new Phonon::MediaObject(this);
     m_videoWidgets.insert(m_mediaObject, m_videoWidget);
@@ -154,7 +147,7 @@ void YVideoControl::startVideo()
 
     // A relative path is taken from the working directory, as the watcher does.
     m_mediaObject->setCurrentSource(Phonon::MediaSource(
-        url ? QUrl(m_videoPath) : QUrl::fromLocalFile(QFileInfo(m_videoPath).absoluteFilePath())));
+        url ? QUrl(file) : QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())));
     m_mediaObject->play();
 }
 
@@ -209,11 +202,21 @@ void YVideoControl::setActive(bool show, bool reset)
 {
     if (isActive() == show)
         return;
-    YVirtualControl::setActive(show, reset);
-    if (show)
-        startVideo();
-    else
+    if (!show) {
+        YVirtualControl::setActive(show, reset);
         stopVideo();
+        m_videoSource.setActive(false);
+        return;
+    }
+    // Changes met while hidden are taken first; then the video starts once,
+    // anew when its file changed meanwhile.
+    m_holdPlayback = true;
+    m_videoSource.setActive(true);
+    m_holdPlayback = false;
+    YVirtualControl::setActive(show, reset);
+    if (m_videoDue)
+        stopVideo();
+    startVideo();
 }
 
 void YVideoControl::updateLayout()
@@ -291,50 +294,31 @@ QString YVideoControl::sourceName(const Phonon::MediaObject *media)
 void YVideoControl::filePresent(const QString &strPath)
 {
     YVirtualControl::filePresent(strPath);
-    reload(strPath);
+    m_videoSource.present(strPath);
 }
 
 void YVideoControl::fileChanged(const QString &strPath)
 {
     YVirtualControl::fileChanged(strPath);
-    reload(strPath);
-}
-
-void YVideoControl::reload(const QString &path)
-{
-    if (YDHelper::samePath(path, m_videoPath))
-        setVideoFile(m_videoPath, true);
-    else if (YDHelper::samePath(path, m_referencePath))
-        fetcher().fetch(m_referencePath);
+    m_videoSource.present(strPath);
 }
 
 void YVideoControl::fileRemoved(const QString &strPath)
 {
     YVirtualControl::fileRemoved(strPath);
-    if (YDHelper::samePath(strPath, m_referencePath))
-        setVideoFile(QString(), false);
-    else if (YDHelper::samePath(strPath, m_videoPath))
-        setVideoFile(m_videoPath, false);
+    m_videoSource.removed(strPath);
 }
 
 void YVideoControl::dataError(const QString &strPath, const QString &strError)
 {
     YVirtualControl::dataError(strPath, strError);
-    if (YDHelper::samePath(strPath, m_videoPath)) {
-        setVideoFile(QString(), false);
-    } else if (YDHelper::samePath(strPath, m_referencePath)) {
-        applyReference(QByteArray());
-        retryFetch(m_referencePath);
-    }
+    m_videoSource.dataError(strPath, strError);
 }
 
 void YVideoControl::dataRead(const QString &strPath, const QByteArray &data)
 {
     YVirtualControl::dataRead(strPath, data);
-    if (YDHelper::samePath(strPath, m_videoPath))
-        setVideoFile(QString(), false);
-    else if (YDHelper::samePath(strPath, m_referencePath))
-        applyReference(data);
+    m_videoSource.dataRead(strPath, data);
 }
 
 void YVideoControl::addMenuItems(QMenu *menu, bool canDelete)

@@ -52,7 +52,7 @@ public:
     Phonon::MediaObject *mediaObject() const { return m_mediaObject; }
     Phonon::VideoWidget *videoWidget() const { return m_videoWidget; }
     bool isPlaying() const { return m_playing; }
-    const QString &videoPath() const { return m_videoPath; }
+    const QString &videoPath() const { return m_videoSource.file(); }
     // Media objects whose video widget is still held.
     int mediaCount() const { return m_videoWidgets.count(); }
 
@@ -78,15 +78,12 @@ protected slots:
 
 private:
     void applyVideoConfig(const YVideoConfig &video);
-    // True when the watched reference changed (and is then read).
-    bool watchReference(const QString &path);
-    void applyReference(const QByteArray &data);
-    void setVideoFile(const QString &path, bool force);
+    // The video file is (again) there: it starts anew when the state is
+    // shown; while hidden it is only noted, to start when the state shows.
+    void videoLoaded();
     void startVideo();
     void stopVideo();
     void releaseMedia(Phonon::MediaObject *media);
-    // A watched file appeared or changed: the video restarts, a reference is read again.
-    void reload(const QString &path);
     // The sender when it is one of this widget's media objects, else null.
     Phonon::MediaObject *senderMedia() const;
     // The video's name for the log: a local file's name, a URL's text.
@@ -95,8 +92,18 @@ private:
     Phonon::VideoWidget *m_videoWidget = nullptr;
     Phonon::MediaObject *m_mediaObject = nullptr;
     QHash<Phonon::MediaObject *, Phonon::VideoWidget *> m_videoWidgets;
-    QString m_videoPath;
-    QString m_referencePath;
+    YWatchedSource m_videoSource{watcher(),
+                                 fetcher(),
+                                 YWatchedSource::Name,
+                                 QStringLiteral("video file"),
+                                 QStringLiteral("video reference file"),
+                                 QStringLiteral("Error fetching video reference: %1"),
+                                 [this] { return logPrefix(); }};
+    // Set while a configuration is applied or the state is being shown:
+    // those start the video themselves, once.
+    bool m_holdPlayback = false;
+    // The video file changed while the state was hidden.
+    bool m_videoDue = false;
     bool m_playing = false;
     qint32 m_loopsLeft = 0;
 };

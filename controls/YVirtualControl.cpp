@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 
 YVirtualControl::YVirtualControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
                                  YStateHost *parent)
@@ -20,7 +19,10 @@ YVirtualControl::YVirtualControl(const YBackgroundConfig &defaultBackground, con
       m_state(state),
       m_defaultBackground(state.background().color().isValid() ? state.background() : defaultBackground),
       m_host(parent),
-      m_watcher(3000)
+      m_watcher(3000),
+      m_backgroundSource(m_watcher, m_fetcher, YWatchedSource::Contents, QStringLiteral("background file"),
+                         QStringLiteral("background reference file"),
+                         QStringLiteral("Error fetching background reference: %1"), [this] { return logPrefix(); })
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -40,7 +42,15 @@ YVirtualControl::YVirtualControl(const YBackgroundConfig &defaultBackground, con
     connect(&m_watcher, &YFSWatcher::anyRemoved, this, &YVirtualControl::fileRemoved, Qt::QueuedConnection);
     connect(&m_fetcher, &YDataFetcher::error, this, &YVirtualControl::dataError);
     connect(&m_fetcher, &YDataFetcher::rawData, this, &YVirtualControl::dataRead);
+    connect(&m_backgroundSource, &YWatchedSource::loaded, this, [this](const QString &, const QByteArray &data) {
+        YDHelper::imageFromData(m_loadedPicture, data);
+        m_displayedPicture = QImage();
+        update();
+    });
+    connect(&m_backgroundSource, &YWatchedSource::cleared, this, &YVirtualControl::clearBackgroundPicture);
 
+    // Hidden: the picture is fetched once now, its changes when the state shows.
+    m_backgroundSource.setActive(false);
     hide();
     updateBackground(true);
 }
@@ -100,6 +110,7 @@ void YVirtualControl::setActive(bool show, bool reset)
         return;
     // Set first, so that the repaint below already paints the shown state.
     m_active = show;
+    m_backgroundSource.setActive(show);
     if (show) {
         GLog::log(CLog::IO, CLog::Info,
                   QStringLiteral("Widget \"%1\": show state\"%2\"").arg(controlName(), stateName()));
@@ -146,74 +157,36 @@ void YVirtualControl::logFetchError(const QString &path, const QString &error) c
                   QStringLiteral("Error fetching \"%1\": %2").arg(YUrl::forLog(path), line));
 }
 
-void YVirtualControl::retryFetch(const QString &path)
-{
-    const QString key = YFSWatcher::key(path);
-    if (key.isEmpty() || m_retries.contains(key))
-        return;
-    m_retries.insert(key);
-    const unsigned int interval =
-        YFSWatcher::isUrl(key) ? m_watcher.remoteInterval() : m_watcher.localInterval();
-    QTimer::singleShot(int(qMin(interval, unsigned(INT_MAX))), this, [this, path, key] {
-        if (m_retries.remove(key) && m_watcher.contains(path))
-            m_fetcher.fetch(path);
-    });
-}
-
 void YVirtualControl::filePresent(const QString &strPath)
 {
     logState(CLog::IO, CLog::Info,
              QStringLiteral("detected existence of file \"%1\"").arg(YUrl::forLog(strPath)));
-    refetchBackground(strPath);
+    m_backgroundSource.present(strPath);
 }
 
 void YVirtualControl::fileChanged(const QString &strPath)
 {
     logState(CLog::IO, CLog::Info,
              QStringLiteral("detected change of file \"%1\"").arg(YUrl::forLog(strPath)));
-    refetchBackground(strPath);
-}
-
-void YVirtualControl::refetchBackground(const QString &path)
-{
-    if (YDHelper::samePath(path, m_backgroundFile))
-        m_fetcher.fetch(m_backgroundFile);
-    else if (YDHelper::samePath(path, m_backgroundReference))
-        m_fetcher.fetch(m_backgroundReference);
+    m_backgroundSource.present(strPath);
 }
 
 void YVirtualControl::fileRemoved(const QString &strPath)
 {
     logState(CLog::IO, CLog::Info,
              QStringLiteral("detected removal of file \"%1\"").arg(YUrl::forLog(strPath)));
-    if (YDHelper::samePath(strPath, m_backgroundReference))
-        setBackgroundFile(QString());
-    else if (YDHelper::samePath(strPath, m_backgroundFile))
-        clearBackgroundPicture();
+    m_backgroundSource.removed(strPath);
 }
 
 void YVirtualControl::dataError(const QString &strPath, const QString &strError)
 {
     logFetchError(strPath, strError);
-    if (YDHelper::samePath(strPath, m_backgroundFile)) {
-        clearBackgroundPicture();
-        retryFetch(m_backgroundFile);
-    } else if (YDHelper::samePath(strPath, m_backgroundReference)) {
-        takeBackgroundReference(QByteArray());
-        retryFetch(m_backgroundReference);
-    }
+    m_backgroundSource.dataError(strPath, strError);
 }
 
 void YVirtualControl::dataRead(const QString &strPath, const QByteArray &data)
 {
-    m_retries.remove(YFSWatcher::key(strPath));
-    if (YDHelper::samePath(strPath, m_backgroundFile)) {
-        YDHelper::imageFromData(m_loadedPicture, data);
-        m_displayedPicture = QImage();
-        update();
-    } else if (YDHelper::samePath(strPath, m_backgroundReference)) {
-        takeBackgroundReference(data);
-    }
+    m_backgroundSource.dataRead(strPath, data);
 }
 
 void YVirtualControl::paintEvent(QPaintEvent *event)

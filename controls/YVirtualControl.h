@@ -6,10 +6,10 @@
 #include "YDataFetcher.h"
 #include "YFSWatcher.h"
 #include "YStateConfig.h"
+#include "YWatchedSource.h"
 
 #include <QImage>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 class QAction;
@@ -136,9 +136,6 @@ protected:
     bool checkHost() const;
     // Logs each line of a fetch error as "Error fetching \"<path>\": <line>".
     void logFetchError(const QString &path, const QString &error) const;
-    // Fetches the path again at the watcher's next poll, as long as it is
-    // still watched (after a failed fetch).
-    void retryFetch(const QString &path);
 
     // Appends an action carrying the property id as its data.
     QAction *addMenuAction(QMenu *menu, const QString &text, MenuProperty property);
@@ -155,26 +152,20 @@ protected:
     void applyBackground(const YBackgroundConfig &background);
 
 private:
-    void setBackgroundFile(const QString &path);
-    void setBackgroundReference(const QString &path);
-    void takeBackgroundReference(const QByteArray &data);
     void clearBackgroundPicture();
-    void refetchBackground(const QString &path);
 
     YStateConfig m_state;
     bool m_active = false;
     bool m_modified = false;
     YBackgroundConfig m_defaultBackground;
     YBackgroundConfig m_currentBackground;
-    QString m_backgroundFile;
-    QString m_backgroundReference;
     QImage m_loadedPicture;
     QImage m_displayedPicture;
     QPointer<YStateHost> m_host;
-    QSet<QString> m_retries;
     // The fetcher goes first, then the watcher stops its thread.
     YFSWatcher m_watcher;
     YDataFetcher m_fetcher;
+    YWatchedSource m_backgroundSource;
 };
 
 #endif

@@ -24,20 +24,7 @@ void YVirtualControl::updateBackground(bool force)
 void YVirtualControl::applyBackground(const YBackgroundConfig &background)
 {
     m_currentBackground = background;
-    const YImageConfig &picture = background.image();
-    switch (picture.type()) {
-    case YImageConfig::Static:
-        setBackgroundReference(QString());
-        setBackgroundFile(picture.path());
-        break;
-    case YImageConfig::Reference:
-        setBackgroundReference(picture.path());
-        break;
-    default:
-        setBackgroundReference(QString());
-        setBackgroundFile(QString());
-        break;
-    }
+    m_backgroundSource.setSource(background.image());
 
     // The palette carries the colour for children; the colour itself is
     // painted once, with the rest of the background, by paintBackground.
@@ -50,40 +37,6 @@ void YVirtualControl::applyBackground(const YBackgroundConfig &background)
         pal.setColor(group, QPalette::Window, colour);
     setPalette(pal);
     update();
-}
-
-void YVirtualControl::setBackgroundFile(const QString &path)
-{
-    if (!YDHelper::switchWatchedFile(m_watcher, m_backgroundFile, path, QStringLiteral("background file"),
-                                     logPrefix()))
-        return;
-    if (path.isEmpty())
-        clearBackgroundPicture();
-    else
-        m_fetcher.fetch(path);
-}
-
-void YVirtualControl::setBackgroundReference(const QString &path)
-{
-    if (!YDHelper::switchWatchedFile(m_watcher, m_backgroundReference, path,
-                                     QStringLiteral("background reference file"), logPrefix()))
-        return;
-    if (path.isEmpty())
-        takeBackgroundReference(QByteArray());
-    else
-        m_fetcher.fetch(path);
-}
-
-void YVirtualControl::takeBackgroundReference(const QByteArray &data)
-{
-    QString file;
-    QString error;
-    YDHelper::updateReference(file, data, error);
-    if (!error.isEmpty()) {
-        GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error fetching background reference: %1").arg(error));
-        file.clear();
-    }
-    setBackgroundFile(file);
 }
 
 void YVirtualControl::clearBackgroundPicture()

@@ -4,8 +4,7 @@
 #include "YStateDialogs.h"
 
 // The state widgets' dialogs as the user sees them: each operation builds the
-// real dialog over a copy of the value and runs it through the prompter. A
-// dialog that does not exist yet keeps the rejecting default of the base.
+// real dialog over a copy of the value and runs it through the prompter.
 class YSelectDialogs : public YStateDialogs
 {
 public:

@@ -1,11 +1,11 @@
 #include "YFSWatcher.h"
 
 #include "GLog.h"
+#include "YFSNotifier.h"
 #include "YUrl.h"
 #include "YemraVersionHandler.h"
 
 #include <QDeadlineTimer>
-#include <QFileSystemWatcher>
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -51,8 +51,14 @@ YFSWatcher::YFSWatcher(unsigned int localInterval, QObject *)
     connect(this, &YFSWatcher::fetchContents, this, &YFSWatcher::qDirectoryChanged,
             Qt::QueuedConnection);
     connectRelays();
+}
 
-    QMutexLocker lock(&m_mutex);
+void YFSWatcher::startThread(QMutexLocker &lock)
+{
+    Q_UNUSED(lock)
+    if (m_started)
+        return;
+    m_started = true;
     start(QThread::InheritPriority);
     moveToThread(this);
     const QDeadlineTimer deadline(kHandshakeMs);
@@ -65,6 +71,8 @@ YFSWatcher::YFSWatcher(unsigned int localInterval, QObject *)
 YFSWatcher::~YFSWatcher()
 {
     QMutexLocker lock(&m_mutex);
+    if (!m_started)
+        return;
     quit();
     const QDeadlineTimer deadline(kHandshakeMs);
     while (m_threadUp && m_handshake.wait(&m_mutex, deadline)) {
@@ -76,6 +84,10 @@ YFSWatcher::~YFSWatcher()
         terminate();
     }
     wait();
+    // Once the thread is gone nothing takes paths up again: no change is
+    // handed to this watcher from here on.
+    if (YFSNotifier *notifier = YFSNotifier::instance())
+        notifier->release(this);
 }
 
 void YFSWatcher::connectRelays()
@@ -123,7 +135,6 @@ void YFSWatcher::run()
     delete m_threadRoot;
     m_threadRoot = nullptr;
     m_timer = nullptr;
-    m_notifier = nullptr;
     stopRemote();
     // The owner deletes this object; let it belong to the owner's thread again.
     moveToThread(m_ownerThread);
@@ -137,6 +148,7 @@ void YFSWatcher::addPath(const QString &path, bool bReportContents)
     QMutexLocker lock(&m_mutex);
     if (k.isEmpty() || m_entries.contains(k))
         return;
+    startThread(lock);
     if (isUrl(path) && QUrl(path).scheme().toLower() != QLatin1String("file"))
         addUrl(k);
     else
@@ -164,7 +176,7 @@ void YFSWatcher::removePath(const QString &path)
     const bool notified = !e->remote && e->exists;
     m_entries.remove(k);
     if (notified)
-        postSyncNotifier(k);
+        syncNotifier(k);
     emit sigUpdateTimer();
 }
 

@@ -12,19 +12,21 @@
 #include <QVector>
 #include <QWaitCondition>
 
-class QFileSystemWatcher;
 class QMutexLocker;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
 
 // Watches local files, directories and http, https and ftp URLs, each watcher
-// in a thread of its own. Callers use the locked public operations from any
-// thread and hear about creations, changes and removals through queued
-// signals; adding or removing a path reports nothing by itself.
+// in a thread of its own, started when its first path is added (from the
+// thread that made the watcher). Callers use the locked public operations
+// from any thread and hear about creations, changes and removals through
+// queued signals; adding or removing a path reports nothing by itself. The
+// system's change notification is shared by all watchers (YFSNotifier).
 class YFSWatcher : public QThread
 {
     Q_OBJECT
+    friend class YFSNotifier;
     Q_CLASSINFO("Version", "3.2.1")
     Q_PROPERTY(uint localInterval READ localInterval WRITE setLocalInterval)
     Q_PROPERTY(uint remoteInterval READ remoteInterval WRITE setRemoteInterval)
@@ -147,9 +149,12 @@ private:
     void addUrl(const QString &key);
     void pollLocal(const QString &path, QMutexLocker &lock);
     void storeChecked(const QString &path, const Entry &checked);
-    // Brings the notifier in line with the table for one path; watcher thread only.
+    // Tells the shared notifier whether the path is to be notified, after
+    // the table; with the mutex held.
     void syncNotifier(const QString &path);
-    void postSyncNotifier(const QString &path);
+    // A change reported by the shared notifier, queued to the watcher's thread.
+    void notified(const QString &path, bool directory);
+    void startThread(QMutexLocker &lock);
 
     // Remote queries, all with the mutex held; startQuery, cancelQuery and
     // queriedKeys may run in any thread, the rest only in the watcher's.
@@ -177,6 +182,7 @@ private:
     mutable QMutex m_mutex;
     QWaitCondition m_handshake;
     bool m_threadUp = false;
+    bool m_started = false;
     QThread *m_ownerThread = nullptr;
     unsigned int m_localInterval;
     unsigned int m_remoteInterval = 0;
@@ -189,7 +195,6 @@ private:
     // Live only in the watcher's thread, between the start and the end of run.
     QObject *m_threadRoot = nullptr;
     QTimer *m_timer = nullptr;
-    QFileSystemWatcher *m_notifier = nullptr;
     QNetworkAccessManager *m_network = nullptr;
     // At most one query per watched URL, by key; its client is null while its
     // start is on its way to the watcher's thread.

@@ -1,9 +1,9 @@
 #include "YFSWatcher.h"
 
 #include "GLog.h"
+#include "YFSNotifier.h"
 
 #include <QDir>
-#include <QFileSystemWatcher>
 #include <QMutexLocker>
 
 namespace {
@@ -68,7 +68,7 @@ void YFSWatcher::addLocal(const QString &path, bool bReportContents)
         m_entries.insert(path, e);
     }
     if (info.exists)
-        postSyncNotifier(path);
+        syncNotifier(path);
 }
 
 void YFSWatcher::pollLocal(const QString &path, QMutexLocker &lock)
@@ -237,37 +237,23 @@ void YFSWatcher::storeChecked(const QString &path, const Entry &checked)
 
 void YFSWatcher::syncNotifier(const QString &path)
 {
-    if (!m_threadRoot)
+    YFSNotifier *notifier = YFSNotifier::instance();
+    if (!notifier)
         return;
     const Entry *e = m_entries.find(path);
     const bool wanted = e && !e->remote && e->exists;
-    const bool asFile = m_notifier && m_notifier->files().contains(path);
-    const bool asDir = m_notifier && m_notifier->directories().contains(path);
-    // A path the notifier holds as the wrong kind (or no longer holds, after
-    // an atomic replace) is given to it again.
-    if ((asFile || asDir) && (!wanted || asDir != e->isDir))
-        m_notifier->removePath(path);
-    else if (asFile || asDir || !wanted)
-        return;
-    if (!wanted)
-        return;
-    if (!m_notifier) {
-        m_notifier = new QFileSystemWatcher(m_threadRoot);
-        connect(m_notifier, &QFileSystemWatcher::directoryChanged, this,
-                &YFSWatcher::qDirectoryChanged, Qt::QueuedConnection);
-        connect(m_notifier, &QFileSystemWatcher::fileChanged, this, &YFSWatcher::qFileChanged,
-                Qt::QueuedConnection);
-    }
-    m_notifier->addPath(path);
+    notifier->hold(this, path, wanted, wanted && e->isDir);
 }
 
-void YFSWatcher::postSyncNotifier(const QString &path)
+void YFSWatcher::notified(const QString &path, bool directory)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, path] {
-            QMutexLocker lock(&m_mutex);
-            syncNotifier(path);
+        [this, path, directory] {
+            if (directory)
+                qDirectoryChanged(path);
+            else
+                qFileChanged(path);
         },
         Qt::QueuedConnection);
 }

@@ -1,8 +1,8 @@
 # Builds a fuzz target (a project of its own in SOURCE_DIR) with clang and,
-# unless SECONDS is 0, runs it for that long with a fixed seed, with the
-# dictionary DICT when one is given.
+# unless SECONDS is 0, runs it for that long with a fixed seed, from the seed
+# files SEEDS (separated by "|") and with the dictionary DICT when given.
 # cmake -DCLANGXX=... -DSOURCE_DIR=... -DBINARY_DIR=... -DTARGET=... [-DDICT=...]
-#       -DSECONDS=15 -DSEED=1 -P run_fuzz.cmake
+#       -DSECONDS=15 -DSEED=1 [-DSEEDS=a|b] -P run_fuzz.cmake
 if(NOT CLANGXX OR NOT EXISTS "${CLANGXX}")
   message("clang++ not found: fuzz run skipped")
   return()
@@ -26,6 +26,10 @@ endif()
 set(corpus ${BINARY_DIR}/corpus)
 file(REMOVE_RECURSE ${corpus})
 file(MAKE_DIRECTORY ${corpus})
+string(REPLACE "|" ";" seeds "${SEEDS}")
+foreach(seed ${seeds})
+  file(COPY ${seed} DESTINATION ${corpus})
+endforeach()
 set(dict_arg)
 if(DICT)
   set(dict_arg -dict=${DICT})

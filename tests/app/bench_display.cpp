@@ -1,6 +1,7 @@
 // bench_display: (a) a YDM peer's packet to the end of the new state's first
 // paint, (b) processor time of the example layout against an empty one,
-// (c) start-up to the first painted frame of a layout with 200 controls.
+// (c) start-up to the first painted frame of a layout with 200 controls, and
+// the threads the process holds when 10 of them show a watched text file.
 // Usage: bench_display [seconds shown in (b), default 30]
 
 #include "YDMReceiver.h"
@@ -11,6 +12,7 @@
 #include "YScriptedPrompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -39,20 +41,30 @@ QSettings *settingsFor(const QString &layout)
     return settings;
 }
 
-QString writeLayout(const QString &name, int controls)
+// The first `watching` controls show the text of a watched file in state A.
+QString writeLayout(const QString &name, int controls, int watching = 0)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
                      "<background color=\"#102040\" alpha=\"0xff\"/>\n";
     for (int i = 0; i < controls; ++i) {
         xml += QString("<box name=\"C%1\" left=\"%2\" top=\"%3\" width=\"60\" height=\"40\" default=\"A\">\n"
                        "<background color=\"#000000\" alpha=\"0xff\"/>\n"
-                       "<state name=\"A\"><trigger ydm_input=\"1\" ydm_value=\"0\"/><background color=\"#d01010\" alpha=\"0xff\"/></state>\n"
+                       "<state name=\"A\"><trigger ydm_input=\"1\" ydm_value=\"0\"/><background color=\"#d01010\" alpha=\"0xff\"/>%4</state>\n"
                        "<state name=\"B\"><trigger ydm_input=\"1\" ydm_value=\"1\"/><background color=\"#10d010\" alpha=\"0xff\"/></state>\n"
                        "</box>\n")
                    .arg(i)
                    .arg((i % 20) * 64)
                    .arg((i / 20) * 44)
+                   .arg(i < watching ? QString("<text type=\"file\" url=\"%1/watched%2.txt\">x</text>")
+                                           .arg(g_dir->path())
+                                           .arg(i)
+                                     : QString())
                    .toUtf8();
+        if (i < watching) {
+            QFile text(QString("%1/watched%2.txt").arg(g_dir->path()).arg(i));
+            text.open(QIODevice::WriteOnly);
+            text.write("watched");
+        }
     }
     xml += "</yemra>\n";
     const QString path = g_dir->path() + "/" + name;
@@ -167,6 +179,11 @@ double cpuPerSecond(const QString &layout, int seconds)
     return (cpuSeconds() - start) / seconds;
 }
 
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
 void startUp()
 {
     const QString layout = writeLayout("many.ydcf", 200);
@@ -184,6 +201,12 @@ void startUp()
         waitUntil([&] { return ends.endedAt >= 0; }, 10000);
         std::printf("(c) 200 controls: window made in %.1f ms, first frame painted after %.1f ms\n",
                     constructed / 1e6, ends.endedAt / 1e6);
+    }
+    {
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint,
+                           settingsFor(writeLayout("watching.ydcf", 200, 10)));
+        waitUntil([] { return false; }, 500);
+        std::printf("(c) 200 controls of which 10 watch a file: %d threads in the process\n", threadCount());
     }
 }
 }

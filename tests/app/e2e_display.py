@@ -3,7 +3,9 @@
 peer over loopback, keys injected with xdotool, and the screen read back.
 
 Usage: e2e_display.py <yemradisplay executable>
-Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is bounded."""
+Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is for a
+condition, with a deadline that YD_E2E_SLOWNESS stretches (a program built
+with AddressSanitizer stretches it threefold by itself)."""
 
 import ctypes
 import ctypes.util
@@ -126,6 +128,17 @@ class Screen:
         self.x.XDestroyImage(image)
         return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
 
+    def region(self, rect, step=3):
+        """Every step-th pixel of the rectangle (x, y, width, height), row by row, as raw values."""
+        px, py, width, height = rect
+        image = self.x.XGetImage(self.display, self.root, px, py, width, height, 0xFFFFFFFF, 2)
+        if not image:
+            return None
+        values = tuple(self.x.XGetPixel(image, column, row) & 0xFFFFFF
+                       for row in range(0, height, step) for column in range(0, width, step))
+        self.x.XDestroyImage(image)
+        return values
+
 
 def near(a, b, tolerance=6):
     return a is not None and all(abs(x - y) <= tolerance for x, y in zip(a, b))
@@ -135,8 +148,34 @@ class Failure(Exception):
     pass
 
 
+SLOWNESS = 1.0
+
+
+def slowness(executable):
+    """How much longer than usual the program may take: YD_E2E_SLOWNESS, else 3 for a program built with
+    AddressSanitizer, else 1."""
+    if os.environ.get("YD_E2E_SLOWNESS"):
+        return max(1.0, float(os.environ["YD_E2E_SLOWNESS"]))
+    try:
+        libraries = subprocess.run(["ldd", executable], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                   timeout=30).stdout
+    except (OSError, subprocess.SubprocessError):
+        return 1.0
+    return 3.0 if b"libasan" in libraries else 1.0
+
+
+def deadline(seconds):
+    """A deadline of the given seconds from now, stretched on a slow run."""
+    return time.monotonic() + seconds * SLOWNESS
+
+
+def wait_process(process, seconds):
+    """Waits for a process to end, for as long as a slow run needs."""
+    return process.wait(seconds * SLOWNESS)
+
+
 def wait_for(what, check, timeout=10.0):
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + timeout * SLOWNESS
     last = None
     while time.monotonic() < deadline:
         ok, last = check()
@@ -153,15 +192,27 @@ def expect_colour(screen, name, point, colour, timeout=10.0):
     wait_for("%s to show %s at %s" % (name, colour, point), check, timeout)
 
 
-def start_xvfb():
+def connect_peer(port):
+    """A YDM peer connected to the display, as soon as it listens."""
+    until = deadline(10)
+    while True:
+        try:
+            return socket.create_connection(("127.0.0.1", port), timeout=5)
+        except OSError:
+            if time.monotonic() > until:
+                raise Failure("the display does not listen on port %d" % port)
+            time.sleep(0.05)
+
+
+def start_xvfb(width=WIDTH, height=HEIGHT):
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
                              "-nolisten", "tcp", "-noreset"],
                             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
-    deadline = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
+    until = deadline(15)
+    while not number.endswith(b"\n") and time.monotonic() < until:
         number += os.read(read_end, 16)
     os.close(read_end)
     return xvfb, ":" + number.decode().strip()
@@ -173,6 +224,9 @@ def display_env(work, display):
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
                XDG_RUNTIME_DIR=runtime, TMPDIR=work, HOME=work)
     env.pop("QT_LOGGING_RULES", None)
+    # A program built with AddressSanitizer reports leaks of its own, not of the system's libraries.
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions]))
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
@@ -186,7 +240,42 @@ def end_all(processes, work):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-    shutil.rmtree(work, ignore_errors=True)
+    if work:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def x_errors(work):
+    """The lines of the display's output in the work folder that report an X protocol error."""
+    with open(os.path.join(work, "display.out"), errors="replace") as out:
+        return [line.strip() for line in out if "XCB error" in line or "X Error" in line]
+
+
+def passed(work):
+    """Ends a run whose checks held; it still fails when the display met an X protocol error."""
+    errors = x_errors(work)
+    if errors:
+        raise Failure("the display met %d X protocol errors, the first: %s" % (len(errors), errors[0]))
+    print("PASS")
+    return 0
+
+
+def quit_display(app, env):
+    """Ctrl+Q ends the display, with success."""
+    subprocess.run(["xdotool", "key", "--delay", "20", "ctrl+q"], env=env, check=True, timeout=10)
+    try:
+        wait_process(app, 10)
+    except subprocess.TimeoutExpired:
+        raise Failure("Ctrl+Q did not end the display")
+    if app.returncode != 0:
+        raise Failure("the display ended with %d" % app.returncode)
+
+
+def failed(failure, work):
+    """Reports a failed run with the end of the display's output; gives the exit code."""
+    print("FAIL:", failure)
+    with open(os.path.join(work, "display.out")) as out:
+        print(out.read()[-4000:])
+    return 1
 
 
 def start_run(usage, prefix):
@@ -198,7 +287,10 @@ def start_run(usage, prefix):
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("SKIP: Xvfb or xdotool is not installed")
         return None, None, SKIP
-    return os.path.abspath(sys.argv[1]), tempfile.mkdtemp(prefix=prefix), None
+    global SLOWNESS
+    executable = os.path.abspath(sys.argv[1])
+    SLOWNESS = slowness(executable)
+    return executable, tempfile.mkdtemp(prefix=prefix), None
 
 
 def main():
@@ -230,16 +322,7 @@ def main():
         expect_colour(screen, "the default state", (120, 70), GREEN)
         expect_colour(screen, "the background picture", (120, 250), PICTURE_A)
 
-        peer = None
-        deadline = time.monotonic() + 10
-        while peer is None:
-            try:
-                peer = socket.create_connection(("127.0.0.1", port), timeout=5)
-            except OSError:
-                if time.monotonic() > deadline:
-                    raise Failure("the display does not listen on port %d" % port)
-                time.sleep(0.05)
-        with peer:
+        with connect_peer(port) as peer:
             for pair, colour in (((1, 1), RED), ((1, 3), BLUE), ((1, 2), GREEN), ((1, 1), RED)):
                 peer.sendall(ydm_output(*pair))
                 expect_colour(screen, "YDM %s" % (pair,), (120, 70), colour)
@@ -266,26 +349,16 @@ def main():
         write_atomically(picture, png(PICTURE_B))
         expect_colour(screen, "the replaced picture", (120, 250), PICTURE_B, 15)
 
-        subprocess.run(keys + ["ctrl+q"], env=env, check=True, timeout=10)
-        try:
-            app.wait(10)
-        except subprocess.TimeoutExpired:
-            raise Failure("Ctrl+Q did not end the display")
-        if app.returncode != 0:
-            raise Failure("the display ended with %d" % app.returncode)
+        quit_display(app, env)
         # A display that runs as a service writes nothing to its journal.
         log.close()
-        with open(os.path.join(work, "display.out")) as out:
+        with open(os.path.join(work, "display.out"), errors="replace") as out:
             written = out.read()
         if written:
             raise Failure("the display wrote to stdout or stderr in normal operation:\n" + written[-2000:])
-        print("PASS")
-        return 0
+        return passed(work)
     except Failure as failure:
-        print("FAIL:", failure)
-        with open(os.path.join(work, "display.out")) as out:
-            print(out.read()[-4000:])
-        return 1
+        return failed(failure, work)
     finally:
         end_all(processes, work)
 

@@ -5,20 +5,20 @@ shortcut, drag it with XTest until it snaps to another one, lock, and read
 the saved layout back.
 
 Usage: e2e_editing.py <yemradisplay executable>
-Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is bounded."""
+Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is for a
+condition, with a deadline (see e2e_display.py)."""
 
 import os
 import random
 import re
-import shutil
 import subprocess
 import sys
 import time
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_display import (SKIP, WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
-                         start_run, start_xvfb, wait_for)
+from e2e_display import (WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
+                         failed, passed, start_run, start_xvfb, wait_for, wait_process)
 
 GREY, WHITE = (0x60, 0x60, 0x60), (0xff, 0xff, 0xff)
 
@@ -72,27 +72,56 @@ def main():
         def xdotool(*args):
             subprocess.run(["xdotool"] + list(args), env=env, check=True, timeout=10)
 
-        def wait_window(title):
+        def windows(title):
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=env, timeout=10,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            return found.stdout.split()
+
+        def focused():
+            found = subprocess.run(["xdotool", "getwindowfocus"], env=env, timeout=10,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            return found.stdout.strip()
+
+        def wait_window(title, seconds=10):
+            """Waits until the window shows and has the keyboard focus, so that typed keys go to it."""
             def check():
-                found = subprocess.run(["xdotool", "search", "--name", title], env=env, timeout=10,
-                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-                return found.returncode == 0 and found.stdout.strip() != b"", title
-            wait_for("the window \"%s\"" % title, check)
-            time.sleep(0.3)
+                shown = windows(title)
+                return focused() in shown, shown
+            wait_for("the window \"%s\" with the focus" % title, check, seconds)
+
+        def wait_window_gone(title):
+            wait_for("the window \"%s\" to close" % title, lambda: (not windows(title), title))
 
         def unlock_and_add(x, y):
-            """Unlocks with the default password and adds a Text control at (x, y)."""
+            """Unlocks with the default password and adds a Text control at (x, y), where the pointer is.
+            Pointer moves and a shortcut that arrive while the display takes its window back from the
+            password dialog are lost: they are sent again, together, until the dialog the shortcut opens
+            shows."""
             xdotool("key", "ctrl+l")
             wait_window("Enter Password")
             xdotool("type", "--delay", "30", "lomb47")
             xdotool("key", "Return")
-            time.sleep(0.5)
-            xdotool("mousemove", str(x + 20), str(y + 20))
-            xdotool("mousemove", str(x), str(y))
-            time.sleep(0.3)
-            xdotool("key", "ctrl+a")
-            wait_window("Select state type")
+            wait_window_gone("Enter Password")
+
+            def dialog_shows():
+                if not windows("Select state type"):
+                    xdotool("mousemove", str(x + 20), str(y + 20), "mousemove", str(x), str(y), "key", "ctrl+a")
+                try:
+                    wait_window("Select state type", 2)
+                    return True, None
+                except Failure as failure:
+                    return False, str(failure)
+            wait_for("the shortcut to add a control", dialog_shows)
             xdotool("key", "Return")
+            wait_window_gone("Select state type")
+
+        def pointer_at(x, y):
+            def check():
+                found = subprocess.run(["xdotool", "getmouselocation"], env=env, timeout=10,
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                where = re.match(rb"x:(\d+) y:(\d+)", found.stdout)
+                return where is not None and (int(where.group(1)), int(where.group(2))) == (x, y), found.stdout
+            wait_for("the pointer at (%d, %d)" % (x, y), check)
 
         screen = Screen(display)
         expect_colour(screen, "the anchor control", (150, 150), GREY, 20)
@@ -101,16 +130,14 @@ def main():
         unlock_and_add(400, 300)
         expect_colour(screen, "the new control", (450, 350), WHITE)
 
-        # Drag it by (50, 50) until its left edge is 5 pixels from the
-        # anchor's right edge and its top 4 pixels below the anchor's top.
+        # Drag it, held at (50, 50), until its left edge is 5 pixels from
+        # the anchor's right edge and its top 4 pixels below the anchor's
+        # top: the display snaps it by moving the pointer to (350, 150).
         xdotool("mousemove", "450", "350")
         xdotool("mousedown", "1")
         for step in range(1, 21):
             xdotool("mousemove", str(450 - (450 - 355) * step // 20), str(350 - (350 - 154) * step // 20))
-            time.sleep(0.03)
-        time.sleep(0.6)
-        xdotool("mousemove", "355", "154")
-        time.sleep(0.6)
+        pointer_at(350, 150)
         xdotool("mouseup", "1")
         expect_colour(screen, "the snapped control", (302, 102), WHITE)
 
@@ -124,7 +151,7 @@ def main():
         wait_for("the saved layout to hold the snapped control", saved)
 
         xdotool("key", "ctrl+q")
-        app.wait(10)
+        wait_process(app, 10)
 
         # Killed while it saves a large layout: the file is the old layout
         # or the new one, never a broken one.
@@ -134,23 +161,20 @@ def main():
         app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
         processes.append(app)
         expect_colour(screen, "the large layout", (WIDTH - 5, HEIGHT - 5), (0x10, 0x20, 0x40), 30)
-        time.sleep(0.5)
         unlock_and_add(560, 420)
-        time.sleep(0.5)
+        expect_colour(screen, "the new control", (590, 450), WHITE)
         xdotool("key", "ctrl+l")
+        # The kill falls at a random moment of the save, which is the point
+        # of this case; it is not a wait for anything.
         time.sleep(random.uniform(0.0, 0.3))
         app.kill()
-        app.wait(10)
+        wait_process(app, 10)
         count = len(ElementTree.parse(layout).getroot().findall("box"))
         if count not in (boxes, boxes + 1):
             raise Failure("the layout holds %d controls after the kill" % count)
-        print("PASS")
-        return 0
+        return passed(work)
     except (Failure, subprocess.SubprocessError, ElementTree.ParseError) as failure:
-        print("FAIL:", failure)
-        with open(os.path.join(work, "display.out")) as out:
-            print(out.read()[-4000:])
-        return 1
+        return failed(failure, work)
     finally:
         end_all(processes, work)
 

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 const char *OneControl = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -186,6 +187,16 @@ private slots:
         QCOMPARE(window.displayControls().size(), 8);
         QVERIFY(window.isLocked());
         QCOMPARE(log.take("internal error"), QStringList());
+        // `make run` shows it on a 1280x720 virtual screen: every control
+        // lies wholly on it, and none covers another.
+        const QList<YDisplayControl *> controls = window.displayControls();
+        for (int i = 0; i < controls.size(); ++i) {
+            const QRect box = controls.at(i)->geometry();
+            QVERIFY2(QRect(0, 0, 1280, 720).contains(box), qPrintable(controls.at(i)->config().name()));
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(!box.intersects(controls.at(j)->geometry()),
+                         qPrintable(controls.at(i)->config().name() + " / " + controls.at(j)->config().name()));
+        }
     }
 
     // Duplicate names stay in the layout, are reported once each, and the
@@ -442,6 +453,56 @@ private slots:
         window.lockAction()->trigger();
         QVERIFY(window.isLocked());
         QVERIFY(log.take().contains("(3-3) Display locked"));
+    }
+
+    // A video makes its control native, and the window with it. Changing the
+    // stay-on-top hint must keep the window as it is: hidden and shown again,
+    // the X window would be re-created without the control's native window.
+    void stayOnTopKeepsTheNativeWindow_data()
+    {
+        QTest::addColumn<bool>("stayOnTop");
+        QTest::newRow("on top") << true;
+        QTest::newRow("not on top") << false;
+    }
+
+    void stayOnTopKeepsTheNativeWindow()
+    {
+        QFETCH(bool, stayOnTop);
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        QSettings *settings = settingsFor(path("one.ydcf"));
+        settings->setValue("Global/StayOnTop", stayOnTop);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
+        QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+        window.displayControls().first()->winId();
+        QWindow *handle = window.windowHandle();
+        QVERIFY(handle);
+        QCOMPARE(handle->flags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+
+        struct HideCounter : QObject
+        {
+            int hides = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                hides += event->type() == QEvent::Hide;
+                return false;
+            }
+        } counter;
+        window.installEventFilter(&counter);
+        prompter.textAnswers << qMakePair(QString("lomb47"), true);
+        window.lockAction()->trigger();
+        QVERIFY(!window.isLocked());
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!handle->flags().testFlag(Qt::WindowStaysOnTopHint));
+        window.lockAction()->trigger();
+        QVERIFY(window.isLocked());
+        QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+        QCOMPARE(handle->flags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+        QCOMPARE(window.windowHandle(), handle);
+        QCOMPARE(counter.hides, 0);
+        QVERIFY(window.isFullScreen());
+        window.removeEventFilter(&counter);
     }
 
     void screensAndLanguage()

@@ -39,6 +39,7 @@ private slots:
     void garbageFileDoesNotHang();
     void relativePathPlays();
     void referenceSwitchesClips();
+    void hiddenChangeWaitsForShow();
     void dialog();
     void foreignSendersAreIgnored();
 
@@ -295,6 +296,8 @@ void TestVideoState::missingFileIsLoggedAndPlaysOnceItExists()
     QVERIFY(!widget->mediaObject());
     QCOMPARE(widget->videoPath(), path);
 
+    // Shown: a file that appears while the state is hidden waits for it to show.
+    widget->setActive(true, true);
     QVERIFY(QFile::copy(m_clipA, path));
     QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1 started").arg(path)), SlackMs);
     QVERIFY(widget->isPlaying());
@@ -316,7 +319,8 @@ void TestVideoState::garbageFileDoesNotHang()
     QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1").arg(path)), SlackMs);
     QVERIFY(!logged(log, QStringLiteral("Video playback of %1 started").arg(path)));
 
-    // Still responsive: a real clip in its place plays.
+    // Still responsive: a real clip in its place plays (the state is shown).
+    widget->setActive(true, true);
     QFile::remove(path);
     QVERIFY(QFile::copy(m_clipB, path));
     QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1 started").arg(path)), SlackMs);
@@ -351,6 +355,7 @@ void TestVideoState::referenceSwitchesClips()
     QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1 started").arg(m_clipA)), SlackMs);
 
     // A URL in the reference, and a different length so that the change shows.
+    widget->setActive(true, true);
     QVERIFY(writeReference(QUrl::fromLocalFile(m_clipB).toString()));
     QTRY_VERIFY_WITH_TIMEOUT(widget->videoPath() == QUrl::fromLocalFile(m_clipB).toString(), SlackMs);
     QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1 started").arg(m_clipB)), SlackMs);
@@ -360,6 +365,39 @@ void TestVideoState::referenceSwitchesClips()
     QTRY_VERIFY_WITH_TIMEOUT(widget->videoPath().isEmpty(), SlackMs);
     QVERIFY(!widget->isPlaying());
     QVERIFY(!widget->mediaObject());
+}
+
+void TestVideoState::hiddenChangeWaitsForShow()
+{
+    YLogCapture log;
+    const QString path = m_dir.filePath(QStringLiteral("rewritten.ogv"));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(m_clipA, path));
+    std::unique_ptr<YVideoControl> widget = video(YVideoConfig::Static, path, 0);
+    widget->setActive(true, true);
+    QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1 started").arg(path)), SlackMs);
+    widget->setActive(false, false);
+    QVERIFY(!widget->isPlaying());
+
+    // Rewritten while hidden: noted, not played.
+    log.clear();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::copy(m_clipB, path));
+    QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("detected existence of file \"%1\"").arg(path))
+                                 || logged(log, QStringLiteral("detected change of file \"%1\"").arg(path)),
+                             SlackMs);
+    QTest::qWait(1000);
+    QVERIFY(!widget->isPlaying());
+    QVERIFY(!widget->mediaObject());
+    // (The stopped playback may still report its end.)
+    QVERIFY(!logged(log, QStringLiteral("Video playback of %1 started").arg(path)));
+    QVERIFY(!logged(log, QStringLiteral("Initializing video")));
+
+    // Shown again: the new clip plays, once.
+    widget->setActive(true, true);
+    QVERIFY(widget->isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1 started").arg(path)), SlackMs);
+    QCOMPARE(widget->mediaCount(), 1);
 }
 
 void TestVideoState::dialog()

@@ -23,6 +23,9 @@ private slots:
     void graduationStopsAt96();
     void graduationSetting();
     void ticksNeverCrowd();
+    void keptLabels_data();
+    void keptLabels();
+    void labelsNeverOverlap();
     void relief();
     void withoutLabels();
     void zoneBands_data();
@@ -90,6 +93,27 @@ QList<Record> drawBars(YVUMeterControl *meter)
         meter->drawVerticalBars(&painter, nullptr);
     painter.end();
     return device.records(Record::Rect);
+}
+
+// The outlines of the labels as drawn, one rectangle per label, in the given
+// pen colour (a relief scale draws every label twice).
+QList<QRectF> labelBoxes(const QList<Record> &records, const QColor &colour)
+{
+    QList<QRectF> boxes;
+    QString pending;
+    QRectF box;
+    for (const Record &record : records) {
+        if (record.kind != Record::Text || record.pen.color() != colour)
+            continue;
+        pending += record.text;
+        box |= record.mapped().boundingRect();
+        if (pending.endsWith(db)) {
+            boxes << box;
+            pending.clear();
+            box = QRectF();
+        }
+    }
+    return boxes;
 }
 
 // The decibel value of a graduation label ("-7.5 ㏈").
@@ -216,9 +240,9 @@ void TestVUMeterDrawing::defaultScene()
         QVERIFY2(value > -12 && value < 0, qPrintable(label));
         QVERIFY2(std::fabs(value / multiple - std::round(value / multiple)) < 1e-6, qPrintable(label));
     }
-    // Whole decibels all have room on a meter this long, but for the one
-    // that would crowd the min-end label.
-    for (int value = -10; value <= -1; ++value)
+    // Whole decibels all have room on a meter this long, but for the ones
+    // that would touch the min-end label or the 0 dB label at the max end.
+    for (int value = -10; value <= -2; ++value)
         QVERIFY2(scene.labels.contains(YVUMeterControl::dbLabel(value)), qPrintable(QString::number(value)));
     // Labels in the label font, transparent behind them.
     for (const Record &record : scene.records) {
@@ -283,6 +307,70 @@ void TestVUMeterDrawing::ticksNeverCrowd()
             if (lastGaps > 0)
                 QVERIFY(ticks.size() <= lastGaps);
             lastGaps = ticks.size();
+        }
+    }
+}
+
+void TestVUMeterDrawing::keptLabels_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("zero");
+    QTest::addColumn<QString>("labels");
+
+    // The min end at -12 dB, on stereo meters. The ends and 0 dB always stay;
+    // the graduation keeps what has room beside them, whole decibels first.
+    const int h = YVUMeterConfig::Horizontal;
+    const int v = YVUMeterConfig::Vertical;
+    QTest::newRow("horizontal 830, the example") << h << QSize(830, 130) << 0 << QString("-12 0 -3 -6 -9");
+    QTest::newRow("horizontal 400") << h << QSize(400, 100) << 0 << QString("-12 0 -3 -6 -9");
+    QTest::newRow("horizontal 200") << h << QSize(200, 60) << 0 << QString("-12 0 -3 -6 -9");
+    QTest::newRow("horizontal 600, 0 dB inside") << h << QSize(600, 100) << -2000 << QString("-16 0 -6 -9");
+    QTest::newRow("vertical 400") << v << QSize(120, 400) << 0 << QString("-12 0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -10 -11");
+    QTest::newRow("vertical 150, 0 dB inside") << v << QSize(100, 150) << -2000 << QString("-16 4 0 2 -3 -6 -9 -12");
+}
+
+void TestVUMeterDrawing::keptLabels()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, size);
+    QFETCH(int, zero);
+    QFETCH(QString, labels);
+
+    MeterFixture fixture(calibrated(orientation, YVUMeterConfig::Stereo, -10000, zero, 0, YVUMeterConfig::Linear),
+                         size);
+    const Scene scene = drawScale(fixture.widget);
+    QCOMPARE(scene.labels.join(QLatin1Char(' ')).remove(" " + db), labels);
+}
+
+// Wherever a label would touch its neighbour, one of them is left out: no
+// two labels overlap, at any length, in either pass of a relief scale.
+void TestVUMeterDrawing::labelsNeverOverlap()
+{
+    for (int orientation : { YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical }) {
+        const bool horizontal = orientation == YVUMeterConfig::Horizontal;
+        for (int zero : { 0, -2000, -10000 }) {
+            for (bool relief : { false, true }) {
+                for (int length = 2000; length >= 60; length = length * 7 / 8) {
+                    YVUMeterConfig config = calibrated(orientation, YVUMeterConfig::Stereo, -10000, zero, 0,
+                                                       YVUMeterConfig::Linear);
+                    config.setRelief(relief);
+                    MeterFixture fixture(config, horizontal ? QSize(length, 100) : QSize(120, length));
+                    const Scene scene = drawScale(fixture.widget, relief);
+                    const QString where = QStringLiteral("%1 %2, 0 dB at %3%4: %5")
+                                              .arg(horizontal ? "horizontal" : "vertical").arg(length).arg(zero)
+                                              .arg(relief ? ", relief" : "").arg(scene.labels.join(", "));
+                    if (fixture.widget->labelPointSize() > 0)
+                        QVERIFY2(scene.labels.contains(QString("0 " + db)), qPrintable(where));
+                    for (const QColor &colour : { QColor(Qt::black), QColor(Qt::white) }) {
+                        const QList<QRectF> boxes = labelBoxes(scene.records, colour);
+                        for (int i = 0; i < boxes.size(); ++i) {
+                            for (int j = 0; j < i; ++j)
+                                QVERIFY2(!boxes.at(i).intersects(boxes.at(j)), qPrintable(where));
+                        }
+                    }
+                }
+            }
         }
     }
 }

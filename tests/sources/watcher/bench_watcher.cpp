@@ -142,11 +142,13 @@ int main(int argc, char *argv[])
     measureLatency("1 watcher x 1000 files", big, probe, 200);
     measureIdle("1 watcher and 1,000 files", idleSeconds);
 
-    // 200 watchers with 5 files each.
+    // 300 watchers with 5 files each: more than the notification instances a
+    // user may open by default.
     std::vector<std::unique_ptr<YFSWatcher>> many;
     QStringList small;
     const qint64 before = residentBytes();
-    for (int w = 0; w < 200; ++w) {
+    const int watchers = 300;
+    for (int w = 0; w < watchers; ++w) {
         const QStringList files = makeFiles(temp.filePath(QStringLiteral("w%1").arg(w)), 5);
         many.push_back(std::make_unique<YFSWatcher>(3000));
         probe.watch(many.back().get());
@@ -155,9 +157,12 @@ int main(int argc, char *argv[])
     }
     spin(1000);
     const qint64 after = residentBytes();
-    printf("memory: %.1f KiB resident per watcher with 5 files\n", (after - before) / 200.0 / 1024);
-    measureLatency("200 watchers x 5 files", small, probe, 200);
+    printf("memory: %.1f KiB resident per watcher with 5 files\n", (after - before) / watchers / 1024.0);
+    measureLatency("300 watchers x 5 files", small, probe, 200);
 
+    // Back to 201 watchers and 2,000 files for the idle cost.
+    many.resize(200);
+    spin(1000);
     measureIdle("201 watchers and 2,000 files", idleSeconds);
     return 0;
 }

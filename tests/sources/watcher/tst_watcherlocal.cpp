@@ -15,6 +15,8 @@ namespace {
 
 const int kPollMs = 200;
 
+// Used by the scenarios of notification alone.
+#ifndef POLLED
 int countEntries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
@@ -26,6 +28,7 @@ void collectMessages(QtMsgType type, const QMessageLogContext &, const QString &
     if (type != QtDebugMsg && type != QtInfoMsg)
         g_messages << type;
 }
+#endif
 
 } // namespace
 

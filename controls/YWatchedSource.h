@@ -1,0 +1,90 @@
+#ifndef YWATCHEDSOURCE_H
+#define YWATCHEDSOURCE_H
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class YDataFetcher;
+class YFSWatcher;
+class YImageConfig;
+
+// A file or URL that a state or the main window shows: named directly, or by
+// the first line of a reference file. It watches the file (and the
+// reference) with its owner's watcher, fetches it with its owner's fetcher,
+// follows the reference when it changes, retries a failed fetch after the
+// watcher's interval, and holds back updates while its owner is hidden. The
+// owner hands on the watcher's and the fetcher's reports (which it shares
+// with its other sources) and takes what is resolved through loaded and
+// cleared.
+class YWatchedSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Kind { None, Direct, Reference };
+    // What loaded carries: the bytes of the file, or only its name for an
+    // owner that opens the file itself (a removed file is then left to it).
+    enum Delivery { Contents, Name };
+
+    // The texts name the purpose in the watch log lines ("background file",
+    // "background reference file") and report an unreadable reference
+    // ("Error fetching background reference: %1"); prefix starts the watch
+    // log lines.
+    YWatchedSource(YFSWatcher &watcher, YDataFetcher &fetcher, Delivery delivery, const QString &fileText,
+                   const QString &referenceText, const QString &referenceError,
+                   std::function<QString()> prefix = {}, QObject *parent = nullptr);
+
+    // Takes a new source; what changed is fetched at once, also while held back.
+    void setSource(Kind kind, const QString &path);
+    // The picture of a background: a static file, a reference file or none.
+    void setSource(const YImageConfig &picture);
+    // While inactive, changes and retries are only noted; they are fetched
+    // when it becomes active again.
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+
+    // The file or URL resolved now (empty for none) and the reference followed.
+    const QString &file() const { return m_file; }
+    const QString &reference() const { return m_reference; }
+
+    // The watcher's and the fetcher's reports; true when the path is this source's.
+    bool present(const QString &path);
+    bool removed(const QString &path);
+    bool dataRead(const QString &path, const QByteArray &data);
+    bool dataError(const QString &path, const QString &error);
+
+signals:
+    // The file is (again) there: its bytes, or with Name delivery only its name.
+    void loaded(const QString &file, const QByteArray &data);
+    // Nothing to show: no file, a removed or unreadable one.
+    void cleared();
+
+private:
+    bool isFile(const QString &path) const;
+    bool isReference(const QString &path) const;
+    void setFile(const QString &path);
+    void setReference(const QString &path);
+    void takeReference(const QByteArray &data);
+    void fetchFile();
+    void fetchReference();
+    void retry(const QString &path);
+
+    YFSWatcher &m_watcher;
+    YDataFetcher &m_fetcher;
+    const Delivery m_delivery;
+    const QString m_fileText;
+    const QString m_referenceText;
+    const QString m_referenceError;
+    std::function<QString()> m_prefix;
+    QString m_file;
+    QString m_reference;
+    bool m_active = true;
+    bool m_fileDue = false;
+    bool m_referenceDue = false;
+    QSet<QString> m_retries;
+};
+
+#endif

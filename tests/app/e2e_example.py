@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""The bundled example layout end to end, as `make run` shows it: the real
+executable on a 1280x720 virtual X server. Every row of the README's table of
+keys and YDM pairs changes the control it names on the screen.
+
+Usage: e2e_example.py <yemradisplay executable> (run from anywhere; the
+layout is examples/example.ydcf beside this script's folder)
+Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is for a
+condition, with a deadline (see e2e_display.py)."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_display import (Failure, Screen, connect_peer, display_env, end_all, expect_colour, failed,  # noqa: E402
+                         free_port, near, passed, quit_display, start_run, start_xvfb, wait_for, ydm_output)
+
+EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "example.ydcf")
+WIDTH, HEIGHT = 1280, 720
+
+# The controls of the example, as (left, top, width, height).
+SIGNAL = (470, 40, 400, 150)
+TIMERS = (40, 220, 400, 150)
+WINDOW = (470, 220, 400, 150)
+STUDIO_CLOCK = (900, 40, 340, 330)
+LOOP = (900, 400, 340, 255)
+LEVELS = (40, 400, 830, 130)
+
+ON_AIR, OFF_AIR = (0xd0, 0x10, 0x10), (0x10, 0x70, 0x10)
+STOPPED, COUNTDOWN_RUNS, COUNTUP_RUNS = (0x20, 0x20, 0x20), (0xa0, 0x60, 0x00), (0x00, 0x60, 0xa0)
+CLOSED, HOLE_BORDER = (0x60, 0x60, 0x60), (0xff, 0xd0, 0x00)
+STILL, BLACK = (0x30, 0x30, 0x30), (0x00, 0x00, 0x00)
+
+
+def share(screen, box, test):
+    """The share of the box's pixels (every third one) whose colour (red, green, blue) passes the test."""
+    values = screen.region(box) or ()
+    return sum(1 for value in values if test(((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF))) / max(
+        1, len(values))
+
+
+def half(box, lower):
+    left, top, width, height = box
+    return (left, top + height // 2, width, height - height // 2) if lower else (left, top, width, height // 2)
+
+
+def inside(box, dx=8, dy=8):
+    """A point just inside the box's top left corner, clear of texts and borders."""
+    return (box[0] + dx, box[1] + dy)
+
+
+def main():
+    executable, work, refusal = start_run(__doc__, "yd-e2e-example-")
+    if refusal is not None:
+        return refusal
+    processes = []
+    try:
+        layout = os.path.join(work, "example.ydcf")
+        shutil.copy(EXAMPLE, layout)
+        # The example's video, as `make run` makes it, shorter; its path is relative to the working folder.
+        video = shutil.which("gst-launch-1.0") is not None
+        if video:
+            os.makedirs(os.path.join(work, "examples"))
+            subprocess.run(["gst-launch-1.0", "-q", "videotestsrc", "num-buffers=50", "pattern=ball", "!",
+                            "video/x-raw,width=320,height=240,framerate=25/1", "!", "theoraenc", "!", "oggmux", "!",
+                            "filesink", "location=" + os.path.join(work, "examples", "loop.ogv")],
+                           check=True, timeout=120, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        else:
+            print("NOTE: gst-launch-1.0 is not installed: the video rows are left out")
+        port = free_port()
+        settings = os.path.join(work, "settings.ini")
+        with open(settings, "w") as out:
+            out.write("[Global]\nConfigFile=%s\n\n[YDM]\nListen=true\nListenPort=%d\n" % (layout, port))
+
+        xvfb, display = start_xvfb(WIDTH, HEIGHT)
+        processes.append(xvfb)
+        env = display_env(work, display)
+        log = open(os.path.join(work, "display.out"), "w")
+        app = subprocess.Popen([executable, settings], env=env, cwd=work, stdout=log, stderr=subprocess.STDOUT)
+        processes.append(app)
+        screen = Screen(display)
+        expect_colour(screen, "the signal's default state", inside(SIGNAL), OFF_AIR, 20)
+        peer = connect_peer(port)
+
+        def key(name):
+            subprocess.run(["xdotool", "key", "--delay", "20", name], env=env, check=True, timeout=10)
+
+        def pair(output, value):
+            peer.sendall(ydm_output(output, value))
+
+        def both_inputs(row):
+            """The row's key, then its YDM pair, each checked by the row's check."""
+            keys, pairs, check = row
+            for send, what in ((key, keys), (lambda p: pair(*p), pairs)):
+                for step in what:
+                    send(step)
+                check(what)
+
+        def colour_at(box, colour, point=None):
+            return lambda what: expect_colour(screen, "%s after %s" % (box, what), point or inside(box), colour)
+
+        def changes(box, since):
+            """Waits until the box differs from what it showed before, and gives what it shows now."""
+            def check():
+                now = screen.region(box)
+                return now is not None and now != since, None
+            wait_for("a change of %s" % (box,), check)
+            return screen.region(box)
+
+        def shows(box, expected, what):
+            wait_for(what, lambda: (screen.region(box) == expected, None))
+
+        # 1, 2: on air and off air.
+        for keys, pairs, colour in ((["1"], [(1, 1)], ON_AIR), (["2"], [(1, 2)], OFF_AIR)):
+            both_inputs((keys, pairs, colour_at(SIGNAL, colour)))
+            key("2" if colour == ON_AIR else "1")
+            expect_colour(screen, "the signal switched back", inside(SIGNAL), OFF_AIR if colour == ON_AIR else ON_AIR)
+
+        # 3: the standby blinks between the two.
+        def blinks(what):
+            seen = set()
+
+            def check():
+                pixel = screen.pixel(*inside(SIGNAL))
+                seen.update(name for name, colour in (("on", ON_AIR), ("off", OFF_AIR)) if near(pixel, colour))
+                return len(seen) == 2, sorted(seen)
+            for _ in range(2):
+                seen.clear()
+                wait_for("the signal to blink after %s" % what, check)
+            key("2")
+            expect_colour(screen, "the signal off air again", inside(SIGNAL), OFF_AIR)
+        both_inputs((["3"], [(1, 3)], blinks))
+
+        # C / U: the countdown or the count-up timer, both stopped; their texts differ.
+        key("c")
+        expect_colour(screen, "the countdown", inside(TIMERS), STOPPED)
+        countdown = screen.region(TIMERS)
+        for switch in (key, lambda name: pair(2, {"u": 2, "c": 1}[name])):
+            switch("u")
+            changes(TIMERS, countdown)
+            switch("c")
+            shows(TIMERS, countdown, "the countdown as it was")
+
+        # S / T: each starts its timer (its own background) and the count-up keeps counting.
+        for start, back, runs in (("s", "c", COUNTDOWN_RUNS), ("t", "u", COUNTUP_RUNS)):
+            for send_start, send_back in ((lambda s=start: key(s), lambda b=back: key(b)),
+                                          (lambda s=start: pair(2, {"s": 3, "t": 4}[s]),
+                                           lambda b=back: pair(2, {"c": 1, "u": 2}[b]))):
+                send_start()
+                expect_colour(screen, "the timer started by %s" % start, inside(TIMERS), runs)
+                running = screen.region(TIMERS)
+                changes(TIMERS, running)
+                expect_colour(screen, "the timer still running after %s" % start, inside(TIMERS), runs)
+                send_back()
+                expect_colour(screen, "the timer stopped", inside(TIMERS), STOPPED)
+
+        # H / G: the hole opens (yellow frame, the background left out inside) and closes.
+        for opening, closing in ((lambda: key("h"), lambda: key("g")), (lambda: pair(3, 1), lambda: pair(3, 0))):
+            opening()
+            expect_colour(screen, "the hole's frame", (WINDOW[0] + 2, WINDOW[1] + 75), HOLE_BORDER)
+            closing()
+            expect_colour(screen, "the closed window", inside(WINDOW, 20, 20), CLOSED)
+
+        # L / A: the analog face is mostly light, the LED face dark.
+        def light(pixel):
+            return min(pixel) > 0xd0
+
+        def face(analog):
+            def check():
+                light_share = share(screen, STUDIO_CLOCK, light)
+                return (light_share > 0.3) if analog else (light_share < 0.05), round(light_share, 3)
+            return check
+        for led, analog in ((lambda: key("l"), lambda: key("a")), (lambda: pair(4, 1), lambda: pair(4, 2))):
+            analog()
+            wait_for("the analog face", face(True))
+            led()
+            wait_for("the LED face", face(False))
+
+        # V / X: the video plays (black around a moving picture) or a still shows.
+        if video:
+            for play, still in ((lambda: key("v"), lambda: key("x")), (lambda: pair(5, 1), lambda: pair(5, 0))):
+                still()
+                expect_colour(screen, "the still", inside(LOOP), STILL)
+                play()
+                expect_colour(screen, "the video's state", inside(LOOP), BLACK)
+                changes(LOOP, changes(LOOP, screen.region(LOOP)))
+
+        # (6, level) / (7, level): the left channel is the upper bar, the right one the lower; both start at
+        # the min end.
+        for output, lower in ((6, False), (7, True)):
+            mine, other = half(LEVELS, lower), half(LEVELS, not lower)
+            before, unchanged = screen.region(mine), screen.region(other)
+            pair(output, 0)
+            changes(mine, before)
+            if screen.region(other) != unchanged:
+                raise Failure("YDM (%d, 0) changed the other channel's bar" % output)
+
+        peer.close()
+        quit_display(app, env)
+        return passed(work)
+    except (Failure, subprocess.SubprocessError) as failure:
+        return failed(failure, work)
+    finally:
+        end_all(processes, work)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

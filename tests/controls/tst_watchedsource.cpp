@@ -1,0 +1,187 @@
+#include "YDataFetcher.h"
+#include "YFSWatcher.h"
+#include "YFakeHttpServer.h"
+#include "YLogCapture.h"
+#include "YWatchedSource.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The watched source against real files and the test HTTP server, wired as
+// its owners wire it: the watcher's and the fetcher's reports handed on.
+class TestWatchedSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cases_data();
+    void cases();
+    void nameDeliveryLeavesTheFileToItsOwner();
+};
+
+namespace {
+
+struct Rig
+{
+    QTemporaryDir dir;
+    YFakeHttpServer server;
+    // Quick polls; a failed fetch is tried again after the remote interval, 10 x this.
+    YFSWatcher watcher{100};
+    YDataFetcher fetcher;
+    YWatchedSource source;
+    // "<file> <data>" for each load, "cleared" for each clearing.
+    QStringList events;
+
+    explicit Rig(YWatchedSource::Delivery delivery = YWatchedSource::Contents)
+        : source(watcher, fetcher, delivery, QStringLiteral("file"), QStringLiteral("reference file"),
+                 QStringLiteral("Error fetching reference: %1"))
+    {
+        QObject::connect(&watcher, &YFSWatcher::anyAdded, &source, &YWatchedSource::present);
+        QObject::connect(&watcher, &YFSWatcher::anyChanged, &source, &YWatchedSource::present);
+        QObject::connect(&watcher, &YFSWatcher::anyRemoved, &source, &YWatchedSource::removed);
+        QObject::connect(&fetcher, &YDataFetcher::rawData, &source, &YWatchedSource::dataRead);
+        QObject::connect(&fetcher, &YDataFetcher::error, &source, &YWatchedSource::dataError);
+        QObject::connect(&source, &YWatchedSource::loaded, &source,
+                         [this](const QString &file, const QByteArray &data) {
+                             events << name(file) + QLatin1Char(' ') + QString::fromUtf8(data);
+                         });
+        QObject::connect(&source, &YWatchedSource::cleared, &source,
+                         [this] { events << QStringLiteral("cleared"); });
+    }
+
+    // A name of the script: "a.txt" a file of the folder, "/a" a target of the server.
+    QString path(const QString &name) const
+    {
+        if (name.startsWith(QLatin1Char('/')))
+            return server.url(name).toString();
+        return dir.filePath(name);
+    }
+    QString name(const QString &path) const
+    {
+        if (path.startsWith(QLatin1String("http")))
+            return QUrl(path).path();
+        return path.mid(dir.path().size() + 1);
+    }
+};
+
+// Written aside and renamed in, so that no check sees a half-written file.
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+} // namespace
+
+void TestWatchedSource::cases_data()
+{
+    QTest::addColumn<QStringList>("script");
+
+    // A rewritten file gets another size: two writes within a millisecond
+    // are one for the watcher. A cut answer announces 10 bytes: a body of 10 bytes after it leaves the
+    // watcher's view of the URL unchanged, so that only the retry fetches it.
+    // Steps: "write <file> <text>" (text "@name" is the path of name),
+    // "serve <target> <text>" ("cut": half an answer), "rm <file>",
+    // "direct <name>", "reference <name>", "hide", "show", "events <e1|e2...>"
+    // (the events so far, waited for), "quiet" (no event for a while),
+    // "watched <name>" and "unwatched <name>".
+    QTest::newRow("static file") << QStringList{"write a.txt A", "direct a.txt", "events a.txt A",
+                                                "write a.txt AA", "events a.txt A|a.txt AA", "watched a.txt"};
+    QTest::newRow("reference file") << QStringList{"write a.txt A", "write r.ref @a.txt", "reference r.ref",
+                                                   "events a.txt A", "watched r.ref", "watched a.txt"};
+    QTest::newRow("url") << QStringList{"serve /a A", "direct /a", "events /a A"};
+    QTest::newRow("reference naming a url")
+        << QStringList{"serve /a A", "write r.ref @/a", "reference r.ref", "events /a A"};
+    QTest::newRow("reference changed to another file")
+        << QStringList{"write a.txt A",   "write bb.txt B", "write r.ref @a.txt",       "reference r.ref",
+                       "events a.txt A",  "write r.ref @bb.txt", "events a.txt A|bb.txt B", "unwatched a.txt",
+                       "watched bb.txt"};
+    QTest::newRow("missing file appears later")
+        << QStringList{"direct later.txt", "events cleared", "write later.txt L", "events cleared|later.txt L"};
+    QTest::newRow("reference removed")
+        << QStringList{"write a.txt A", "write r.ref @a.txt", "reference r.ref", "events a.txt A", "rm r.ref",
+                       "events a.txt A|cleared", "unwatched a.txt", "watched r.ref"};
+    QTest::newRow("failed fetch retried")
+        << QStringList{"serve /p cut", "direct /p", "events cleared", "serve /p PPPPPPPPPP",
+                       "events cleared|/p PPPPPPPPPP"};
+    QTest::newRow("failed reference retried")
+        << QStringList{"serve /a A", "serve /r cut", "reference /r", "quiet", "serve /r @/a", "events /a A"};
+    QTest::newRow("hidden then shown")
+        << QStringList{"write a.txt A", "direct a.txt", "events a.txt A", "hide", "write a.txt A2", "quiet",
+                       "show", "events a.txt A|a.txt A2"};
+    QTest::newRow("reference changed while hidden")
+        << QStringList{"write a.txt A", "write bb.txt B", "write r.ref @a.txt", "reference r.ref",
+                       "events a.txt A", "hide", "write r.ref @bb.txt", "quiet", "show",
+                       "events a.txt A|bb.txt B"};
+    QTest::newRow("back to a static file") << QStringList{"write a.txt A", "write r.ref @a.txt",
+                                                          "reference r.ref", "events a.txt A", "direct a.txt",
+                                                          "quiet", "unwatched r.ref", "watched a.txt"};
+}
+
+void TestWatchedSource::cases()
+{
+    QFETCH(QStringList, script);
+    YLogCapture log;
+    Rig rig;
+    QVERIFY(rig.dir.isValid());
+    QVERIFY(rig.server.start());
+    const auto text = [&rig](const QString &word) {
+        return word.startsWith(QLatin1Char('@')) ? rig.path(word.mid(1)).toUtf8() : word.toUtf8();
+    };
+    for (const QString &step : script) {
+        const QString verb = step.section(QLatin1Char(' '), 0, 0);
+        const QString name = step.section(QLatin1Char(' '), 1, 1);
+        const QString rest = step.section(QLatin1Char(' '), 2);
+        if (verb == "write") {
+            QVERIFY(writeFile(rig.path(name), text(rest)));
+        } else if (verb == "serve") {
+            YFakeHttpServer::Answer answer = YFakeHttpServer::answer(200, rest == "cut" ? "0123456789" : text(rest));
+            answer.truncate = rest == "cut";
+            rig.server.setAnswer(name.toUtf8(), answer);
+        } else if (verb == "rm") {
+            QVERIFY(QFile::remove(rig.path(name)));
+        } else if (verb == "direct") {
+            rig.source.setSource(YWatchedSource::Direct, rig.path(name));
+        } else if (verb == "reference") {
+            rig.source.setSource(YWatchedSource::Reference, rig.path(name));
+        } else if (verb == "hide" || verb == "show") {
+            rig.source.setActive(verb == "show");
+        } else if (verb == "events") {
+            const QStringList want = step.section(QLatin1Char(' '), 1).split(QLatin1Char('|'));
+            QTRY_COMPARE_WITH_TIMEOUT(rig.events, want, 5000);
+        } else if (verb == "quiet") {
+            const QStringList before = rig.events;
+            QTest::qWait(500);
+            QCOMPARE(rig.events, before);
+        } else if (verb == "watched" || verb == "unwatched") {
+            QCOMPARE(rig.watcher.contains(rig.path(name)), verb == "watched");
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+}
+
+void TestWatchedSource::nameDeliveryLeavesTheFileToItsOwner()
+{
+    Rig rig(YWatchedSource::Name);
+    const QString path = rig.path(QStringLiteral("v.ogv"));
+    QVERIFY(writeFile(path, "1"));
+    rig.source.setSource(YWatchedSource::Direct, path);
+    // Named at once, never read.
+    QCOMPARE(rig.events, QStringList{"v.ogv "});
+    QVERIFY(writeFile(path, "22"));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.events.size() >= 2, 5000);
+    QTest::qWait(300);
+    QCOMPARE(rig.events.filter(QStringLiteral("v.ogv ")).size(), rig.events.size());
+    // A removed file is its owner's business: it may still be playing it.
+    const int named = rig.events.size();
+    QVERIFY(QFile::remove(path));
+    QTest::qWait(500);
+    QCOMPARE(rig.events.size(), named);
+    QCOMPARE(rig.source.file(), path);
+}
+
+QTEST_MAIN(TestWatchedSource)
+#include "tst_watchedsource.moc"
