@@ -5,7 +5,7 @@
 // (for profiling one case).
 // "tick" is the empty state with a bare 91 ms timer: the clock and the timer
 // tick at that rate, so it is their floor.
-// "studio" runs the example's 960 x 80 ticker (120 px/s) in the display's own
+// "studio" runs the example's ticker (120 px/s) in the display's own
 // window against its floors: blitting one cached image of that size at the
 // ticker's update interval into an image, and in the same window. "example"
 // runs the example layout without its video in the display's window. Under
@@ -337,7 +337,6 @@ int main(int argc, char **argv)
     std::printf("%-18s : %7.3f %% of a core (ratio to the image blit %5.2f, target 3; to the window blit %5.2f)\n",
                 "studio ticker", studio * 100, studio / std::max(imageFloor, 1e-9),
                 studio / std::max(windowFloor, 1e-9));
-    std::printf("%-18s : %7.3f %% of a core (target 1.5 %%; ratio to the image blit %5.2f)\n", "example, no video",
-                example * 100, example / std::max(imageFloor, 1e-9));
+    std::printf("%-18s : %7.3f %% of a core (target 1.5 %%)\n", "example, no video", example * 100);
     return 0;
 }
