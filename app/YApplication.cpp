@@ -1,13 +1,14 @@
 #include "YApplication.h"
 
 #include "YCommandLine.h"
+#include "YDebugCategories.h"
 #include "YDesktopAutostart.h"
+#include "YemraVersionHandler.h"
 #include "YMainWindow.h"
 #include "YPrompter.h"
 #include "YRestartEntry.h"
 #include "YSessionList.h"
 #include "YSettingsStore.h"
-#include "YemraVersionHandler.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -78,12 +79,12 @@ void YApplication::chooseStore()
     } else {
         const YCommandLine commandLine(arguments());
         for (const QString &message : commandLine.messages())
-            qDebug().noquote() << message;
+            qCDebug(startupLog).noquote() << message;
         switch (commandLine.store()) {
         case YCommandLine::RegistryStore:
             m_settings = YSettingsStore::openRegistry(commandLine.path(), this);
             if (!m_settings)
-                qDebug().noquote() << "Settings path leaves the configuration folder:" << commandLine.path();
+                qCDebug(startupLog).noquote() << "Settings path leaves the configuration folder:" << commandLine.path();
             break;
         case YCommandLine::NativeStore:
             m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope, organizationName(),

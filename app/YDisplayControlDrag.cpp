@@ -1,6 +1,7 @@
 #include "YDisplayControl.h"
 
 #include "GLog.h"
+#include "YDebugCategories.h"
 #include "YDragData.h"
 #include "YMainWindow.h"
 
@@ -40,7 +41,7 @@ void YDisplayControl::mousePressEvent(QMouseEvent *event)
     drag->setPixmap(grab());
 
     hide();
-    qDebug() << "Invalidate" << geometry();
+    qCDebug(windowLog) << "Invalidate" << geometry();
     if (QWidget *parent = parentWidget())
         parent->repaint();
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);

@@ -1,6 +1,7 @@
 #include "YMainWindow.h"
 
 #include "GLog.h"
+#include "YDebugCategories.h"
 #include "YDHelper.h"
 
 #include <QAction>
@@ -130,7 +131,7 @@ void YMainWindow::changeEvent(QEvent *event)
 
 void YMainWindow::applyNewLanguage()
 {
-    qDebug() << "applyNewLanguage";
+    qCDebug(windowLog) << "applyNewLanguage";
     setLayoutDirection(tr("LTR") == QLatin1String("RTL") ? Qt::RightToLeft : Qt::LeftToRight);
     retranslateActions();
 }

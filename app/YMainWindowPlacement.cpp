@@ -1,6 +1,7 @@
 #include "YMainWindow.h"
 
 #include "GLog.h"
+#include "YDebugCategories.h"
 #include "YDisplayControl.h"
 #include "YDragData.h"
 #include "YPrompter.h"
@@ -217,7 +218,7 @@ void YMainWindow::doDelayedMove()
         return;
     const qint64 elapsed = m_pendingMoveTime.elapsed();
     if (elapsed < PointerDelayMs) {
-        qDebug() << "Wait a bit more...";
+        qCDebug(windowLog) << "Wait a bit more...";
         m_delayedMoveTimer->start(int(PointerDelayMs - elapsed));
         return;
     }
@@ -227,7 +228,7 @@ void YMainWindow::doDelayedMove()
                                              .arg(from.y())
                                              .arg(m_pendingMoveTarget.x())
                                              .arg(m_pendingMoveTarget.y()));
-    qDebug() << "Move mouse from " << from << " to " << m_pendingMoveTarget;
+    qCDebug(windowLog) << "Move mouse from " << from << " to " << m_pendingMoveTarget;
     QCursor::setPos(m_pendingMoveTarget);
 }
 

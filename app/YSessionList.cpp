@@ -1,5 +1,6 @@
 #include "YSessionList.h"
 
+#include "YDebugCategories.h"
 #include "YSettingsStore.h"
 
 #include <QDebug>
@@ -43,9 +44,9 @@ QSettings *YSessionList::restoredStore(QSettings &sessions, const QString &sessi
     if (number && format == QSettings::NativeFormat) {
         if (QSettings *settings = YSettingsStore::openRegistry(name, parent))
             return settings;
-        qDebug().noquote() << "Settings path leaves the configuration folder:" << name;
+        qCDebug(startupLog).noquote() << "Settings path leaves the configuration folder:" << name;
         return nullptr;
     }
-    qDebug().noquote() << "Ignore session settings format:" << entry.at(1).toString();
+    qCDebug(startupLog).noquote() << "Ignore session settings format:" << entry.at(1).toString();
     return nullptr;
 }

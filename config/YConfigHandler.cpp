@@ -1,5 +1,7 @@
 #include "YConfigHandler.h"
 
+#include "YDebugCategories.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -101,8 +103,8 @@ bool YConfigHandler::readDocument(QXmlStreamReader &reader)
         if (reader.name().toString().toLower() == QLatin1String("yemra"))
             found = m_config.read(reader);
         else
-            qDebug("Skip unknown node <%s> in configuration file at line %lld",
-                   qPrintable(reader.name().toString()), static_cast<long long>(reader.lineNumber()));
+            qCDebug(layoutLog, "Skip unknown node <%s> in configuration file at line %lld",
+                    qPrintable(reader.name().toString()), static_cast<long long>(reader.lineNumber()));
     }
     if (reader.hasError()) {
         m_errorString = QStringLiteral("%1: %2").arg(reader.lineNumber()).arg(reader.errorString());

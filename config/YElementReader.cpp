@@ -1,5 +1,7 @@
 #include "YElementReader.h"
 
+#include "YDebugCategories.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -229,8 +231,9 @@ bool YElementReader::readChildren(std::initializer_list<Child> children)
                     return false;
                 --depth;
             } else {
-                qDebug("Skip unknown node <%s> in <%s> at line %lld", qPrintable(m_reader.name().toString()),
-                       qPrintable(m_element), static_cast<long long>(m_reader.lineNumber()));
+                qCDebug(layoutLog, "Skip unknown node <%s> in <%s> at line %lld",
+                        qPrintable(m_reader.name().toString()), qPrintable(m_element),
+                        static_cast<long long>(m_reader.lineNumber()));
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "YImageConfig.h"
 
 #include "YAttributeWriters.h"
+#include "YDebugCategories.h"
 #include "YElementReader.h"
 
 #include <QDebug>
@@ -40,7 +41,7 @@ bool YImageConfig::operator==(const YImageConfig &other) const
     case Reference:
         return m_path == other.m_path && m_layout == other.m_layout;
     default:
-        qDebug("Invalid YImageConfig type: %d", m_type);
+        qCDebug(layoutLog, "Invalid YImageConfig type: %d", m_type);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "YAttributeWriters.h"
 #include "YBoolAttributeWriters.h"
 #include "YClockConfig.h"
+#include "YDebugCategories.h"
 #include "YElementReader.h"
 
 #include <QXmlStreamWriter>
@@ -102,7 +103,7 @@ YPartConfig::YPartConfig(int type, int style)
     if (type == None)
         return;
     if (!isValidType(type)) {
-        qDebug("Invalid YPartConfig type in constructor: %d", type);
+        qCDebug(layoutLog, "Invalid YPartConfig type in constructor: %d", type);
         return;
     }
     const PartDefaults &defaults = partDefaults[type];
@@ -118,7 +119,7 @@ bool YPartConfig::operator==(const YPartConfig &other) const
     if (m_type != other.m_type)
         return false;
     if (!isValidType(m_type)) {
-        qDebug("Invalid YPartConfig type in ==(): %d", m_type);
+        qCDebug(layoutLog, "Invalid YPartConfig type in ==(): %d", m_type);
         return true;
     }
     if (m_enable != other.m_enable || m_background != other.m_background)
@@ -159,7 +160,7 @@ bool YPartConfig::read(QXmlStreamReader &reader, int clockType)
 bool YPartConfig::save(QXmlStreamWriter &writer, int clockType) const
 {
     if (!isValidType(m_type)) {
-        qDebug("Invalid YPartConfig type in save(): %d", m_type);
+        qCDebug(layoutLog, "Invalid YPartConfig type in save(): %d", m_type);
         writer.writeEmptyElement(QStringLiteral("part"));
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "YAttributeWriters.h"
 #include "YBoolAttributeWriters.h"
+#include "YDebugCategories.h"
 #include "YElementReader.h"
 
 #include <QXmlStreamWriter>
@@ -66,7 +67,7 @@ bool YVUMeterConfig::operator==(const YVUMeterConfig &other) const
             && m_zero == other.m_zero && m_half == other.m_half && m_max == other.m_max
             && m_mute == other.m_mute && m_overload == other.m_overload;
     default:
-        qDebug("Invalid YVUMeterConfig type in ==(): %d", m_type);
+        qCDebug(layoutLog, "Invalid YVUMeterConfig type in ==(): %d", m_type);
         return false;
     }
 }

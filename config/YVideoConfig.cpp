@@ -1,6 +1,7 @@
 #include "YVideoConfig.h"
 
 #include "YAttributeWriters.h"
+#include "YDebugCategories.h"
 #include "YElementReader.h"
 
 #include <QDebug>
@@ -44,7 +45,7 @@ bool YVideoConfig::operator==(const YVideoConfig &other) const
     case Reference:
         return m_url == other.m_url && m_aspect == other.m_aspect && m_crop == other.m_crop && m_loop == other.m_loop;
     default:
-        qDebug("Invalid YVideoConfig type: %d", m_type);
+        qCDebug(layoutLog, "Invalid YVideoConfig type: %d", m_type);
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "YTextControl.h"
 
+#include "YDebugCategories.h"
 #include "YPerformanceSettings.h"
 
 #include <QGraphicsItemAnimation>
@@ -143,7 +144,7 @@ void YTextControl::sceneUpdated()
         && timing.interval == m_timing.interval && timing.animated == m_timing.animated)
         return;
     if (timing.animated && timing.interval != m_timing.interval)
-        qDebug("Update frequency: every %d ms", timing.interval);
+        qCDebug(scrollingLog, "Update frequency: every %d ms", timing.interval);
     m_placed = true;
     m_path = path;
     m_timing = timing;

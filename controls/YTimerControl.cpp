@@ -1,18 +1,11 @@
 #include "YTimerControl.h"
 
+#include "YDebugCategories.h"
 #include "YTextFormat.h"
 #include "YTimeSource.h"
 #include "YTimerValue.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
-
-namespace {
-
-// The running value at every paint; off unless switched on ("timer.debug=true").
-Q_LOGGING_CATEGORY(lcTimer, "timer", QtInfoMsg)
-
-} // namespace
 
 YTimerControl::YTimerControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont,
                              const YStateConfig &state, YStateHost *parent)
@@ -112,7 +105,7 @@ QString YTimerControl::formatText()
     bool over = false;
     const qint64 value = currentValue(&over);
     if (m_started && stateConfig().timer().type() == YTimerConfig::CountUp)
-        qCDebug(lcTimer, "Value: %lld", value);
+        qCDebug(timerLog, "Value: %lld", value);
     if (!over)
         return timeFormat().apply(YTimerValue::displayTime(value));
     // Seen inside a paint: show 0 now and stop the run once the paint is over.

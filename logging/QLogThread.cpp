@@ -1,6 +1,7 @@
 #include "QLogThread.h"
 
 #include "CLog.h"
+#include "YDebugCategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -63,7 +64,7 @@ void QLogThread::run()
 void QLogThread::doFlush()
 {
     if (QThread::currentThread() != this)
-        qDebug("Wrong thread");
+        qCDebug(logThreadLog, "Wrong thread");
     if (m_log && !m_log->queueIsEmpty())
         flush();
 }
@@ -166,7 +167,7 @@ void QLogThread::stop()
     if (!m_mutex.tryLock(stopLockTimeoutMs)) {
         if (m_log)
             m_log->setDelayedWrite(false);
-        qDebug("Timeout locking mutex to stop QLogThread");
+        qCDebug(logThreadLog, "Timeout locking mutex to stop QLogThread");
         terminate();
         wait();
         return;
@@ -183,7 +184,7 @@ void QLogThread::stop()
     if (isRunning()) {
         exit();
         if (!m_condition.wait(&m_mutex, stopLoopTimeoutMs) && isRunning()) {
-            qDebug("Timeout stopping QLogThread");
+            qCDebug(logThreadLog, "Timeout stopping QLogThread");
             m_mutex.unlock();
             terminate();
             wait();

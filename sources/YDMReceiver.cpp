@@ -1,5 +1,6 @@
 #include "YDMReceiver.h"
 
+#include "YDebugCategories.h"
 #include "YDMSocket.h"
 
 #include <QHostAddress>

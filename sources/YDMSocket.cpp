@@ -1,9 +1,9 @@
 #include "YDMSocket.h"
 
+#include "YDebugCategories.h"
 #include "YDMReceiver.h"
 
 #include <QHostAddress>
-#include <QLoggingCategory>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpSocket>
@@ -14,8 +14,6 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #endif
-
-Q_LOGGING_CATEGORY(ydmLog, "ydm")
 
 namespace {
 

@@ -4,13 +4,8 @@
 #include "YDMFrameReader.h"
 
 #include <QAbstractSocket>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
-
-// Debug lines of the YDM classes; "ydm.debug=false" in QT_LOGGING_RULES
-// silences them on a busy display.
-Q_DECLARE_LOGGING_CATEGORY(ydmLog)
 
 class QTcpSocket;
 class QTimer;

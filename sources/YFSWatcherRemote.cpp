@@ -1,6 +1,7 @@
 #include "YFSWatcher.h"
 
 #include "GLog.h"
+#include "YDebugCategories.h"
 #include "YFtpEntry.h"
 #include "YFtpQuery.h"
 #include "YRedirect.h"
@@ -198,7 +199,7 @@ bool YFSWatcher::readHttpAnswer(Query *query, QNetworkReply *reply)
         expiry = parseHttpDate(QString::fromLatin1(reply->rawHeader("Expires")));
     else if (reply->hasRawHeader("Date"))
         expiry = parseHttpDate(QString::fromLatin1(reply->rawHeader("Date")));
-    qDebug() << "YFSWatcher::httpInfo():" << YUrl::forLog(query->key) << "size" << info.size
+    qCDebug(watcherLog) << "YFSWatcher::httpInfo():" << YUrl::forLog(query->key) << "size" << info.size
              << "modified" << info.lastModified;
     if (!expiry.isValid() || expiry < now)
         expiry = now.addMSecs(remoteIntervalLocked());
@@ -362,7 +363,7 @@ YFSWatcher::Emissions YFSWatcher::compareHttp(const Query &query, Entry *stored)
     *stored = p;
     if (!stored->nextCheck.isValid() || stored->nextCheck < earliest)
         stored->nextCheck = earliest;
-    qDebug() << "Recheck at" << stored->nextCheck.toLocalTime();
+    qCDebug(watcherLog) << "Recheck at" << stored->nextCheck.toLocalTime();
     return out;
 }
 

@@ -16,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QSettings>
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -217,7 +216,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("ydm.debug=false"));
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
     QTemporaryDir dir;
     g_dir = &dir;

@@ -219,8 +219,11 @@ def start_xvfb(width=WIDTH, height=HEIGHT):
 
 
 def display_env(work, display):
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
-               TMPDIR=work, HOME=work)
+               XDG_RUNTIME_DIR=runtime, TMPDIR=work, HOME=work)
+    env.pop("QT_LOGGING_RULES", None)
     # A program built with AddressSanitizer reports leaks of its own, not of the system's libraries.
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
     env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions]))
@@ -347,6 +350,12 @@ def main():
         expect_colour(screen, "the replaced picture", (120, 250), PICTURE_B, 15)
 
         quit_display(app, env)
+        # A display that runs as a service writes nothing to its journal.
+        log.close()
+        with open(os.path.join(work, "display.out"), errors="replace") as out:
+            written = out.read()
+        if written:
+            raise Failure("the display wrote to stdout or stderr in normal operation:\n" + written[-2000:])
         return passed(work)
     except Failure as failure:
         return failed(failure, work)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -43,6 +44,9 @@ class TstCLog : public QObject
     Q_OBJECT
 
 private slots:
+    // The debug lines of the log writer's thread are off by default; the tests read them.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("yemradisplay.logthread.debug=true")); }
+
     void lineFormat_data()
     {
         QTest::addColumn<int>("type");

@@ -2,6 +2,7 @@
 
 #include "YBackgroundConfig.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 Q_DECLARE_METATYPE(YBorderConfig)
@@ -13,6 +14,9 @@ class TstBackground : public QObject
     Q_OBJECT
 
 private slots:
+    // The debug lines of skipped nodes and invalid values are off by default; the tests read them.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("yemradisplay.layout.debug=true")); }
+
     void readsBackgrounds_data()
     {
         QTest::addColumn<QString>("xml");

@@ -4,6 +4,7 @@
 #include "YHoleConfig.h"
 #include "YVideoConfig.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 Q_DECLARE_METATYPE(YVideoConfig)
@@ -13,6 +14,9 @@ class TstBlinkerHoleVideo : public QObject
     Q_OBJECT
 
 private slots:
+    // The debug lines of skipped nodes and invalid values are off by default; the tests read them.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("yemradisplay.layout.debug=true")); }
+
     // Read, written, and read back to an equal value.
     void readsAndWritesBlinkers_data()
     {

@@ -1,6 +1,7 @@
 #include "YAttributeParsers.h"
 #include "YElementReader.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 class TstElementReader : public QObject
@@ -8,6 +9,9 @@ class TstElementReader : public QObject
     Q_OBJECT
 
 private slots:
+    // The debug lines of skipped nodes and invalid values are off by default; the tests read them.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("yemradisplay.layout.debug=true")); }
+
     void parsesSignedIntegers_data()
     {
         QTest::addColumn<QString>("text");

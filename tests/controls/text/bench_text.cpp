@@ -1,20 +1,34 @@
 // Processor time of shown text, clock and timer states against an empty
 // shown state in the same run, and the frame-time jitter of a ticker.
 // Run under the offscreen platform: QT_QPA_PLATFORM=offscreen bench_text [seconds [only]]
-// where only is one of empty, tick, ticker, clock, timer (for profiling one case).
+// where only is one of empty, tick, ticker, clock, timer, studio, example
+// (for profiling one case).
 // "tick" is the empty state with a bare 91 ms timer: the clock and the timer
 // tick at that rate, so it is their floor.
+// "studio" runs the example's ticker (120 px/s) in the display's own
+// window against its floors: blitting one cached image of that size at the
+// ticker's update interval into an image, and in the same window. "example"
+// runs the example layout without its video in the display's window. Under
+// xvfb-run with QT_QPA_PLATFORM=xcb both take the real X path.
 
 #include "YDigitalClockControl.h"
 #include "YFakeStateHost.h"
+#include "YLogCapture.h"
+#include "YMainWindow.h"
+#include "YScriptedPrompter.h"
 #include "YTextControl.h"
 #include "YTimerControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimeLine>
 #include <QTimer>
 
@@ -53,6 +67,22 @@ YFontConfig font(int size = 40)
     return f;
 }
 
+// Processor seconds per second of wall time while the event loop runs,
+// after half a second to settle.
+double measureRunning(int seconds)
+{
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu0 = processCpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (processCpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+}
+
 // Shows the state made by make for the given time and returns the processor
 // seconds used per second of wall time.
 double measure(const std::function<YVirtualControl *()> &make, int seconds,
@@ -62,24 +92,103 @@ double measure(const std::function<YVirtualControl *()> &make, int seconds,
     state->setActive(true, true);
     if (started)
         started(state);
-    // Settle the first layout and paint before measuring.
-    QEventLoop settle;
-    QTimer::singleShot(500, &settle, &QEventLoop::quit);
-    settle.exec();
-
-    QElapsedTimer wall;
-    wall.start();
-    const double cpu0 = processCpuSeconds();
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double cpu = processCpuSeconds() - cpu0;
-    const double elapsed = wall.nsecsElapsed() / 1e9;
+    const double cpu = measureRunning(seconds);
     state->setActive(false, false);
     delete state;
     QCoreApplication::processEvents();
-    return cpu / elapsed;
+    return cpu;
 }
+
+// The example layout with only the named boxes (all when empty) and without
+// its video state, the box that held it showing its still.
+QString exampleLayout(const QTemporaryDir &dir, const QString &name, const QStringList &boxes)
+{
+    QFile example(QStringLiteral(YD_EXAMPLE_LAYOUT));
+    example.open(QIODevice::ReadOnly);
+    QString xml = QString::fromUtf8(example.readAll());
+    xml.remove(QRegularExpression(QStringLiteral("<state name=\"Loop\">.*?</state>\\s*"),
+                                  QRegularExpression::DotMatchesEverythingOption));
+    xml.replace(QStringLiteral("default=\"Loop\""), QStringLiteral("default=\"Still\""));
+    if (!boxes.isEmpty()) {
+        QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<box name=\"([^\"]*)\".*?</box>\\s*"),
+                                                           QRegularExpression::DotMatchesEverythingOption)
+                                            .globalMatch(xml);
+        QString kept;
+        while (it.hasNext()) {
+            const QRegularExpressionMatch box = it.next();
+            if (boxes.contains(box.captured(1)))
+                kept += box.captured(0);
+        }
+        const int first = xml.indexOf(QStringLiteral("<box "));
+        xml = xml.left(first) + kept + QStringLiteral("</yemra>\n");
+    }
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(xml.toUtf8());
+    return path;
+}
+
+// The display's window on a layout, placed like the example on a 1280 x 720
+// screen whatever the platform's screen is.
+struct Display
+{
+    Display(const QTemporaryDir &dir, const QString &layout)
+        : settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
+    {
+        settings.clear();
+        settings.setValue(QStringLiteral("Global/ConfigFile"), layout);
+        window = new YMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint, &settings);
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(0, 0, 1280, 720);
+    }
+    ~Display() { delete window; }
+
+    QSettings settings;
+    YMainWindow *window = nullptr;
+};
+
+// Processor seconds per second of blitting one cached image of the size
+// into another every interval: the least any scrolling text of that size
+// costs, without the window.
+double measureBlits(const QSize &size, int interval, int seconds)
+{
+    QImage target(size, QImage::Format_ARGB32_Premultiplied);
+    QImage source(size, QImage::Format_RGB32);
+    source.fill(Qt::darkBlue);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { QPainter(&target).drawImage(0, 0, source); });
+    timer.start(interval);
+    return measureRunning(seconds);
+}
+
+// Blits one cached image of its size every interval: what any scrolling text
+// of that size costs at the least.
+class BlitFloor : public QWidget
+{
+public:
+    BlitFloor(const QRect &geometry, int interval, QWidget *parent)
+        : QWidget(parent), m_image(geometry.size())
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(geometry);
+        m_image.fill(Qt::black);
+        QPainter painter(&m_image);
+        painter.setPen(Qt::yellow);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 28, QFont::Bold));
+        painter.drawText(m_image.rect(), Qt::AlignVCenter, QStringLiteral("YemraDisplay example layout - keys"));
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { update(); });
+        timer->start(interval);
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(0, 0, m_image); }
+
+private:
+    QPixmap m_image;
+};
 
 double percentile(std::vector<double> values, double p)
 {
@@ -167,6 +276,40 @@ int main(int argc, char **argv)
         return new YTimerControl(background, font(), state, &host);
     }, seconds, [](YVirtualControl *state) { static_cast<YTimerControl *>(state)->startTimer(); });
 
+    // The studio ticker and its floor, then the whole example, each in the
+    // display's own window.
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    YLogCapture log;
+    YScriptedPrompter prompter;
+    double studio = 0.0;
+    double imageFloor = 0.0;
+    double windowFloor = 0.0;
+    double example = 0.0;
+    int studioInterval = 0;
+    QSize studioSize;
+    if (wanted("studio")) {
+        QRect geometry;
+        {
+            Display display(dir, exampleLayout(dir, QStringLiteral("ticker.ydcf"), {QStringLiteral("Ticker")}));
+            auto *line = display.window->findChild<QTimeLine *>();
+            auto *view = display.window->findChild<QGraphicsView *>();
+            studio = measureRunning(seconds);
+            studioInterval = line->updateInterval();
+            geometry = QRect(view->parentWidget()->mapTo(display.window, QPoint()), view->parentWidget()->size());
+            studioSize = geometry.size();
+        }
+        Display display(dir, exampleLayout(dir, QStringLiteral("none.ydcf"), {QStringLiteral("None")}));
+        BlitFloor *floorWidget = new BlitFloor(geometry, studioInterval, display.window);
+        windowFloor = measureRunning(seconds);
+        delete floorWidget;
+        imageFloor = measureBlits(geometry.size(), studioInterval, seconds);
+    }
+    if (wanted("example")) {
+        Display display(dir, exampleLayout(dir, QStringLiteral("example.ydcf"), {}));
+        example = measureRunning(seconds);
+    }
+
     const double floor = std::max(empty, 1e-9);
     std::printf("shown for          : %d s each, 1920 x 120\n", seconds);
     std::printf("%-18s : %7.3f %% of a core (ratio to empty %8.1f)\n", "empty state", empty * 100, empty / floor);
@@ -187,5 +330,13 @@ int main(int argc, char **argv)
                     t == &textTicker ? "ticker 40 pt" : "ticker 12 pt", t->intervals.size(), median, p99,
                     median > 0 ? p99 / median : 0.0);
     }
+    std::printf("%-18s : %7.3f %% of a core (%d x %d, every %d ms)\n", "blit into an image", imageFloor * 100,
+                studioSize.width(), studioSize.height(), studioInterval);
+    std::printf("%-18s : %7.3f %% of a core (ratio to the image blit %5.2f)\n", "blit in the window",
+                windowFloor * 100, windowFloor / std::max(imageFloor, 1e-9));
+    std::printf("%-18s : %7.3f %% of a core (ratio to the image blit %5.2f, target 3; to the window blit %5.2f)\n",
+                "studio ticker", studio * 100, studio / std::max(imageFloor, 1e-9),
+                studio / std::max(windowFloor, 1e-9));
+    std::printf("%-18s : %7.3f %% of a core (target 1.5 %%)\n", "example, no video", example * 100);
     return 0;
 }

@@ -88,6 +88,7 @@ private slots:
     void wideTextShowsItsEndDuringAPass();
     void updateIntervalFollowsTheSetting();
     void aNewFactorReachesRunningTexts();
+    void runningTextAdvancesAtItsSpeed();
     void fetchedTextThroughTemplate();
     void unsetFontFieldsTakeTheDefault();
     void menuAndDialogs();
@@ -308,6 +309,23 @@ void TestTextControl::aNewFactorReachesRunningTexts()
     QVERIFY(qAbs(itemOf(control)->pos().x() - position.x()) <= 2);
     YPerformanceSettings::setScrollingFactor(1.0);
     QCOMPARE(line->updateInterval(), 41);
+}
+
+// While a text wider than the view moves in, the scene's rectangle grows at
+// every frame; the text goes on at its speed all the same.
+void TestTextControl::runningTextAdvancesAtItsSpeed()
+{
+    YTextControl *control = make(textState(QString(80, QLatin1Char('M')), Qt::AlignLeft | Qt::AlignTop,
+                                           YTextConfig::ScrollLeft, 200));
+    QGraphicsItem *item = itemOf(control);
+    QElapsedTimer clock;
+    clock.start();
+    const qreal start = item->pos().x();
+    QTest::qWait(600);
+    const qreal expected = 200.0 * clock.elapsed() / 1000;
+    const qreal moved = start - item->pos().x();
+    QVERIFY2(moved > expected * 0.7 && moved < expected * 1.3,
+             qPrintable(QStringLiteral("moved %1, expected about %2").arg(moved).arg(expected)));
 }
 
 void TestTextControl::fetchedTextThroughTemplate()

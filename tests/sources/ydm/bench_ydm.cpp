@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -146,7 +145,6 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // One debug line per packet would measure the terminal, not the receiver.
-    QLoggingCategory::setFilterRules(QStringLiteral("ydm.debug=false"));
     benchReader();
     benchLoopback();
     return 0;

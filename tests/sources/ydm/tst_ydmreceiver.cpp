@@ -1,6 +1,7 @@
 #include "YDMReceiver.h"
 #include "YDMSocket.h"
 #include "YDMTestFrames.h"
+#include "YDebugCategories.h"
 
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -44,6 +45,31 @@ struct Recorder
     QStringList disconnected;
 };
 
+// The debug lines of the program's categories while it lives.
+class DebugLines
+{
+public:
+    DebugLines()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(handler);
+    }
+    ~DebugLines() { qInstallMessageHandler(m_previous); }
+
+    static QStringList s_lines;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtDebugMsg && QByteArray(context.category).startsWith("yemradisplay."))
+            s_lines << QStringLiteral("%1: %2").arg(QLatin1String(context.category), message);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
+QStringList DebugLines::s_lines;
+
 // A port on which nobody listens (right now).
 quint16 freePort()
 {
@@ -67,8 +93,9 @@ class TestYDMReceiver : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void keepAliveIsAnswered();
+    void debugLinesFollowTheRules_data();
+    void debugLinesFollowTheRules();
     void twoPeersAtOnce();
     void largeBurstArrivesWhole();
     void unreadAnswersStayBounded();
@@ -88,11 +115,6 @@ private slots:
     void slotDeletingTheReceiverWhileClosing();
 };
 
-void TestYDMReceiver::initTestCase()
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("ydm.debug=false"));
-}
-
 void TestYDMReceiver::keepAliveIsAnswered()
 {
     YDMReceiver receiver;
@@ -108,6 +130,44 @@ void TestYDMReceiver::keepAliveIsAnswered()
     QCOMPARE(peer->readAll(), expected);
     QVERIFY(recorder.errors.isEmpty());
     QVERIFY(recorder.outputs.isEmpty());
+}
+
+// A running display writes no line per trigger; the rules of
+// QT_LOGGING_RULES turn the lines on.
+void TestYDMReceiver::debugLinesFollowTheRules_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("default") << QString() << false;
+    QTest::newRow("ydm on") << QStringLiteral("yemradisplay.ydm.debug=true") << true;
+    QTest::newRow("all on") << QStringLiteral("yemradisplay.*.debug=true") << true;
+    QTest::newRow("others on") << QStringLiteral("yemradisplay.*.debug=true\nyemradisplay.ydm.debug=false") << false;
+}
+
+void TestYDMReceiver::debugLinesFollowTheRules()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, shown);
+    QLoggingCategory::setFilterRules(rules);
+    DebugLines lines;
+    {
+        YDMReceiver receiver;
+        Recorder recorder(&receiver);
+        receiver.start(true, 0, false, {}, {});
+        auto peer = connectPeer(receiver.serverPort());
+        peer->write(output(5, 1) + output(-3, 300) + output(6, -2));
+        QTRY_COMPARE(recorder.outputs.size(), 2);
+        const QString socket = receiver.acceptedSockets().first()->describe();
+        const QStringList expected = {
+            QStringLiteral("yemradisplay.ydm: Got output 5 value 1"),
+            QStringLiteral("yemradisplay.ydm: Socket \"%1\" got output 5 set to 1").arg(socket),
+            QStringLiteral("yemradisplay.ydm: Got output -3 value 300"),
+            QStringLiteral("yemradisplay.ydm: Got output 6 value -2"),
+            QStringLiteral("yemradisplay.ydm: Socket \"%1\" got output 6 set to -2").arg(socket),
+        };
+        QCOMPARE(DebugLines::s_lines, shown ? expected : QStringList());
+    }
+    QLoggingCategory::setFilterRules(QString());
 }
 
 void TestYDMReceiver::twoPeersAtOnce()
