@@ -32,8 +32,7 @@ void YWatchedSource::setSource(Kind kind, const QString &path)
         // The reference is no longer followed; the file it named stays
         // shown when it is the one given now.
         if (!m_reference.isEmpty())
-            YDHelper::switchWatchedFile(m_watcher, m_reference, QString(), m_referenceText,
-                                        m_prefix ? m_prefix() : QString());
+            YDHelper::switchWatchedFile(m_watcher, m_reference, QString(), m_referenceText, logPrefix());
         m_referenceDue = false;
         setFile(path);
         break;
@@ -79,6 +78,11 @@ void YWatchedSource::setActive(bool active)
     // A reference that named another file has fetched that one already.
     if (fileDue && !m_file.isEmpty() && m_file == file)
         fetchFile();
+}
+
+QString YWatchedSource::logPrefix() const
+{
+    return m_prefix ? m_prefix() : QString();
 }
 
 bool YWatchedSource::isFile(const QString &path) const
@@ -137,9 +141,8 @@ bool YWatchedSource::dataRead(const QString &path, const QByteArray &data)
     return false;
 }
 
-bool YWatchedSource::dataError(const QString &path, const QString &error)
+bool YWatchedSource::dataError(const QString &path, const QString &)
 {
-    Q_UNUSED(error)
     if (m_delivery == Contents && isFile(path)) {
         emit cleared();
         retry(m_file);
@@ -156,7 +159,7 @@ bool YWatchedSource::dataError(const QString &path, const QString &error)
 
 void YWatchedSource::setFile(const QString &path)
 {
-    if (!YDHelper::switchWatchedFile(m_watcher, m_file, path, m_fileText, m_prefix ? m_prefix() : QString()))
+    if (!YDHelper::switchWatchedFile(m_watcher, m_file, path, m_fileText, logPrefix()))
         return;
     m_fileDue = false;
     if (path.isEmpty())
@@ -168,7 +171,7 @@ void YWatchedSource::setFile(const QString &path)
 void YWatchedSource::setReference(const QString &path)
 {
     if (!YDHelper::switchWatchedFile(m_watcher, m_reference, path, m_referenceText,
-                                     m_prefix ? m_prefix() : QString()))
+                                     logPrefix()))
         return;
     m_referenceDue = false;
     if (path.isEmpty())

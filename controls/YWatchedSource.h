@@ -63,6 +63,7 @@ signals:
     void cleared();
 
 private:
+    QString logPrefix() const;
     bool isFile(const QString &path) const;
     bool isReference(const QString &path) const;
     void setFile(const QString &path);
