@@ -218,6 +218,22 @@ def start_xvfb(width=WIDTH, height=HEIGHT):
     return xvfb, ":" + number.decode().strip()
 
 
+def start_openbox(display, work):
+    """Openbox, a real window manager, on the display; returns once it manages the screen."""
+    env = dict(os.environ, DISPLAY=display, HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"))
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+
+    def managing():
+        if wm.poll() is not None:
+            raise Failure("openbox ended with %d" % wm.returncode)
+        seen = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, timeout=10).stdout.decode(errors="replace")
+        return "window id" in seen, seen.strip()
+    wait_for("openbox to manage the screen", managing, 15)
+    return wm
+
+
 def display_env(work, display):
     runtime = os.path.join(work, "runtime")
     os.makedirs(runtime, mode=0o700, exist_ok=True)
