@@ -77,9 +77,9 @@ void YTextControl::rebuildItem()
     sceneUpdated();
 }
 
-// Draws the text into the pixmap, growing it until the text fits: wider only
-// without a wrap width, taller always (it never shrinks, except to the wrap
-// width). False when a side would exceed the bound.
+// Draws the text into the pixmap, sized until the text fits: wider only
+// without a wrap width, and exactly as tall as the text, which the view
+// centres by the pixmap's height. False when a side would exceed the bound.
 bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
 {
     int flags = (m_textConfig.alignment() & horizontalMask) | Qt::AlignTop;
@@ -107,8 +107,8 @@ bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
         }
         if (wrapWidth < 0 && drawn.width() > size.width()) {
             size.setWidth(drawn.width());
-        } else if (drawn.height() > size.height()) {
-            size.setHeight(drawn.height());
+        } else if (qMax(1, drawn.height()) != size.height()) {
+            size.setHeight(qMax(1, drawn.height()));
         } else {
             return true;
         }

@@ -4,6 +4,21 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// A text file ends its last line with a line break, which is no empty line
+// to show: one at the end (CR LF, LF or CR) goes.
+QString withoutFinalLineBreak(const QString &text)
+{
+    if (text.endsWith(QLatin1String("\r\n")))
+        return text.left(text.size() - 2);
+    if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        return text.left(text.size() - 1);
+    return text;
+}
+
+} // namespace
+
 QStringList YTextFormat::splitFields(const QString &text, const QString &separator, bool lineBreaks)
 {
     QStringList fields;
@@ -50,10 +65,12 @@ QString YTextFormat::fill(const YTextConfig &config, const QString &fetched)
     case YTextConfig::Static:
         return config.text();
     case YTextConfig::File:
-    case YTextConfig::Reference:
+    case YTextConfig::Reference: {
+        const QString text = withoutFinalLineBreak(fetched);
         if (config.text().isEmpty())
-            return fetched;
-        return substitute(config.text(), splitFields(fetched, config.separator(), config.crlf()));
+            return text;
+        return substitute(config.text(), splitFields(text, config.separator(), config.crlf()));
+    }
     default:
         return QString();
     }

@@ -22,7 +22,8 @@ QString substitute(const QString &templ, const QStringList &fields);
 
 // The text a configuration shows for a fetched text: nothing for no source,
 // the literal for a typed text, and for a file or reference the fetched text
-// itself (empty template) or the template filled with its fields.
+// (less one final line break) itself (empty template) or the template filled
+// with its fields.
 QString fill(const YTextConfig &config, const QString &fetched);
 
 } // namespace YTextFormat

@@ -82,6 +82,8 @@ private slots:
     void itemKind();
     void placementWithoutScrolling_data();
     void placementWithoutScrolling();
+    void oneLineIsCentredVertically_data();
+    void oneLineIsCentredVertically();
     void scrollingRunsOnlyWhileShown();
     void relayoutKeepsThePosition();
     void shorterTextIsPlacedAgain();
@@ -190,6 +192,56 @@ void TestTextControl::placementWithoutScrolling()
         expected = QPoint((W - w) / 2, (H - h) / 2);
     QCOMPARE(item->pos().toPoint(), expected);
     QCOMPARE(timeLineOf(control)->state(), QTimeLine::NotRunning);
+}
+
+void TestTextControl::oneLineIsCentredVertically_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("fromFile");
+
+    // Wider than the view's first width: the text is first laid out on two lines.
+    for (bool fromFile : {false, true}) {
+        const char *source = fromFile ? "from a file ending its line" : "typed";
+        QTest::addRow("left, %s", source) << int(Qt::AlignLeft) << fromFile;
+        QTest::addRow("centre, %s", source) << int(Qt::AlignHCenter) << fromFile;
+        QTest::addRow("right, %s", source) << int(Qt::AlignRight) << fromFile;
+    }
+}
+
+void TestTextControl::oneLineIsCentredVertically()
+{
+    QFETCH(int, alignment);
+    QFETCH(bool, fromFile);
+    const QString line = QStringLiteral("Now playing on air");
+    YStateConfig state = textState(line, alignment | Qt::AlignVCenter);
+    QTemporaryDir dir;
+    if (fromFile) {
+        const QString path = dir.filePath(QStringLiteral("line.txt"));
+        QVERIFY(writeFile(path, line.toUtf8() + "\n"));
+        state.text().setType(YTextConfig::File);
+        state.text().setUrl(path);
+        state.text().setText(QString());
+    }
+    YTextControl *control = make(state);
+    control->repaint();
+    QCOMPARE(control->displayedText(), line);
+    const QImage image = control->grab().toImage();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 128 && c.green() < 100) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    QVERIFY2(top > 0 && bottom < image.height() - 1, qPrintable(QStringLiteral("ink %1..%2").arg(top).arg(bottom)));
+    // The ink of ascenders and descenders lies within a couple of pixels of the line's centre.
+    QVERIFY2(qAbs((top + bottom) / 2.0 - image.height() / 2.0) <= 3.0,
+             qPrintable(QStringLiteral("ink %1..%2 in %3").arg(top).arg(bottom).arg(image.height())));
 }
 
 void TestTextControl::scrollingRunsOnlyWhileShown()

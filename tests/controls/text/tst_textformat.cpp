@@ -15,6 +15,8 @@ private slots:
     void splitFields_data();
     void splitFields();
     void fillBySourceType();
+    void fillDropsOneFinalLineBreak_data();
+    void fillDropsOneFinalLineBreak();
     void timeFormat_data();
     void timeFormat();
     void timeFormatIsPreparedOnce();
@@ -100,6 +102,45 @@ void TestTextFormat::fillBySourceType()
         config.setText(QString());
         QCOMPARE(YTextFormat::fill(config, QStringLiteral("x,y")), QStringLiteral("x,y"));
     }
+}
+
+void TestTextFormat::fillDropsOneFinalLineBreak_data()
+{
+    QTest::addColumn<QString>("fetched");
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("lineBreaks");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("LF") << "News\n" << "" << "" << false << "News";
+    QTest::newRow("CR LF") << "News\r\n" << "" << "" << false << "News";
+    QTest::newRow("CR") << "News\r" << "" << "" << false << "News";
+    QTest::newRow("only one of two") << "News\n\n" << "" << "" << false << "News\n";
+    QTest::newRow("inner breaks stay") << "Now\nNext\n" << "" << "" << false << "Now\nNext";
+    QTest::newRow("a break alone") << "\n" << "" << "" << false << "";
+    QTest::newRow("last separated field") << "a;b\n" << "[%2]" << ";" << false << "[b]";
+    QTest::newRow("line break fields") << "a\r\nb\r\n" << "%1|%2|%3" << "" << true << "a|b|";
+    QTest::newRow("an empty last line stays a field") << "a\n\n" << "%1|%2|%3" << "" << true << "a||";
+    QTest::newRow("leading break stays") << "\nNews" << "" << "" << false << "\nNews";
+}
+
+void TestTextFormat::fillDropsOneFinalLineBreak()
+{
+    QFETCH(QString, fetched);
+    QFETCH(QString, templ);
+    QFETCH(QString, separator);
+    QFETCH(bool, lineBreaks);
+    QFETCH(QString, expected);
+    for (int type : {int(YTextConfig::File), int(YTextConfig::Reference)}) {
+        YTextConfig config(type);
+        config.setText(templ);
+        config.setSeparator(separator);
+        config.setCrlf(lineBreaks);
+        QCOMPARE(YTextFormat::fill(config, fetched), expected);
+    }
+    YTextConfig typed(YTextConfig::Static);
+    typed.setText(fetched);
+    QCOMPARE(YTextFormat::fill(typed, QString()), fetched);
 }
 
 void TestTextFormat::timeFormat_data()
