@@ -85,18 +85,6 @@ bool YDisplayControl::addNewState()
                                  .arg(m_config.name(), name, kindName));
     m_modified = true;
     YStateDefaults::apply(state, kind, width(), m_background.color(), m_font);
-    if (kind == YStateDefaults::Video) {
-        static bool warned = false;
-        if (!warned) {
-            warned = true;
-            YDialogBracket bracket(this);
-            YPrompter::instance()->information(
-                this, tr("Warning"),
-                tr("The QT Phonon video framework does not work well on Windows\nIf you have no video output, you "
-                   "will have to wait for a newer version of QT...\nSorry for that"),
-                QMessageBox::Ok);
-        }
-    }
     const int index = m_config.indexOfState(name);
     if (m_config.stateCount() == 1)
         m_config.setDefaultState(index);

@@ -114,7 +114,14 @@ YClockSelectDialog::~YClockSelectDialog()
 void YClockSelectDialog::makePreview(const YWidgetConfig &control, const YStateConfig &state)
 {
     QWidget *placeholder = m_ui->widget;
-    m_preview = YStatePreview::make(control.background(), state, m_ui->groupBoxPreview);
+    // A digital clock's time is text: in its font scaled as the whole control
+    // is to the preview, it is laid out as the state lays it, on one line.
+    YStateConfig previewed = state;
+    const double fit = qMin(double(qMax(MinimumPreviewWidth, placeholder->width())) / qMax(1, control.width()),
+                            double(qMax(MinimumPreviewWidth, placeholder->height())) / qMax(1, control.height()));
+    if (previewed.font().size() > 0)
+        previewed.font().setSize(qMax(1, scaled(previewed.font().size(), fit)));
+    m_preview = YStatePreview::make(control.background(), previewed, m_ui->groupBoxPreview);
     if (!m_preview)
         return;
     m_preview->setSizePolicy(placeholder->sizePolicy());

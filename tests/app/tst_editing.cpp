@@ -618,7 +618,8 @@ private slots:
         QCOMPARE(low->config().defaultState(), QString("New state"));
         QCOMPARE(low->currentState(), QString("New state #1"));
         QVERIFY(high->addNewState());
-        QCOMPARE(asked(prompter).filter("information").size(), 1);
+        // Video plays here: adding a video state warns of nothing.
+        QCOMPARE(asked(prompter).filter("information"), QStringList());
 
         window.resetModified();
         log.take();
