@@ -1,8 +1,25 @@
 #include "YStickyMenu.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScreen>
+
+namespace {
+
+// One coordinate of a window of the given length opened at the pointer: kept
+// within [first, last] as a popup menu is, by opening on the other side of
+// the pointer where it would run past the far edge.
+int placedWithin(int pointer, int length, int first, int last)
+{
+    int start = pointer;
+    if (start + length - 1 > last)
+        start = pointer - length;
+    return qMax(first, qMin(start, last - length + 1));
+}
+
+} // namespace
 
 YStickyMenu::YStickyMenu(const QString &title, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -46,7 +63,16 @@ void YStickyMenu::showAt(const QPoint &position)
         deleteLater();
         return;
     }
-    move(position);
+    QScreen *screen = QGuiApplication::screenAt(position);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QPoint placed = position;
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        placed = QPoint(placedWithin(position.x(), width(), area.left(), area.right()),
+                        placedWithin(position.y(), height(), area.top(), area.bottom()));
+    }
+    move(placed);
     show();
     activateWindow();
     connect(m_menu, &QMenu::aboutToHide, m_menu, &QWidget::show,

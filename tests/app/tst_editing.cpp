@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSizeGrip>
@@ -515,6 +517,45 @@ private slots:
         QCOMPARE(texts.at(10), QString("&Lock && save layout"));
         window.lockAction()->trigger();
         QVERIFY(!window.stickyMenu());
+    }
+
+    // Opened at the pointer, the sticky menu goes to the other side of it
+    // where it would run off the screen, as a popup menu does.
+    void stickyMenuStaysOnScreen_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QString>("side");
+
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("top left") << area.topLeft() + QPoint(10, 10) << "below right";
+        QTest::newRow("bottom right") << area.bottomRight() - QPoint(2, 2) << "above left";
+        QTest::newRow("bottom left") << area.bottomLeft() + QPoint(2, -2) << "above right";
+        QTest::newRow("top right") << area.topRight() + QPoint(-2, 2) << "below left";
+        QTest::newRow("beyond the screen") << area.bottomRight() + QPoint(50, 50) << "inside";
+    }
+
+    void stickyMenuStaysOnScreen()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(QString, side);
+        YStickyMenu sticky(QString("Sticky Menu"), nullptr);
+        auto *menu = new QMenu(&sticky);
+        for (int i = 0; i < 12; ++i)
+            menu->addAction(QString("Item number %1").arg(i));
+        sticky.setMenu(menu);
+        sticky.resizeToMenu();
+        sticky.showAt(pointer);
+        const QRect shown = sticky.geometry();
+        const QString seen = QString("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+        QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(shown), qPrintable(seen));
+        if (side.startsWith("below"))
+            QVERIFY2(shown.top() == pointer.y(), qPrintable(seen));
+        if (side.startsWith("above"))
+            QVERIFY2(shown.bottom() < pointer.y(), qPrintable(seen));
+        if (side.endsWith("right"))
+            QVERIFY2(shown.left() == pointer.x(), qPrintable(seen));
+        if (side.endsWith("left"))
+            QVERIFY2(shown.right() < pointer.x(), qPrintable(seen));
     }
 
     void renameAndDelete()
