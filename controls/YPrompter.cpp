@@ -1,5 +1,7 @@
 #include "YPrompter.h"
 
+#include "YScreenFit.h"
+
 #include <QDialog>
 #include <QInputDialog>
 
@@ -80,5 +82,8 @@ QColor YPrompter::getColor(const QColor &initial, QWidget *parent, const QString
 
 int YPrompter::exec(QDialog *dialog)
 {
-    return dialog ? dialog->exec() : QDialog::Rejected;
+    if (!dialog)
+        return QDialog::Rejected;
+    YScreenFit::keep(dialog);
+    return dialog->exec();
 }

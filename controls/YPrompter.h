@@ -51,8 +51,8 @@ public:
     virtual QColor getColor(const QColor &initial, QWidget *parent, const QString &title = QString(),
                             QColorDialog::ColorDialogOptions options = QColorDialog::ColorDialogOptions());
 
-    // Runs a dialog the caller has built (a file chooser, say) modally and
-    // returns its result code.
+    // Runs a dialog the caller has built (a file chooser, say) modally,
+    // kept inside its screen, and returns its result code.
     virtual int exec(QDialog *dialog);
 };
 

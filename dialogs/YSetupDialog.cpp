@@ -1,6 +1,7 @@
 #include "YSetupDialog.h"
 #include "ui_SetupDialog.h"
 
+#include "YContentScrollArea.h"
 #include "YFileChooser.h"
 #include "YLogWidget.h"
 #include "YPrompter.h"
@@ -30,6 +31,10 @@ YSetupDialog::YSetupDialog(const QString &configFile, int stickSize, bool sticky
     , m_ui(new Ui_SetupDialog)
 {
     m_ui->setupUi(this);
+    // The log's advanced settings are taller than some screens: there the page scrolls.
+    auto *logPage = new YContentScrollArea(m_ui->tabLog);
+    m_ui->verticalLayoutLog->replaceWidget(m_ui->logWidget, logPage);
+    logPage->setContent(m_ui->logWidget);
     m_addresses[0] = m_ui->lineEditAddress1;
     m_addresses[1] = m_ui->lineEditAddress2;
     m_addresses[2] = m_ui->lineEditAddress3;

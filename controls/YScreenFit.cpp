@@ -1,0 +1,92 @@
+#include "YScreenFit.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The start of a span of the given length moved into [first, last]; a span
+// longer than the room starts at its first place.
+int within(int start, int length, int first, int last)
+{
+    return qMax(first, qMin(start, last - length + 1));
+}
+
+} // namespace
+
+void YScreenFit::keep(QWidget *window)
+{
+    if (window && !window->findChild<YScreenFit *>(QString(), Qt::FindDirectChildrenOnly))
+        new YScreenFit(window);
+}
+
+YScreenFit::YScreenFit(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    window->installEventFilter(this);
+    if (window->isVisible())
+        schedule();
+}
+
+bool YScreenFit::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+        // The window's layout answers a request after this filter; the
+        // window manager's frame arrives with a later move.
+        schedule();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void YScreenFit::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, &YScreenFit::fit);
+}
+
+void YScreenFit::fit()
+{
+    m_scheduled = false;
+    QWidget *window = m_window;
+    if (!window || !window->isVisible())
+        return;
+    QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+
+    // Content that grew takes the room it asks for, as far as there is room.
+    const QSize hint = window->sizeHint();
+    QSize size = window->size();
+    if (m_hint.isValid() && hint.isValid()) {
+        if (hint.width() > m_hint.width())
+            size.setWidth(qMax(size.width(), hint.width()));
+        if (hint.height() > m_hint.height())
+            size.setHeight(qMax(size.height(), hint.height()));
+    }
+    m_hint = hint;
+    size = size.boundedTo(room).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+
+    const QRect framed = window->frameGeometry();
+    const QPoint place(within(framed.x(), framed.width(), area.left(), area.right()),
+                       within(framed.y(), framed.height(), area.top(), area.bottom()));
+    if (place != framed.topLeft())
+        window->move(place);
+}
