@@ -245,6 +245,7 @@ class Session:
 
     def focus_display(self):
         """The display window with the keyboard focus, which a window manager does not give it by itself."""
+        wait_for("the display window", lambda: (bool(self.windows("YemraDisplay")), "none"))
         main_window = self.windows("YemraDisplay")[0]
 
         def focus():

@@ -1,5 +1,6 @@
 #include "DialogWidgets.h"
 #include "GLog.h"
+#include "YScreenFit.h"
 #include "YScriptedPrompter.h"
 #include "YSetupDialog.h"
 
@@ -12,7 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +181,44 @@ private slots:
         QCOMPARE(combo->count(), QGuiApplication::screens().size());
         QCOMPARE(combo->itemText(0), QStringLiteral("0"));
         QCOMPARE(dialog->display(), returned);
+    }
+
+    // The advanced log settings are taller than this screen: the dialog
+    // stays on it, with its buttons, and the page scrolls.
+    void advancedLogSettingsStayOnAShortScreen()
+    {
+        auto dialog = open(Values());
+        YScreenFit::keep(dialog.get());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QRect area = dialog->screen()->availableGeometry();
+        child<QTabWidget>(dialog.get(), "tabWidget")->setCurrentIndex(3);
+        auto *advanced = child<QPushButton>(dialog.get(), "pushButtonAdvanced");
+        QVERIFY(!advanced->isChecked());
+        advanced->click();
+        QVERIFY(child<QWidget>(dialog.get(), "groupBoxFiltering")->isVisible());
+        const auto seen = [&] {
+            const QRect frame = dialog->frameGeometry();
+            return QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(frame.x()).arg(frame.y()).arg(frame.width())
+                .arg(frame.height()).arg(area.width()).arg(area.height());
+        };
+        // Grown with its content as far as the screen lets it.
+        QTRY_VERIFY2(dialog->frameGeometry().height() > area.height() - 20, qPrintable(seen()));
+        QTRY_VERIFY2(area.contains(dialog->frameGeometry()), qPrintable(seen()));
+        for (const char *name : {"okButton", "cancelButton"}) {
+            auto *button = child<QPushButton>(dialog.get(), name);
+            QVERIFY(area.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+        }
+        auto *misc = child<QWidget>(dialog.get(), "comboBoxMisc");
+        auto *page = qobject_cast<QScrollArea *>(misc->parentWidget()->parentWidget()->parentWidget()->parentWidget());
+        QVERIFY(page);
+        QVERIFY(page->verticalScrollBar()->maximum() > 0);
+        page->ensureWidgetVisible(misc);
+        QVERIFY(page->viewport()->rect().contains(QRect(misc->mapTo(page->viewport(), QPoint(0, 0)), misc->size())));
+
+        // Hidden again, the settings leave a dialog that fits without scrolling.
+        advanced->click();
+        QTRY_COMPARE(page->verticalScrollBar()->maximum(), 0);
     }
 
     void loggingPageShowsAndAppliesTheRunningLog()
