@@ -143,9 +143,9 @@ class Shot:
                       + chunk(b"IDAT", zlib.compress(b"".join(rows), 1)) + chunk(b"IEND", b""))
 
 
-def check_texts(screen, expected, what):
+def check_texts(screen, what):
     """Every box shows one line of bright ink, vertically centred, the same height in every alignment and source
-    at one box height; the horizontal place follows the alignment. expected: the text each source shows."""
+    at one box height; the horizontal place follows the alignment."""
     def check():
         shot = Shot(screen)
         seen = {}
@@ -352,7 +352,7 @@ def main():
         expect_colour(screen, "the display background", (WIDTH - 5, HEIGHT - 5), BACKGROUND, 20)
 
         # Texts: typed and from files, then the files rewritten, each ending its line.
-        check_texts(screen, FIRST_LINE, "as loaded")
+        check_texts(screen, "as loaded")
         session.shoot("texts")
         for name, source, alignment, rect in boxes():
             if source == "file":
@@ -360,10 +360,14 @@ def main():
                 with open(temporary, "w") as out:
                     out.write(SECOND_LINE + "\n")
                 os.replace(temporary, os.path.join(work, name + ".txt"))
-        wait_for("the rewritten files to show", lambda: (lambda shot: (
-            all(shot.ink(rect)[3] - shot.ink(rect)[2] > 150 for name, source, alignment, rect in boxes()
-                if source == "file" and shot.ink(rect)), "waiting"))(Shot(screen)), 15)
-        check_texts(screen, SECOND_LINE, "after their files were rewritten")
+        def rewritten():
+            # The second line is the wider one.
+            shot = Shot(screen)
+            widths = [(lambda ink: ink[3] - ink[2] if ink else 0)(shot.ink(rect))
+                      for name, source, alignment, rect in boxes() if source == "file"]
+            return min(widths) > 150, widths
+        wait_for("the rewritten files to show", rewritten, 15)
+        check_texts(screen, "after their files were rewritten")
 
         # Unlocked, bare: the setup's drop-down list.
         session.unlock()
@@ -391,7 +395,7 @@ def main():
             out.write("[Global]\nConfigFile=%s\nStickyMenus=true\n" % path)
         app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
         processes.append(app)
-        check_texts(screen, SECOND_LINE, "after a restart")
+        check_texts(screen, "after a restart")
         session.focus_display()
         session.unlock()
         session.run("xdotool", "mousemove", str(WIDTH - 3), str(HEIGHT - 3), "click", "3")
