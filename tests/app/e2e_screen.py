@@ -369,13 +369,9 @@ def main():
         wait_for("the rewritten files to show", rewritten, 15)
         check_texts(screen, "after their files were rewritten")
 
-        # Unlocked, bare: the setup's drop-down list.
+        # Unlocked: the dialogs, bare.
         session.unlock()
-        setup = session.open(["ctrl+s"], "Configure YemraDisplay")
-        session.expect_on_screen("Configure YemraDisplay", setup, "bare-setup")
-        session.expect_popup_drawn("bare-setup-autostart", lambda: session.key("alt+u", "alt+Down"))
-        session.key("Escape")
-        session.wait_gone("Configure YemraDisplay")
+        check_dialogs(session, "bare")
 
         # A window manager, then also a compositing manager.
         processes.append(start_openbox(display, work))
