@@ -127,13 +127,14 @@ void YBackgroundSelectDialog::setUpBorderTab()
 {
     const QColor colour = m_config.border().color();
     YColorField::fill(m_ui->colorpickerBorderRGB, colour, translated("Current", "Current color name"));
-    if (colour.isValid())
+    if (colour.isValid()) {
         borderColorSelected(colour);
-    else
+    } else {
         // Without a border the picker shows the colour of the field, which a
         // width alone then gives the border.
         m_ui->colorpickerBorderRGB->setCurrentColor(
             YColorField::parse(m_ui->lineEditBorderRGB->text(), YColorField::Strict));
+    }
     m_borderColourChosen = colour.isValid();
     m_ui->spinBoxWidth->setValue(m_config.border().width());
     connect(m_ui->colorpickerBorderRGB, &YColorPicker::colorChanged, this,
