@@ -107,7 +107,7 @@ void YTextControl::paintState(QPainter *painter, QPaintEvent *event)
     updateText(false);
 }
 
-void YTextControl::takeFont(const YFontConfig &chosen, bool noUpdate)
+YFontConfig YTextControl::shownFont(const YFontConfig &chosen) const
 {
     YFontConfig font = chosen.isDefined() ? chosen : m_defaultFont;
     if (font.name().isEmpty())
@@ -118,19 +118,32 @@ void YTextControl::takeFont(const YFontConfig &chosen, bool noUpdate)
         font.setWeight(m_defaultFont.weight());
     if (font.stretch() <= 0)
         font.setStretch(m_defaultFont.stretch());
+    return font;
+}
+
+QFont YTextControl::qtFont(const YFontConfig &font)
+{
+    // QFont takes weights up to 99; the stored value keeps what the user chose.
+    QFont qt(font.name(), -1, qBound(0, font.weight(), 99), font.italic());
+    if (font.size() > 0)
+        qt.setPointSize(font.size());
+    if (font.stretch() > 0)
+        qt.setStretch(font.stretch());
+    qt.setUnderline(font.underline());
+    qt.setOverline(font.overline());
+    qt.setStrikeOut(font.strikeout());
+    return qt;
+}
+
+void YTextControl::takeFont(const YFontConfig &chosen, bool noUpdate)
+{
+    const YFontConfig font = shownFont(chosen);
     if (font == m_fontConfig && !m_fontChanged)
         return;
     if (font != m_fontConfig)
         logState(CLog::Display, CLog::Info, QStringLiteral("font changed"));
     m_fontConfig = font;
-    m_font = QFont(font.name(), -1, font.weight(), font.italic());
-    if (font.size() > 0)
-        m_font.setPointSize(font.size());
-    if (font.stretch() > 0)
-        m_font.setStretch(font.stretch());
-    m_font.setUnderline(font.underline());
-    m_font.setOverline(font.overline());
-    m_font.setStrikeOut(font.strikeout());
+    m_font = qtFont(font);
     // The item takes the font at its next rebuild.
     m_fontChanged = true;
     if (!noUpdate)
@@ -215,8 +228,9 @@ bool YTextControl::customMenuTriggered(QAction *pAction)
 void YTextControl::changeFont(YFontConfig &font, bool timerFont)
 {
     YDialogBracket bracket(host());
-    YFontConfig edited = font;
-    if (!YStateDialogs::instance()->editFont(edited, stateConfig(), timerFont, this) || edited == font)
+    const YFontConfig shown = shownFont(font);
+    YFontConfig edited = shown;
+    if (!YStateDialogs::instance()->editFont(edited, stateConfig(), timerFont, this) || edited == shown)
         return;
     logState(CLog::Interface, CLog::Info, QStringLiteral("font configuration changed"));
     setModified();

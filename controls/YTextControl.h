@@ -47,15 +47,18 @@ public:
     virtual void updateText(bool force);
     // The text to show now.
     virtual QString formatText();
-    // Open the font and text dialogs on the given values. timerFont: the font
-    // is the timer's started font, which the font dialog's preview then
-    // changes (otherwise the state's own font); format is true for the formats
-    // of clocks and timers.
+    // Open the font and text dialogs on the given values. The font dialog
+    // opens on the font shown for the value (the control's where the value
+    // leaves it open). timerFont: the font is the timer's started font, which
+    // the font dialog's preview then changes (otherwise the state's own font);
+    // format is true for the formats of clocks and timers.
     virtual void changeFont(YFontConfig &font, bool timerFont);
     virtual void changeText(YTextConfig &text, bool format);
 
     const QString &displayedText() const { return m_displayedText; }
     const QFont &font() const { return m_font; }
+    // The Qt font a text state draws with for a font configuration.
+    static QFont qtFont(const YFontConfig &font);
 
 public slots:
     void filePresent(const QString &strPath) override;
@@ -79,6 +82,8 @@ protected:
     // control's default font (all of it when it is not defined); takes it
     // over when it differs.
     void takeFont(const YFontConfig &chosen, bool noUpdate);
+    // The font shown for a chosen font: the takeFont rules without taking it.
+    YFontConfig shownFont(const YFontConfig &chosen) const;
     // The time format prepared from the template (clocks and timers).
     YTimeFormat &timeFormat() { return m_timeFormat; }
     // Whether "text changed" is logged: a clock's text changes every second.

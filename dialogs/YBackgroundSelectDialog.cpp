@@ -127,8 +127,15 @@ void YBackgroundSelectDialog::setUpBorderTab()
 {
     const QColor colour = m_config.border().color();
     YColorField::fill(m_ui->colorpickerBorderRGB, colour, translated("Current", "Current color name"));
-    if (colour.isValid())
+    if (colour.isValid()) {
         borderColorSelected(colour);
+    } else {
+        // Without a border the picker shows the colour of the field, which a
+        // width alone then gives the border.
+        m_ui->colorpickerBorderRGB->setCurrentColor(
+            YColorField::parse(m_ui->lineEditBorderRGB->text(), YColorField::Strict));
+    }
+    m_borderColourChosen = colour.isValid();
     m_ui->spinBoxWidth->setValue(m_config.border().width());
     connect(m_ui->colorpickerBorderRGB, &YColorPicker::colorChanged, this,
             &YBackgroundSelectDialog::borderColorSelected);
@@ -171,22 +178,30 @@ void YBackgroundSelectDialog::borderColorSelected(const QColor &colour)
 {
     m_ui->lineEditBorderRGB->setText(YColorField::text(colour));
     m_config.border() = YBorderConfig(withAlpha(colour), m_config.border().width());
+    m_borderColourChosen = true;
 }
 
 void YBackgroundSelectDialog::borderColorChanged(const QString &text)
 {
     const QColor colour = YColorField::take(m_ui->colorpickerBorderRGB, text, YColorField::Strict);
-    if (colour.isValid())
+    if (colour.isValid()) {
         m_config.border() = YBorderConfig(withAlpha(colour), m_config.border().width());
+        m_borderColourChosen = true;
+    }
 }
 
+// Until a colour is chosen, a width takes the colour the tab shows, and a
+// width of 0 leaves no border.
 void YBackgroundSelectDialog::widthChanged(int width)
 {
     if (width < 0) {
         m_ui->spinBoxWidth->setValue(0);
         width = 0;
     }
-    m_config.border() = YBorderConfig(m_config.border().color(), width);
+    QColor colour = m_config.border().color();
+    if (!m_borderColourChosen)
+        colour = width > 0 ? withAlpha(m_ui->colorpickerBorderRGB->currentColor()) : QColor();
+    m_config.border() = YBorderConfig(colour, width);
 }
 
 void YBackgroundSelectDialog::fileChanged(const QString &path)

@@ -54,6 +54,8 @@ private:
 
     std::unique_ptr<Ui_BackgroundDialog> m_ui;
     YBackgroundConfig m_config;
+    // Whether the border has a colour of its own, given or picked.
+    bool m_borderColourChosen = false;
 
     // The tab that was current last, in any background dialog.
     static int s_lastTab;

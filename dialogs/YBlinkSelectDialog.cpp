@@ -1,7 +1,6 @@
 #include "YBlinkSelectDialog.h"
 #include "ui_BlinkSelectDialog.h"
 
-#include <QTime>
 
 YBlinkSelectDialog::YBlinkSelectDialog(const YBlinkerConfig &config, const QStringList &stateNames,
                                        QWidget *parent)
@@ -22,7 +21,8 @@ YBlinkSelectDialog::YBlinkSelectDialog(const YBlinkerConfig &config, const QStri
     m_ui->pushButtonDown->setEnabled(false);
 
     m_ui->spinBoxMaxCycles->setValue(config.maxCycles());
-    m_ui->timeEditDelay->setTime(QTime(0, 0).addMSecs(qMax(config.delay(), 0)));
+    // The delay shows as seconds with their milliseconds.
+    m_ui->spinBoxDelay->setValue(qMax(config.delay(), 0) / 1000.0);
 
     m_ui->listWidgetAvailable->setSortingEnabled(true);
     m_ui->listWidgetUsed->setSortingEnabled(false);
@@ -45,7 +45,7 @@ YBlinkSelectDialog::~YBlinkSelectDialog() = default;
 void YBlinkSelectDialog::accept()
 {
     m_config.setMaxCycles(int(m_ui->spinBoxMaxCycles->text().toUInt(nullptr, 10)));
-    m_config.setDelay(QTime(0, 0).msecsTo(m_ui->timeEditDelay->time()));
+    m_config.setDelay(int(qRound64(m_ui->spinBoxDelay->value() * 1000)));
     QStringList states;
     for (int row = 0; row < m_ui->listWidgetUsed->count(); ++row)
         states << m_ui->listWidgetUsed->item(row)->text();

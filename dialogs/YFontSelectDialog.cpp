@@ -2,6 +2,7 @@
 #include "ui_FontSelectDialog.h"
 
 #include "YStateConfig.h"
+#include "YTextControl.h"
 
 #include <algorithm>
 #include <iterator>
@@ -25,9 +26,6 @@ int presetValue(const int (&values)[N], int index)
 {
     return index >= 0 && index < int(N) ? values[index] : values[N - 1];
 }
-
-// QFont takes weights up to 99; the stored value keeps what the user chose.
-const int maxFontWeight = 99;
 
 } // namespace
 
@@ -70,7 +68,10 @@ YFontSelectDialog::YFontSelectDialog(const YFontConfig &font, YStateConfig *stat
             &YFontSelectDialog::stretchForced);
 
     connect(m_ui->checkBoxPreview, &QCheckBox::clicked, this, &YFontSelectDialog::preview);
-    somethingChanged();
+    // The font stays as given until the user changes something: the widgets
+    // cannot show every stored value (an undefined font, a size beyond the
+    // field), and OK alone must not rewrite it.
+    showSample();
 }
 
 YFontSelectDialog::~YFontSelectDialog() = default;
@@ -85,29 +86,26 @@ void YFontSelectDialog::somethingChanged()
 {
     if (m_family.isEmpty())
         m_family = m_ui->fontComboBox->currentFont().family();
-    QFont font(m_family);
-    font.setPointSize(m_ui->spinBoxSize->value());
-    font.setItalic(m_ui->checkBoxItalic->isChecked());
-    font.setUnderline(m_ui->checkBoxUnderline->isChecked());
-    font.setStrikeOut(m_ui->checkBoxStrikeout->isChecked());
-    font.setOverline(m_ui->checkBoxOverline->isChecked());
-    font.setWeight(qMin(m_ui->spinBoxWeight->value(), maxFontWeight));
-    font.setStretch(m_ui->spinBoxStretch->value());
-
     m_font.setName(m_family);
-    m_font.setSize(font.pointSize() > 0 ? font.pointSize() : font.pixelSize());
-    m_font.setItalic(font.italic());
-    m_font.setUnderline(font.underline());
-    m_font.setStrikeout(font.strikeOut());
-    m_font.setOverline(font.overline());
+    m_font.setSize(m_ui->spinBoxSize->value());
+    m_font.setItalic(m_ui->checkBoxItalic->isChecked());
+    m_font.setUnderline(m_ui->checkBoxUnderline->isChecked());
+    m_font.setStrikeout(m_ui->checkBoxStrikeout->isChecked());
+    m_font.setOverline(m_ui->checkBoxOverline->isChecked());
     m_font.setWeight(m_ui->spinBoxWeight->value());
-    m_font.setStretch(font.stretch());
+    m_font.setStretch(m_ui->spinBoxStretch->value());
 
-    m_ui->labelSample->setFont(font);
+    showSample();
     if (m_ui->checkBoxPreview->isChecked()) {
         target() = m_font;
         repaintParent();
     }
+}
+
+// The sample uses the font exactly as a text state draws it.
+void YFontSelectDialog::showSample()
+{
+    m_ui->labelSample->setFont(YTextControl::qtFont(m_font));
 }
 
 void YFontSelectDialog::weightForced(int index)

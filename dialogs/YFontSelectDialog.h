@@ -10,10 +10,11 @@
 class Ui_FontSelectDialog;
 class YStateConfig;
 
-// Edits a copy of a font, shown on a sample text. With a state given, the
-// preview writes the edited font into that state (its own font, or its
-// timer's font) and repaints the parent; every way of closing the dialog
-// puts the state's font back, and the opener applies config() itself.
+// Edits a copy of a font, shown on a sample text; OK without a change gives
+// the font back as it was given. With a state given, the preview writes the
+// edited font into that state (its own font, or its timer's font) and
+// repaints the parent; every way of closing the dialog puts the state's font
+// back, and the opener applies config() itself.
 class YFontSelectDialog : public QDialog
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ private slots:
     void familyChanged(const QFont &font);
 
 private:
+    void showSample();
     YFontConfig &target();
     // Puts the state's font back when the preview is on.
     void endPreview();

@@ -54,6 +54,9 @@ YSetupDialog::YSetupDialog(const QString &configFile, int stickSize, bool sticky
     m_ui->logWidget->setExternalBrowse(true);
     connect(m_ui->logWidget, QOverload<const QString &>::of(&YLogWidget::externalBrowse), this,
             &YSetupDialog::selectLogFolder);
+    // The log settings' buttons are side buttons: Enter stays with OK.
+    for (QPushButton *button : m_ui->logWidget->findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 
     for (int i = 0; i < 3; ++i) {
         if (i >= addresses.size() || addresses.at(i).isEmpty())

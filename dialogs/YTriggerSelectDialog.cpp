@@ -37,6 +37,7 @@ void YTriggerSelectDialog::selectKey()
         qApp->installEventFilter(this);
     }
     grabKeyboard();
+    showKey();
 }
 
 void YTriggerSelectDialog::clearKey()
@@ -45,12 +46,16 @@ void YTriggerSelectDialog::clearKey()
     showKey();
 }
 
+// While capturing, the key button says that the dialog waits for a key.
 void YTriggerSelectDialog::showKey()
 {
-    m_ui->pushButtonKey->setText(
-        m_key.isEmpty()
-            ? QCoreApplication::translate("TriggerSelectDialog", "NONE", "Text displayed when there is no trigger key")
-            : m_key);
+    QString text = m_key;
+    if (m_capturing)
+        text = QCoreApplication::translate("TriggerSelectDialog", "Press a key",
+                                           "Text displayed while the dialog waits for the trigger key");
+    else if (m_key.isEmpty())
+        text = QCoreApplication::translate("TriggerSelectDialog", "NONE", "Text displayed when there is no trigger key");
+    m_ui->pushButtonKey->setText(text);
 }
 
 void YTriggerSelectDialog::endCapture()
@@ -60,6 +65,7 @@ void YTriggerSelectDialog::endCapture()
     m_capturing = false;
     qApp->removeEventFilter(this);
     releaseKeyboard();
+    showKey();
 }
 
 bool YTriggerSelectDialog::eventFilter(QObject *watched, QEvent *event)
@@ -92,7 +98,6 @@ void YTriggerSelectDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     m_key = YDHelper::keyText(event);
-    showKey();
     endCapture();
     event->accept();
 }

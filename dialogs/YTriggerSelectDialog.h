@@ -10,8 +10,10 @@ class YTriggerConfig;
 class Ui_TriggerSelectDialog;
 
 // Edits what makes a state appear: a key, captured from the keyboard after a
-// press on the key button, and a YDM pair. The opener reads key() and ydm()
-// back when the dialog was accepted; the trigger given is never changed.
+// press on the key button (which asks for the key while it waits), and a YDM
+// pair. Outside a capture Enter accepts and Escape cancels. The opener reads
+// key() and ydm() back when the dialog was accepted; the trigger given is
+// never changed.
 class YTriggerSelectDialog : public QDialog
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 
 #include "YVUMeterControl.h"
 
+#include <QButtonGroup>
 #include <QIntValidator>
 #include <limits>
 
@@ -64,18 +65,22 @@ YVUSelectDialog::~YVUSelectDialog() = default;
 
 void YVUSelectDialog::connectSlots()
 {
-    const auto toggled = &QAbstractButton::toggled;
-    connect(m_ui->radioButtonDisplayLinear, toggled, this, &YVUSelectDialog::slotLinearDisplay);
-    connect(m_ui->radioButtonDisplayLogarithmic, toggled, this, &YVUSelectDialog::slotLogarithmicDisplay);
-    connect(m_ui->radioButtonDisplayHorizontal, toggled, this, &YVUSelectDialog::slotHorizontalOrientation);
-    connect(m_ui->radioButtonDisplayVertical, toggled, this, &YVUSelectDialog::slotVerticalOrientation);
-    connect(m_ui->radioButtonDisplayBlock, toggled, this, &YVUSelectDialog::slotBlockDisplay);
-    connect(m_ui->radioButtonDisplayLED, toggled, this, &YVUSelectDialog::slotLEDDisplay);
-    connect(m_ui->radioButtonInputLinear, toggled, this, &YVUSelectDialog::slotLinearInput);
-    connect(m_ui->radioButtonInputLogarithmic, toggled, this, &YVUSelectDialog::slotLogarithmicInput);
-    connect(m_ui->radioButtonChannelLeft, toggled, this, &YVUSelectDialog::slotLeftChannel);
-    connect(m_ui->radioButtonChannelRight, toggled, this, &YVUSelectDialog::slotRightChannel);
-    connect(m_ui->radioButtonChannelStereo, toggled, this, &YVUSelectDialog::slotStereoChannel);
+    groupButtons({{m_ui->radioButtonDisplayLinear, YVUMeterConfig::Linear},
+                  {m_ui->radioButtonDisplayLogarithmic, YVUMeterConfig::Logarithmic}},
+                 &YVUMeterConfig::setType);
+    groupButtons({{m_ui->radioButtonDisplayVertical, YVUMeterConfig::Vertical},
+                  {m_ui->radioButtonDisplayHorizontal, YVUMeterConfig::Horizontal}},
+                 &YVUMeterConfig::setOrientation);
+    groupButtons({{m_ui->radioButtonDisplayBlock, YVUMeterConfig::Block},
+                  {m_ui->radioButtonDisplayLED, YVUMeterConfig::Led}},
+                 &YVUMeterConfig::setStyle);
+    groupButtons({{m_ui->radioButtonInputLinear, YVUMeterConfig::Linear},
+                  {m_ui->radioButtonInputLogarithmic, YVUMeterConfig::Logarithmic}},
+                 &YVUMeterConfig::setInput);
+    groupButtons({{m_ui->radioButtonChannelLeft, YVUMeterConfig::Left},
+                  {m_ui->radioButtonChannelRight, YVUMeterConfig::Right},
+                  {m_ui->radioButtonChannelStereo, YVUMeterConfig::Stereo}},
+                 &YVUMeterConfig::setChannel);
     connect(m_ui->pushButtonAuto, &QPushButton::clicked, this, &YVUSelectDialog::slotComputeHalf);
     connect(m_ui->spinBoxLedWidth, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &YVUSelectDialog::slotLEDWidthChanged);
@@ -83,7 +88,7 @@ void YVUSelectDialog::connectSlots()
             &YVUSelectDialog::slotFontSizeChanged);
     connect(m_ui->comboBoxGranularity, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &YVUSelectDialog::slotGranularityChanged);
-    connect(m_ui->checkBoxDisplay3D, toggled, this, &YVUSelectDialog::slot3DChanged);
+    connect(m_ui->checkBoxDisplay3D, &QAbstractButton::toggled, this, &YVUSelectDialog::slot3DChanged);
     connect(m_ui->spinBoxInputYDM_1, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &YVUSelectDialog::slotYM1Changed);
     connect(m_ui->spinBoxInputYDM_2, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -102,101 +107,18 @@ void YVUSelectDialog::selectData(QComboBox *combo, int value)
         combo->setCurrentIndex(index);
 }
 
-void YVUSelectDialog::keepOneChecked(QAbstractButton *button, QAbstractButton *other, bool checked)
+// A click takes the button's value, also on the button already checked (a
+// style the buttons do not offer is kept only until then).
+void YVUSelectDialog::groupButtons(std::initializer_list<std::pair<QAbstractButton *, int>> buttons,
+                                   Setter setter)
 {
-    if (checked)
-        other->setChecked(false);
-    else if (!other->isChecked())
-        button->setChecked(true);
-}
-
-void YVUSelectDialog::takePair(QAbstractButton *deciding, Setter setter, int ifChecked, int otherwise)
-{
-    (m_config.*setter)(deciding->isChecked() ? ifChecked : otherwise);
-    updatePreview();
-}
-
-void YVUSelectDialog::slotLinearDisplay(bool checked)
-{
-    keepOneChecked(m_ui->radioButtonDisplayLinear, m_ui->radioButtonDisplayLogarithmic, checked);
-    takePair(m_ui->radioButtonDisplayLinear, &YVUMeterConfig::setType, YVUMeterConfig::Linear, YVUMeterConfig::Logarithmic);
-}
-
-void YVUSelectDialog::slotLogarithmicDisplay(bool checked)
-{
-    keepOneChecked(m_ui->radioButtonDisplayLogarithmic, m_ui->radioButtonDisplayLinear, checked);
-    takePair(m_ui->radioButtonDisplayLinear, &YVUMeterConfig::setType, YVUMeterConfig::Linear, YVUMeterConfig::Logarithmic);
-}
-
-void YVUSelectDialog::slotVerticalOrientation(bool checked)
-{
-    keepOneChecked(m_ui->radioButtonDisplayVertical, m_ui->radioButtonDisplayHorizontal, checked);
-    takePair(m_ui->radioButtonDisplayHorizontal, &YVUMeterConfig::setOrientation, YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical);
-}
-
-void YVUSelectDialog::slotHorizontalOrientation(bool checked)
-{
-    keepOneChecked(m_ui->radioButtonDisplayHorizontal, m_ui->radioButtonDisplayVertical, checked);
-    takePair(m_ui->radioButtonDisplayHorizontal, &YVUMeterConfig::setOrientation, YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical);
-}
-
-void YVUSelectDialog::slotBlockDisplay(bool checked)
-{
-    keepOneChecked(m_ui->radioButtonDisplayBlock, m_ui->radioButtonDisplayLED, checked);
-    takePair(m_ui->radioButtonDisplayLED, &YVUMeterConfig::setStyle, YVUMeterConfig::Led, YVUMeterConfig::Block);
-}
-
-void YVUSelectDialog::slotLEDDisplay(bool checked)
-{
-    keepOneChecked(m_ui->radioButtonDisplayLED, m_ui->radioButtonDisplayBlock, checked);
-    takePair(m_ui->radioButtonDisplayLED, &YVUMeterConfig::setStyle, YVUMeterConfig::Led, YVUMeterConfig::Block);
-}
-
-void YVUSelectDialog::slotLinearInput(bool checked)
-{
-    keepOneChecked(m_ui->radioButtonInputLinear, m_ui->radioButtonInputLogarithmic, checked);
-    takePair(m_ui->radioButtonInputLinear, &YVUMeterConfig::setInput, YVUMeterConfig::Linear, YVUMeterConfig::Logarithmic);
-}
-
-void YVUSelectDialog::slotLogarithmicInput(bool checked)
-{
-    keepOneChecked(m_ui->radioButtonInputLogarithmic, m_ui->radioButtonInputLinear, checked);
-    takePair(m_ui->radioButtonInputLinear, &YVUMeterConfig::setInput, YVUMeterConfig::Linear, YVUMeterConfig::Logarithmic);
-}
-
-void YVUSelectDialog::channelToggled(QAbstractButton *button, int channel, bool checked)
-{
-    QAbstractButton *const all[] = {m_ui->radioButtonChannelLeft, m_ui->radioButtonChannelRight,
-                                    m_ui->radioButtonChannelStereo};
-    if (checked) {
-        for (QAbstractButton *other : all) {
-            if (other != button)
-                other->setChecked(false);
-        }
-        m_config.setChannel(channel);
+    auto *group = new QButtonGroup(this);
+    for (const auto &button : buttons)
+        group->addButton(button.first, button.second);
+    connect(group, &QButtonGroup::idClicked, this, [this, setter](int value) {
+        (m_config.*setter)(value);
         updatePreview();
-        return;
-    }
-    for (QAbstractButton *other : all) {
-        if (other != button && other->isChecked())
-            return;
-    }
-    button->setChecked(true);
-}
-
-void YVUSelectDialog::slotLeftChannel(bool checked)
-{
-    channelToggled(m_ui->radioButtonChannelLeft, YVUMeterConfig::Left, checked);
-}
-
-void YVUSelectDialog::slotRightChannel(bool checked)
-{
-    channelToggled(m_ui->radioButtonChannelRight, YVUMeterConfig::Right, checked);
-}
-
-void YVUSelectDialog::slotStereoChannel(bool checked)
-{
-    channelToggled(m_ui->radioButtonChannelStereo, YVUMeterConfig::Stereo, checked);
+    });
 }
 
 // The half value that puts the silence point of the logarithmic law at min.

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <initializer_list>
 #include <memory>
 
 class QAbstractButton;
@@ -33,17 +34,6 @@ public slots:
     void reject() override;
 
 private slots:
-    void slotLinearDisplay(bool checked);
-    void slotLogarithmicDisplay(bool checked);
-    void slotVerticalOrientation(bool checked);
-    void slotHorizontalOrientation(bool checked);
-    void slotBlockDisplay(bool checked);
-    void slotLEDDisplay(bool checked);
-    void slotLinearInput(bool checked);
-    void slotLogarithmicInput(bool checked);
-    void slotLeftChannel(bool checked);
-    void slotRightChannel(bool checked);
-    void slotStereoChannel(bool checked);
     void slotComputeHalf();
     void slotLEDWidthChanged(int size);
     void slotFontSizeChanged(int index);
@@ -62,12 +52,9 @@ private:
 
     void connectSlots();
     void updatePreview();
-    // The buttons of a pair act as one radio pair: the only checked button
-    // cannot be unchecked.
-    static void keepOneChecked(QAbstractButton *button, QAbstractButton *other, bool checked);
-    // Sets the field of a pair from its deciding button.
-    void takePair(QAbstractButton *deciding, Setter setter, int ifChecked, int otherwise);
-    void channelToggled(QAbstractButton *button, int channel, bool checked);
+    // One exclusive group of radio buttons, each standing for its value of
+    // the field the setter writes.
+    void groupButtons(std::initializer_list<std::pair<QAbstractButton *, int>> buttons, Setter setter);
     void takeValue(const QString &text, Setter setter);
     static void selectData(QComboBox *combo, int value);
     // The meter the preview is shown on: the parent, when it is a VU-meter

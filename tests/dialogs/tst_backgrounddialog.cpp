@@ -239,6 +239,42 @@ private slots:
         QCOMPARE(all.config().border().color(), QColor(0, 0, 255, 50));
     }
 
+    // A background without a border shows the field's colour, white, and
+    // names it so; a width alone makes a border of that colour, and a width
+    // of 0 again leaves no border at all.
+    void aWidthAloneMakesABorderOfTheColourShown_data()
+    {
+        QTest::addColumn<bool>("colourTab");
+        QTest::addColumn<QColor>("stored");
+        QTest::newRow("state: all tabs") << true << QColor(255, 255, 255, 200);
+        QTest::newRow("hole: border alone") << false << QColor(255, 255, 255, 255);
+    }
+    void aWidthAloneMakesABorderOfTheColourShown()
+    {
+        QFETCH(bool, colourTab);
+        QFETCH(QColor, stored);
+        const YBackgroundConfig value = background(QColor(10, 20, 30, 200));
+        YBackgroundSelectDialog dialog(value, nullptr, colourTab, !colourTab, true);
+        auto *picker = child<YColorPicker>(&dialog, "colorpickerBorderRGB");
+        QCOMPARE(child<QLineEdit>(&dialog, "lineEditBorderRGB")->text(), QStringLiteral("FFFFFF"));
+        QCOMPARE(picker->currentColor(), QColor(Qt::white));
+        QCOMPARE(picker->text(), QStringLiteral("White"));
+        QVERIFY(dialog.config() == value);
+
+        child<QSpinBox>(&dialog, "spinBoxWidth")->setValue(5);
+        QCOMPARE(dialog.config().border().width(), 5);
+        QCOMPARE(dialog.config().border().color(), stored);
+        QCOMPARE(YBackgroundConfig(dialog.config()).border().color(), QColor(255, 255, 255, 200));
+
+        child<QSpinBox>(&dialog, "spinBoxWidth")->setValue(0);
+        QVERIFY(dialog.config() == value);
+
+        child<YColorPicker>(&dialog, "colorpickerBorderRGB")->setCurrentColor(Qt::red);
+        child<QSpinBox>(&dialog, "spinBoxWidth")->setValue(2);
+        QCOMPARE(dialog.config().border().color().rgb(), QColor(Qt::red).rgb());
+        QCOMPARE(picker->text(), QStringLiteral("Red"));
+    }
+
     void pictureButtonsShowTheValue_data()
     {
         QTest::addColumn<int>("type");

@@ -1,11 +1,12 @@
 #include "DialogWidgets.h"
 #include "YBlinkSelectDialog.h"
 
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimeEdit>
 
 namespace {
 
@@ -57,9 +58,10 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Blink States"));
         auto *cycles = child<QSpinBox>(&dialog, "spinBoxMaxCycles");
         QCOMPARE(qMakePair(cycles->maximum(), cycles->specialValueText()), qMakePair(99, QStringLiteral("Infinite")));
-        auto *delay = child<QTimeEdit>(&dialog, "timeEditDelay");
-        QCOMPARE(delay->displayFormat(), QStringLiteral("ss.zzz"));
-        QCOMPARE(delay->currentSection(), QDateTimeEdit::SecondSection);
+        auto *delay = child<QDoubleSpinBox>(&dialog, "spinBoxDelay");
+        QCOMPARE(child<QLabel>(&dialog, "labelDelay")->buddy(), delay);
+        QCOMPARE(delay->decimals(), 3);
+        QCOMPARE(delay->toolTip(), QStringLiteral("Delay between state change"));
         QCOMPARE(child<QPushButton>(&dialog, "pushButtonUp")->toolTip(), QStringLiteral("Move selected state up"));
     }
 
@@ -104,11 +106,11 @@ private slots:
         QTest::addColumn<QString>("delayText");
         QTest::addColumn<int>("storedCycles");
         QTest::addColumn<int>("storedDelay");
-        QTest::newRow("plain") << 5 << 1500 << "5" << "01.500" << 5 << 1500;
-        QTest::newRow("no limit") << 0 << 250 << "Infinite" << "00.250" << 0 << 250;
-        QTest::newRow("too many cycles") << 150 << 2000 << "99" << "02.000" << 99 << 2000;
-        QTest::newRow("negative delay") << 1 << -40 << "1" << "00.000" << 1 << 0;
-        QTest::newRow("a day wraps") << 1 << 86400000 + 70 << "1" << "00.070" << 1 << 70;
+        QTest::newRow("plain") << 5 << 1500 << "5" << "1.500" << 5 << 1500;
+        QTest::newRow("no limit") << 0 << 250 << "Infinite" << "0.250" << 0 << 250;
+        QTest::newRow("too many cycles") << 150 << 2000 << "99" << "2.000" << 99 << 2000;
+        QTest::newRow("negative delay") << 1 << -40 << "1" << "0.000" << 1 << 0;
+        QTest::newRow("a day and more") << 1 << 86400000 + 70 << "1" << "86400.070" << 1 << 86400070;
     }
     void cyclesAndDelayRoundTrip()
     {
@@ -116,10 +118,47 @@ private slots:
         QFETCH(int, delay);
         YBlinkSelectDialog dialog(blinker({"S1"}, delay, cycles), control, nullptr);
         QTEST(child<QSpinBox>(&dialog, "spinBoxMaxCycles")->text(), "cyclesText");
-        QTEST(child<QTimeEdit>(&dialog, "timeEditDelay")->text(), "delayText");
+        QTEST(child<QDoubleSpinBox>(&dialog, "spinBoxDelay")->cleanText(), "delayText");
         click(dialog, "okButton");
         QTEST(dialog.config().maxCycles(), "storedCycles");
         QTEST(dialog.config().delay(), "storedDelay");
+    }
+
+    // The delay is typed as it is shown, seconds and milliseconds, and the
+    // arrows step by a tenth of a second wherever the cursor is.
+    void theDelayIsTypedAsShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("upSteps");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("with a leading zero") << "01.000" << 0 << 1000;
+        QTest::newRow("two seconds") << "02.000" << 0 << 2000;
+        QTest::newRow("short form") << "2.5" << 0 << 2500;
+        QTest::newRow("milliseconds") << "0.040" << 0 << 40;
+        QTest::newRow("a minute and more") << "75.250" << 0 << 75250;
+        QTest::newRow("arrow up") << "" << 1 << 1600;
+        QTest::newRow("arrow down") << "" << -2 << 1300;
+    }
+    void theDelayIsTypedAsShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, upSteps);
+        YBlinkSelectDialog dialog(blinker({"S1"}, 1500), control, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // The field the label leads to, whatever its kind.
+        auto *field = qobject_cast<QAbstractSpinBox *>(child<QLabel>(&dialog, "labelDelay")->buddy());
+        QVERIFY(field);
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        if (!typed.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, typed);
+        }
+        for (int i = 0; i < qAbs(upSteps); ++i)
+            QTest::keyClick(field, upSteps > 0 ? Qt::Key_Up : Qt::Key_Down);
+        click(dialog, "okButton");
+        QTEST(dialog.config().delay(), "stored");
     }
 
     void cancelKeepsTheValue()

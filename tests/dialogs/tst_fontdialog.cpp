@@ -40,6 +40,8 @@ protected:
 
 } // namespace
 
+Q_DECLARE_METATYPE(YFontConfig)
+
 class TstFontDialog : public QObject
 {
     Q_OBJECT
@@ -142,12 +144,39 @@ private slots:
         QCOMPARE(child<QLabel>(&dialog, "labelSample")->font().weight(), 99);
     }
 
-    void theReturnedFontIsAlwaysDefined()
+    // OK without an edit gives back the font as it was given, also where the
+    // widgets cannot show it exactly, so the layout stays as it was.
+    void okWithoutAnEditKeepsTheFont_data()
+    {
+        QTest::addColumn<YFontConfig>("given");
+        QTest::newRow("undefined") << YFontConfig();
+        QTest::newRow("installed") << font(installedFamily(), 28, 75);
+        QTest::newRow("family not installed") << font(QStringLiteral("No Such Family Yemra"), 14);
+        QTest::newRow("size beyond the field") << font(installedFamily(), 250);
+        QTest::newRow("no size, weight or stretch") << font(installedFamily(), 0, 0, 0);
+        YFontConfig styled = font(installedFamily(), 12, 63, 150);
+        styled.setItalic(true);
+        styled.setOverline(true);
+        QTest::newRow("styled") << styled;
+    }
+    void okWithoutAnEditKeepsTheFont()
+    {
+        QFETCH(YFontConfig, given);
+        YFontSelectDialog dialog(given, nullptr, false, nullptr);
+        child<QPushButton>(&dialog, "okButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.config() == given);
+    }
+
+    // Any edit defines the font, with what the dialog showed for the rest.
+    void anEditDefinesTheFont()
     {
         const YFontConfig undefined;
         YFontSelectDialog dialog(undefined, nullptr, false, nullptr);
+        child<QCheckBox>(&dialog, "checkBoxItalic")->setChecked(true);
         QVERIFY(dialog.config().isDefined());
-        QVERIFY(dialog.config() != undefined);
+        QCOMPARE(dialog.config().size(), undefined.size());
+        QVERIFY(dialog.config().italic());
     }
 
     // The combo box shows a substitute for a family that is not installed;

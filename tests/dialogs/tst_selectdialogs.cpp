@@ -7,12 +7,16 @@
 #include "YSelectDialogs.h"
 #include "YStateConfig.h"
 #include "YTriggerConfig.h"
+#include "YTextControl.h"
 #include "YTimerControl.h"
 #include "YTriggerSelectDialog.h"
 #include "YVUMeterConfig.h"
 #include "YVirtualControl.h"
 
 #include <QCheckBox>
+#include <QFontComboBox>
+#include <QFontInfo>
+#include <QLabel>
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -216,6 +220,142 @@ private slots:
         // What OK stores is the edited font, in its own place.
         QCOMPARE(timer->stateConfig().font().size(), stopped);
         QCOMPARE(timer->stateConfig().timer().font().size(), started);
+    }
+
+    // Every font dialog of a text-like state opens on the font the state
+    // shows: its own, or the control's when it has none. OK without an edit
+    // changes nothing; an edit stores the shown font with the change.
+    void fontDialogsOpenOnTheShownFont_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("ownFont");
+        QTest::addColumn<int>("sizeTyped");
+        const struct
+        {
+            const char *name;
+            int kind;
+            const char *item;
+            bool started;
+        } kinds[] = {
+            {"text", 0, "Change &font", false},
+            {"clock", 1, "Change &font", false},
+            {"timer stopped", 2, "Change stopped &font", false},
+            {"timer started", 2, "Change started f&ont", true},
+        };
+        for (const auto &k : kinds) {
+            for (bool own : {false, true}) {
+                for (int size : {0, 40}) {
+                    const QString row = QStringLiteral("%1, %2 font, %3")
+                                            .arg(QLatin1String(k.name), own ? QStringLiteral("own")
+                                                                            : QStringLiteral("inherited"),
+                                                 size ? QStringLiteral("size typed") : QStringLiteral("OK only"));
+                    QTest::newRow(qPrintable(row))
+                        << k.kind << QString::fromLatin1(k.item) << k.started << own << size;
+                }
+            }
+        }
+    }
+    void fontDialogsOpenOnTheShownFont()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, item);
+        QFETCH(bool, started);
+        QFETCH(bool, ownFont);
+        QFETCH(int, sizeTyped);
+        // Two installed families under their own names, no alias of another.
+        const QFontComboBox combo;
+        QStringList families;
+        for (int i = 0; i < combo.count(); ++i) {
+            const QString family = combo.itemText(i);
+            if (!family.contains(QLatin1Char('[')) && QFontInfo(QFont(family)).family() == family)
+                families << family;
+        }
+        QVERIFY(families.size() >= 2);
+        YFontConfig inherited;
+        inherited.setName(families.first());
+        inherited.setSize(28);
+        inherited.setWeight(75);
+        YFontConfig own;
+        own.setName(families.last());
+        own.setSize(17);
+        own.setWeight(63);
+        own.setItalic(true);
+
+        YStateConfig state(QStringLiteral("S"));
+        state.text().setType(YTextConfig::Static);
+        state.text().setText(QStringLiteral("hh:mm:ss"));
+        if (kind == 1)
+            state.setClock(YClockConfig(YClockConfig::Digital));
+        if (kind == 2)
+            state.timer().setType(YTimerConfig::CountDown);
+        YFontConfig &edited = started ? state.timer().font() : state.font();
+        if (ownFont)
+            edited = own;
+        const YStateConfig before = state;
+        const YFontConfig shown = ownFont ? own : inherited;
+
+        YFakeStateHost host;
+        auto *control = qobject_cast<YTextControl *>(
+            YVirtualControl::createControl(YBackgroundConfig(), inherited, state, &host));
+        QVERIFY(control);
+        control->setActive(true, true);
+        YSelectDialogs dialogs;
+        YStateDialogs::setInstance(&dialogs);
+        YScriptedPrompter prompter;
+        QFont sample;
+        QString family;
+        int size = 0;
+        int weight = 0;
+        bool italic = false;
+        prompter.onExec = [&](QDialog *dialog) {
+            family = child<QFontComboBox>(dialog, "fontComboBox")->currentFont().family();
+            size = child<QSpinBox>(dialog, "spinBoxSize")->value();
+            weight = child<QSpinBox>(dialog, "spinBoxWeight")->value();
+            italic = child<QCheckBox>(dialog, "checkBoxItalic")->isChecked();
+            sample = child<QLabel>(dialog, "labelSample")->font();
+            if (sizeTyped)
+                child<QSpinBox>(dialog, "spinBoxSize")->setValue(sizeTyped);
+            child<QPushButton>(dialog, "okButton")->click();
+            return dialog->result();
+        };
+        QMenu menu;
+        control->addMenuItems(&menu, false);
+        QAction *action = nullptr;
+        for (QAction *candidate : menu.actions()) {
+            if (candidate->text() == item)
+                action = candidate;
+        }
+        QVERIFY(action);
+        QVERIFY(control->customMenuTriggered(action));
+        YStateDialogs::setInstance(nullptr);
+
+        QCOMPARE(family, shown.name());
+        QCOMPARE(size, shown.size());
+        QCOMPARE(weight, shown.weight());
+        QCOMPARE(italic, shown.italic());
+        QCOMPARE(sample.family(), shown.name());
+        QCOMPARE(sample.pointSize(), shown.size());
+        QCOMPARE(sample.weight(), shown.weight());
+        QCOMPARE(sample.italic(), shown.italic());
+        if (!started) {
+            // The sample is the font the state widget draws with.
+            QCOMPARE(sample.toString(), control->font().toString());
+        }
+        if (!sizeTyped) {
+            QVERIFY(control->stateConfig().font() == before.font());
+            QVERIFY(control->stateConfig().timer().font() == before.timer().font());
+            QVERIFY(!control->isModified());
+            return;
+        }
+        YFontConfig expected = shown;
+        expected.setSize(sizeTyped);
+        QVERIFY(control->isModified());
+        const YStateConfig &after = control->stateConfig();
+        QVERIFY((started ? after.timer().font() : after.font()) == expected);
+        QVERIFY((started ? after.font() : after.timer().font())
+                == (started ? before.font() : before.timer().font()));
     }
 
     void theOtherDialogsAreTakenOnlyWhenAccepted()

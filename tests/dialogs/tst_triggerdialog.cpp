@@ -208,6 +208,57 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QSpinBox>(&dialog, "spinBoxYDMin"));
     }
 
+    // Once a key is captured, Enter accepts and Escape cancels as in any
+    // dialog, even with the focus still on the key button.
+    void afterACaptureEnterAcceptsAndEscapeCancels_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << int(QDialog::Accepted);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << int(QDialog::Accepted);
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << int(QDialog::Rejected);
+    }
+    void afterACaptureEnterAcceptsAndEscapeCancels()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, result);
+        YTriggerSelectDialog dialog(YTriggerConfig(QStringLiteral("F1")), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *button = child<QPushButton>(&dialog, "pushButtonKey");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_K);
+        QCOMPARE(dialog.key(), QStringLiteral("K"));
+        QCOMPARE(keyButtonText(dialog), QStringLiteral("K"));
+
+        QTest::keyClick(dialog.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(dialog.key(), QStringLiteral("K"));
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), result);
+    }
+
+    // While the dialog waits for a key, the key button asks for it; a
+    // modifier alone does not end the wait, and closing the dialog does.
+    void theKeyButtonAsksForTheKeyWhileCapturing()
+    {
+        YTriggerSelectDialog dialog(YTriggerConfig(), nullptr);
+        dialog.show();
+        startCapture(dialog);
+        QCOMPARE(keyButtonText(dialog), QStringLiteral("Press a key"));
+        press(dialog, Qt::Key_Shift, Qt::ShiftModifier);
+        QCOMPARE(keyButtonText(dialog), QStringLiteral("Press a key"));
+        press(dialog, Qt::Key_K);
+        QCOMPARE(keyButtonText(dialog), QStringLiteral("K"));
+        startCapture(dialog);
+        QCOMPARE(keyButtonText(dialog), QStringLiteral("Press a key"));
+        dialog.reject();
+        QCOMPARE(keyButtonText(dialog), QStringLiteral("K"));
+    }
+
     void closingReleasesTheKeyboard()
     {
         YTriggerSelectDialog dialog(YTriggerConfig(), nullptr);
