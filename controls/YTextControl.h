@@ -58,11 +58,6 @@ public:
     const QFont &font() const { return m_font; }
 
 public slots:
-    void filePresent(const QString &strPath) override;
-    void fileChanged(const QString &strPath) override;
-    void fileRemoved(const QString &strPath) override;
-    void dataError(const QString &strPath, const QString &strError) override;
-    void dataRead(const QString &strPath, const QByteArray &data) override;
     bool customMenuTriggered(QAction *pAction) override;
     // Places the item and sets the scrolling path and timing.
     void sceneUpdated();

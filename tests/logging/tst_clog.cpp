@@ -408,7 +408,7 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(writer, "flush", Qt::QueuedConnection));
             // The pass has taken the queue, so it holds the writer's mutex.
             QTRY_VERIFY_WITH_TIMEOUT(log.queueIsEmpty(), 10000);
-            QTest::ignoreMessage(QtDebugMsg, "Timeout locking mutex to stop QLogThread");
+            QTest::ignoreMessage(QtWarningMsg, "Timeout locking mutex to stop QLogThread");
             delete writer;
         }
         CLog::setWriterInterval(1000);
