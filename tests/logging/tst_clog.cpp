@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 
@@ -412,6 +415,29 @@ private slots:
             delete writer;
         }
         CLog::setWriterInterval(1000);
+    }
+
+    // A writer whose loop does not come back within five seconds is
+    // terminated, and says so as a warning: the log's tail may be lost.
+    void stuckLoopIsTerminatedWithAWarning()
+    {
+        QTemporaryDir dir;
+        // Opening a pipe nobody writes to blocks for good.
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("stuck")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        CLog log;
+        auto *writer = new QLogThread(&log, 600000);
+        std::atomic<bool> stuck{false};
+        QVERIFY(QMetaObject::invokeMethod(
+            writer,
+            [&stuck, fifo] {
+                stuck = true;
+                ::open(fifo.constData(), O_RDONLY);
+            },
+            Qt::QueuedConnection));
+        QTRY_VERIFY_WITH_TIMEOUT(stuck, 5000);
+        QTest::ignoreMessage(QtWarningMsg, "Timeout stopping QLogThread");
+        delete writer;
     }
 
     void settings_data()
