@@ -232,6 +232,7 @@ void TestAnalogClock::offsetFileFollowsItsChanges()
     QTRY_COMPARE(clock->clockTime(), QTime(3, 2));
     // Hidden, it reads a change when it shows again.
     clock->setActive(false, false);
+    log.clear();
     writeOffset("-60");
     QTRY_VERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected change of file \"%1\"")
                                  .arg(path)));

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,19 +184,32 @@ private slots:
     {
         const QString path = file(QStringLiteral("race"));
         YLogCapture log;
-        // Keeps the path notified throughout, so that every append is reported.
-        YFSWatcher steady(0);
-        steady.addPath(path);
+        // Hears of the change together with the other: its report says that
+        // the other's is on its way.
+        YFSWatcher witness(0);
         YFSWatcher racing(0);
-        QTest::qWait(200);
-        for (int i = 0; i < 300; ++i) {
-            racing.addPath(path);
-            append(path);
-            racing.removePath(path);
-            if (i % 10 == 0)
-                QCoreApplication::processEvents();
-        }
-        QTest::qWait(500);
+        int witnessed = 0;
+        QObject context;
+        connect(&witness, &YFSWatcher::fileChanged, &context, [&witnessed] { ++witnessed; });
+        witness.addPath(path);
+        racing.addPath(path);
+        QTest::qWait(200); // let the notifier take the path
+        // The racing watcher's thread is held, so that the change waits in its queue.
+        QSemaphore held;
+        QSemaphore gate;
+        QVERIFY(QMetaObject::invokeMethod(
+            &racing,
+            [&held, &gate] {
+                held.release();
+                gate.acquire();
+            },
+            Qt::QueuedConnection));
+        QVERIFY(held.tryAcquire(1, 5000));
+        append(path);
+        QTRY_COMPARE_WITH_TIMEOUT(witnessed, 1, 5000);
+        racing.removePath(path);
+        gate.release();
+        QVERIFY(QMetaObject::invokeMethod(&racing, [] {}, Qt::BlockingQueuedConnection));
         QCOMPARE(log.messages(CLog::Library, CLog::Error), QStringList());
     }
 
