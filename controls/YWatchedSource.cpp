@@ -264,7 +264,7 @@ void YWatchedSource::retry(const QString &path)
     if (first == 0)
         first = 1000;
     const int firstMs = int(qMin(first, unsigned(INT_MAX / 20)));
-    failure.delayMs = failure.delayMs ? qMin(2 * failure.delayMs, 20 * firstMs) : firstMs;
+    failure.delayMs = failure.delayMs ? 2 * qMin(failure.delayMs, 10 * firstMs) : firstMs;
     failure.retry = ++m_retries;
     QTimer::singleShot(failure.delayMs, this, [this, path, key, retry = failure.retry] {
         const auto failure = m_failures.find(key);
