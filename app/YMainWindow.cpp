@@ -23,11 +23,9 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
 
     createActions();
 
-    connect(&m_watcher, &YFSWatcher::anyAdded, this, &YMainWindow::backgroundPresent);
-    connect(&m_watcher, &YFSWatcher::anyChanged, this, &YMainWindow::backgroundChanged);
-    connect(&m_watcher, &YFSWatcher::anyRemoved, this, &YMainWindow::backgroundRemoved);
-    connect(&m_fetcher, &YDataFetcher::error, this, &YMainWindow::dataError);
-    connect(&m_fetcher, &YDataFetcher::rawData, this, &YMainWindow::dataRead);
+    m_backgroundSource.setReportTexts(QStringLiteral("Background file now available: \"%1\""),
+                                      QStringLiteral("Background file changed: \"%1\""),
+                                      QStringLiteral("Background file not available anymore: \"%1\""));
     connect(&m_backgroundSource, &YWatchedSource::loaded, this, [this](const QString &, const QByteArray &data) {
         QImage image;
         YDHelper::imageFromData(image, data);

@@ -108,12 +108,7 @@ public slots:
     void slotNetworkError(const QString &strError);
     void slotNetworkConnected(const YDMSocket *socket);
     void slotNetworkDisconnected(const YDMSocket *socket);
-    void backgroundPresent(const QString &strFile);
-    void backgroundChanged(const QString &strFile);
-    void backgroundRemoved(const QString &strFile);
     void hidePointer();
-    void dataError(const QString &strFile, const QString &strError);
-    void dataRead(const QString &strFile, const QByteArray &data);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -25,36 +25,6 @@ void YMainWindow::takeBackgroundImage(const QImage &image)
     update();
 }
 
-void YMainWindow::backgroundPresent(const QString &strFile)
-{
-    GLog::log(CLog::IO, CLog::Info, QStringLiteral("Background file now available: \"%1\"").arg(strFile));
-    m_backgroundSource.present(strFile);
-}
-
-void YMainWindow::backgroundChanged(const QString &strFile)
-{
-    GLog::log(CLog::IO, CLog::Info, QStringLiteral("Background file changed: \"%1\"").arg(strFile));
-    m_backgroundSource.present(strFile);
-}
-
-void YMainWindow::backgroundRemoved(const QString &strFile)
-{
-    GLog::log(CLog::IO, CLog::Info, QStringLiteral("Background file not available anymore: \"%1\"").arg(strFile));
-    m_backgroundSource.removed(strFile);
-}
-
-void YMainWindow::dataRead(const QString &strFile, const QByteArray &data)
-{
-    m_backgroundSource.dataRead(strFile, data);
-}
-
-void YMainWindow::dataError(const QString &strFile, const QString &strError)
-{
-    for (const QString &line : strError.split(QLatin1Char('\n')))
-        GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error fetching \"%1\": %2").arg(strFile, line));
-    m_backgroundSource.dataError(strFile, strError);
-}
-
 void YMainWindow::scaleBackground()
 {
     if (m_backgroundImage.isNull()) {

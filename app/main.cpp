@@ -5,6 +5,7 @@
 #include "YQtVersion.h"
 #include "YSelectDialogs.h"
 #include "YStatePreview.h"
+#include "YVideoControl.h"
 
 #include <QMessageBox>
 
@@ -29,6 +30,7 @@ void checkQtVersion(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    YVideoControl::chooseBackendMode();
     Q_INIT_RESOURCE(appicons);
     checkQtVersion(argc, argv);
     int result = 0;

@@ -68,7 +68,7 @@ void YClockConfig::setPart(const YPartConfig &part)
     if (isPartType(part.type()))
         m_parts[part.type()] = part;
     else
-        qCDebug(layoutLog, "Invalid YPartConfig type in setPart(): %d", part.type());
+        qCWarning(layoutLog, "Invalid YPartConfig type in setPart(): %d", part.type());
 }
 
 void YClockConfig::setOffsetFile(bool enabled, const QString &path)
@@ -100,7 +100,7 @@ bool YClockConfig::operator==(const YClockConfig &other) const
     case Gorgy:
         return m_blinkingColon == other.m_blinkingColon && partsEqual(gorgyComparedParts);
     default:
-        qCDebug(layoutLog, "Invalid YClockConfig type in ==(): %d", m_type);
+        qCWarning(layoutLog, "Invalid YClockConfig type in ==(): %d", m_type);
         return false;
     }
 }
@@ -147,7 +147,7 @@ bool YClockConfig::save(QXmlStreamWriter &writer) const
         return true;
     writer.writeStartElement(QStringLiteral("clock"));
     if (keywordText(typeKeywords(), m_type).isNull())
-        qCDebug(layoutLog, "Invalid YClockConfig type in save(): %d", m_type);
+        qCWarning(layoutLog, "Invalid YClockConfig type in save(): %d", m_type);
     writeKeywordAttribute(writer, QStringLiteral("type"), typeKeywords(), m_type);
     const auto saveParts = [this, &writer](std::initializer_list<int> types) {
         for (int type : types)

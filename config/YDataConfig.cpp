@@ -103,7 +103,7 @@ bool YDataConfig::parseValue(int unit, const QString &text, quint32 *ms)
         value = (f[0] * 60 + f[1]) * (unit == HM ? 60000 : 1000);
         break;
     default:
-        qCDebug(layoutLog, "Invalid YDataConfig unit in setDefault(%s): %d", qPrintable(text), unit);
+        qCWarning(layoutLog, "Invalid YDataConfig unit in setDefault(%s): %d", qPrintable(text), unit);
         return false;
     }
     // Each field is below 2^32, so the products above stay far below 2^64;
@@ -132,7 +132,7 @@ quint32 YDataConfig::valueInUnit(int unit, quint32 ms)
     }
     const quint32 factor = unitFactor(unit);
     if (factor == 0) {
-        qCDebug(layoutLog, "Invalid YDataConfig unit in defaultValue(): %d", unit);
+        qCWarning(layoutLog, "Invalid YDataConfig unit in defaultValue(): %d", unit);
         return 0;
     }
     return ms / factor;
@@ -187,7 +187,7 @@ bool YDataConfig::save(QXmlStreamWriter &writer) const
 {
     writer.writeStartElement(QStringLiteral("data"));
     if (keywordText(unitKeywords(), m_unit).isNull())
-        qCDebug(layoutLog, "Invalid YDataConfig unit in save(): %d", m_unit);
+        qCWarning(layoutLog, "Invalid YDataConfig unit in save(): %d", m_unit);
     writeKeywordAttribute(writer, QStringLiteral("unit"), unitKeywords(), m_unit);
     if (m_ydmInput >= 0)
         writeNumberAttribute(writer, QStringLiteral("ydm_input"), m_ydmInput);

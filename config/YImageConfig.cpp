@@ -41,7 +41,7 @@ bool YImageConfig::operator==(const YImageConfig &other) const
     case Reference:
         return m_path == other.m_path && m_layout == other.m_layout;
     default:
-        qCDebug(layoutLog, "Invalid YImageConfig type: %d", m_type);
+        qCWarning(layoutLog, "Invalid YImageConfig type: %d", m_type);
         return false;
     }
 }

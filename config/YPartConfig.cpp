@@ -103,7 +103,7 @@ YPartConfig::YPartConfig(int type, int style)
     if (type == None)
         return;
     if (!isValidType(type)) {
-        qCDebug(layoutLog, "Invalid YPartConfig type in constructor: %d", type);
+        qCWarning(layoutLog, "Invalid YPartConfig type in constructor: %d", type);
         return;
     }
     const PartDefaults &defaults = partDefaults[type];
@@ -119,7 +119,7 @@ bool YPartConfig::operator==(const YPartConfig &other) const
     if (m_type != other.m_type)
         return false;
     if (!isValidType(m_type)) {
-        qCDebug(layoutLog, "Invalid YPartConfig type in ==(): %d", m_type);
+        qCWarning(layoutLog, "Invalid YPartConfig type in ==(): %d", m_type);
         return true;
     }
     if (m_enable != other.m_enable || m_background != other.m_background)
@@ -160,7 +160,7 @@ bool YPartConfig::read(QXmlStreamReader &reader, int clockType)
 bool YPartConfig::save(QXmlStreamWriter &writer, int clockType) const
 {
     if (!isValidType(m_type)) {
-        qCDebug(layoutLog, "Invalid YPartConfig type in save(): %d", m_type);
+        qCWarning(layoutLog, "Invalid YPartConfig type in save(): %d", m_type);
         writer.writeEmptyElement(QStringLiteral("part"));
         return true;
     }

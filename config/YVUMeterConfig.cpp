@@ -67,7 +67,7 @@ bool YVUMeterConfig::operator==(const YVUMeterConfig &other) const
             && m_zero == other.m_zero && m_half == other.m_half && m_max == other.m_max
             && m_mute == other.m_mute && m_overload == other.m_overload;
     default:
-        qCDebug(layoutLog, "Invalid YVUMeterConfig type in ==(): %d", m_type);
+        qCWarning(layoutLog, "Invalid YVUMeterConfig type in ==(): %d", m_type);
         return false;
     }
 }

@@ -45,7 +45,7 @@ bool YVideoConfig::operator==(const YVideoConfig &other) const
     case Reference:
         return m_url == other.m_url && m_aspect == other.m_aspect && m_crop == other.m_crop && m_loop == other.m_loop;
     default:
-        qCDebug(layoutLog, "Invalid YVideoConfig type: %d", m_type);
+        qCWarning(layoutLog, "Invalid YVideoConfig type: %d", m_type);
         return false;
     }
 }

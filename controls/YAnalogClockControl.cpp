@@ -17,6 +17,10 @@ YAnalogClockControl::YAnalogClockControl(const YBackgroundConfig &defaultBackgro
 {
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &YAnalogClockControl::clockTick);
+    connect(&m_offsetSource, &YWatchedSource::loaded, this,
+            [this](const QString &, const QByteArray &data) { readOffset(data); });
+    // Hidden: the offset is read once now, its changes when the state shows.
+    m_offsetSource.setActive(false);
     watchOffsetFile(stateConfig().clock());
 }
 
@@ -30,6 +34,7 @@ void YAnalogClockControl::setActive(bool show, bool reset)
         m_timer.start();
     else if (!show && m_timer.isActive())
         m_timer.stop();
+    m_offsetSource.setActive(show);
     YVirtualControl::setActive(show, reset);
 }
 
@@ -120,39 +125,14 @@ void YAnalogClockControl::changeClockLayout()
 void YAnalogClockControl::watchOffsetFile(const YClockConfig &clock)
 {
     const QString path = clock.offsetFileEnabled() ? clock.offsetFile() : QString();
-    YDHelper::switchWatchedFile(watcher(), m_offsetPath, path, QStringLiteral("time offset file"), logPrefix());
+    m_offsetSource.setSource(path.isEmpty() ? YWatchedSource::None : YWatchedSource::Direct, path);
     // Without an offset file the clock shows the local time again.
-    if (m_offsetPath.isEmpty())
+    if (path.isEmpty())
         m_offset = 0;
-    else
-        fetcher().fetch(m_offsetPath);
 }
 
-bool YAnalogClockControl::isOffsetFile(const QString &path) const
+void YAnalogClockControl::readOffset(const QByteArray &data)
 {
-    return !m_offsetPath.isEmpty() && YDHelper::samePath(path, m_offsetPath);
-}
-
-void YAnalogClockControl::filePresent(const QString &strPath)
-{
-    YVirtualControl::filePresent(strPath);
-    if (isOffsetFile(strPath))
-        fetcher().fetch(m_offsetPath);
-}
-
-void YAnalogClockControl::fileChanged(const QString &strPath)
-{
-    YVirtualControl::fileChanged(strPath);
-    if (isOffsetFile(strPath))
-        fetcher().fetch(m_offsetPath);
-}
-
-void YAnalogClockControl::dataRead(const QString &strPath, const QByteArray &data)
-{
-    if (!isOffsetFile(strPath)) {
-        YVirtualControl::dataRead(strPath, data);
-        return;
-    }
     QString text;
     QString error;
     YDHelper::updateText(text, data, error);

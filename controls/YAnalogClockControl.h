@@ -32,20 +32,24 @@ public slots:
     // Repaints when the shown second changed.
     virtual void clockTick();
     bool customMenuTriggered(QAction *pAction) override;
-    void filePresent(const QString &strPath) override;
-    void fileChanged(const QString &strPath) override;
-    void dataRead(const QString &strPath, const QByteArray &data) override;
 
 private:
     void changeClockLayout();
     // Watches and fetches the offset file of the clock, or stops watching.
     void watchOffsetFile(const YClockConfig &clock);
-    bool isOffsetFile(const QString &path) const;
+    void readOffset(const QByteArray &data);
 
     QTimer m_timer;
     QTime m_shownTime;
-    QString m_offsetPath;
     qint32 m_offset = 0;
+    // A removed or unreadable offset file leaves the offset as it was.
+    YWatchedSource m_offsetSource{watcher(),
+                                  fetcher(),
+                                  YWatchedSource::Contents,
+                                  QStringLiteral("time offset file"),
+                                  QString(),
+                                  QString(),
+                                  [this] { return logPrefix(); }};
 };
 
 #endif // YANALOGCLOCKCONTROL_H

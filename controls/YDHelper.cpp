@@ -229,22 +229,22 @@ void updateText(QString &text, const QByteArray &data, QString &error)
 bool switchWatchedFile(YFSWatcher &watcher, QString &current, const QString &path,
                        const QString &description, const QString &prefix)
 {
-    bool changed = false;
-    if (path != current) {
-        changed = true;
-        if (!current.isEmpty() && watcher.contains(current)) {
-            GLog::log(CLog::IO, CLog::Info, QStringLiteral("%1Stop watching %2 \"%3\"")
-                                                 .arg(prefix, description, YUrl::forLog(current)));
-            watcher.removePath(current);
-        }
-        current = path;
-    }
-    if (!path.isEmpty() && !watcher.contains(path)) {
+    if (path == current)
+        return false;
+    if (!current.isEmpty())
+        GLog::log(CLog::IO, CLog::Info, QStringLiteral("%1Stop watching %2 \"%3\"")
+                                             .arg(prefix, description, YUrl::forLog(current)));
+    if (!path.isEmpty()) {
         GLog::log(CLog::IO, CLog::Info, QStringLiteral("%1Start watching %2 \"%3\"")
                                              .arg(prefix, description, YUrl::forLog(path)));
         watcher.addPath(path);
     }
-    return changed;
+    // Let go only after taking the new path: the same file named another way
+    // keeps its record in the watcher.
+    if (!current.isEmpty())
+        watcher.removePath(current);
+    current = path;
+    return true;
 }
 
 QString keyText(const QKeyEvent *event)

@@ -88,10 +88,11 @@ void updateReference(QString &path, const QByteArray &data, QString &error);
 // The whole text of a text file, line breaks kept.
 void updateText(QString &text, const QByteArray &data, QString &error);
 
-// Replaces the path watched for one purpose ("background file", ...): stops
-// watching the old path and starts watching the new one, with log lines that
-// begin with prefix. Returns whether the path changed; an unchanged path that
-// dropped out of the watcher is watched again.
+// Replaces the path watched for one purpose ("background file", ...): lets go
+// of the old path and holds the new one in the watcher, with log lines that
+// begin with prefix. Each purpose holds its path once, so that a file watched
+// for two purposes stays watched until both let go. Returns whether the path
+// changed.
 bool switchWatchedFile(YFSWatcher &watcher, QString &current, const QString &path,
                        const QString &description, const QString &prefix);
 

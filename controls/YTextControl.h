@@ -61,11 +61,6 @@ public:
     static QFont qtFont(const YFontConfig &font);
 
 public slots:
-    void filePresent(const QString &strPath) override;
-    void fileChanged(const QString &strPath) override;
-    void fileRemoved(const QString &strPath) override;
-    void dataError(const QString &strPath, const QString &strError) override;
-    void dataRead(const QString &strPath, const QByteArray &data) override;
     bool customMenuTriggered(QAction *pAction) override;
     // Places the item and sets the scrolling path and timing.
     void sceneUpdated();

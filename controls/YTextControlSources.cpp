@@ -39,33 +39,3 @@ void YTextControl::takeFetchedText(const QString &text)
     if (m_lastFetched != m_textInUse)
         update();
 }
-
-void YTextControl::filePresent(const QString &strPath)
-{
-    YVirtualControl::filePresent(strPath);
-    m_textSource.present(strPath);
-}
-
-void YTextControl::fileChanged(const QString &strPath)
-{
-    YVirtualControl::fileChanged(strPath);
-    m_textSource.present(strPath);
-}
-
-void YTextControl::fileRemoved(const QString &strPath)
-{
-    YVirtualControl::fileRemoved(strPath);
-    m_textSource.removed(strPath);
-}
-
-void YTextControl::dataError(const QString &strPath, const QString &strError)
-{
-    YVirtualControl::dataError(strPath, strError);
-    m_textSource.dataError(strPath, strError);
-}
-
-void YTextControl::dataRead(const QString &strPath, const QByteArray &data)
-{
-    YVirtualControl::dataRead(strPath, data);
-    m_textSource.dataRead(strPath, data);
-}

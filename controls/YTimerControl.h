@@ -39,11 +39,6 @@ public:
 
 public slots:
     void timerTick();
-    void filePresent(const QString &strPath) override;
-    void fileChanged(const QString &strPath) override;
-    void fileRemoved(const QString &strPath) override;
-    void dataError(const QString &strPath, const QString &strError) override;
-    void dataRead(const QString &strPath, const QByteArray &data) override;
     bool customMenuTriggered(QAction *pAction) override;
     void keyTrigger(const QString &strKey) override;
     void ydmTrigger(short nInput, short nValue) override;

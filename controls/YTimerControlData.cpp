@@ -33,36 +33,6 @@ void YTimerControl::readTimerData(const QByteArray &data)
     m_dataPeriod = YTimerValue::periodFromText(text, config.unit(), config.defaultMs());
 }
 
-void YTimerControl::filePresent(const QString &strPath)
-{
-    YTextControl::filePresent(strPath);
-    m_dataSource.present(strPath);
-}
-
-void YTimerControl::fileChanged(const QString &strPath)
-{
-    YTextControl::fileChanged(strPath);
-    m_dataSource.present(strPath);
-}
-
-void YTimerControl::fileRemoved(const QString &strPath)
-{
-    YTextControl::fileRemoved(strPath);
-    m_dataSource.removed(strPath);
-}
-
-void YTimerControl::dataError(const QString &strPath, const QString &strError)
-{
-    YTextControl::dataError(strPath, strError);
-    m_dataSource.dataError(strPath, strError);
-}
-
-void YTimerControl::dataRead(const QString &strPath, const QByteArray &data)
-{
-    YTextControl::dataRead(strPath, data);
-    m_dataSource.dataRead(strPath, data);
-}
-
 void YTimerControl::changeTimerData()
 {
     YDialogBracket bracket(host());

@@ -15,19 +15,11 @@
 #include <phonon/Path>
 #include <phonon/VideoWidget>
 
-namespace {
-// The backend either lets an X video sink draw into an overlay window or
-// paints the frames into the video widget; which one it takes otherwise
-// depends on the sinks installed. An overlay shows nothing inside a window
-// with an alpha channel, which the display has for its holes, so the frames
-// are painted. The backend reads the choice once, when it starts; a choice
-// already made in the environment is left as it is.
-void choosePaintedVideo()
+void YVideoControl::chooseBackendMode()
 {
     static const char mode[] = "PHONON_GST_VIDEOMODE";
     if (!qEnvironmentVariableIsSet(mode))
         qputenv(mode, "software");
-}
 }
 
 YVideoControl::YVideoControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
@@ -105,7 +97,6 @@ void YVideoControl::startVideo()
     }
 
     m_playing = true;
-    choosePaintedVideo();
     m_videoWidget = new Phonon::VideoWidget(this);
     m_mediaObject = new Phonon::MediaObject(this);
     m_videoWidgets.insert(m_mediaObject, m_videoWidget);
@@ -289,36 +280,6 @@ QString YVideoControl::sourceName(const Phonon::MediaObject *media)
     default:
         return QStringLiteral("<unknown>");
     }
-}
-
-void YVideoControl::filePresent(const QString &strPath)
-{
-    YVirtualControl::filePresent(strPath);
-    m_videoSource.present(strPath);
-}
-
-void YVideoControl::fileChanged(const QString &strPath)
-{
-    YVirtualControl::fileChanged(strPath);
-    m_videoSource.present(strPath);
-}
-
-void YVideoControl::fileRemoved(const QString &strPath)
-{
-    YVirtualControl::fileRemoved(strPath);
-    m_videoSource.removed(strPath);
-}
-
-void YVideoControl::dataError(const QString &strPath, const QString &strError)
-{
-    YVirtualControl::dataError(strPath, strError);
-    m_videoSource.dataError(strPath, strError);
-}
-
-void YVideoControl::dataRead(const QString &strPath, const QByteArray &data)
-{
-    YVirtualControl::dataRead(strPath, data);
-    m_videoSource.dataRead(strPath, data);
 }
 
 void YVideoControl::addMenuItems(QMenu *menu, bool canDelete)

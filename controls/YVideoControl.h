@@ -38,6 +38,16 @@ public:
     YVideoControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state, YStateHost *parent);
     ~YVideoControl() override;
 
+    // The backend either lets an X video sink draw into an overlay window or
+    // paints the frames into the video widget; which one it takes otherwise
+    // depends on the sinks installed. An overlay shows nothing inside a window
+    // with an alpha channel, which the display has for its holes, so the
+    // frames are painted. The choice goes into the environment, which the
+    // backend reads when it starts; one already made there is left as it is.
+    // Setting the environment is not safe while other threads may read it:
+    // called at the start of main, before any thread runs.
+    static void chooseBackendMode();
+
     // The log line of a new playback state of the video named video; errors
     // release the playback only when they come from the current media.
     static StateMessage stateMessage(int state, int errorType, const QString &errorText, const QString &video,
@@ -57,11 +67,6 @@ public:
     int mediaCount() const { return m_videoWidgets.count(); }
 
 public slots:
-    void filePresent(const QString &strPath) override;
-    void fileChanged(const QString &strPath) override;
-    void fileRemoved(const QString &strPath) override;
-    void dataError(const QString &strPath, const QString &strError) override;
-    void dataRead(const QString &strPath, const QByteArray &data) override;
     bool customMenuTriggered(QAction *pAction) override;
 
 protected:

@@ -5,7 +5,6 @@
 #include "YDialogBracket.h"
 #include "YStateDialogs.h"
 #include "YStateHost.h"
-#include "YUrl.h"
 #include "YWidgetConfig.h"
 
 #include <QAction>
@@ -37,11 +36,6 @@ YVirtualControl::YVirtualControl(const YBackgroundConfig &defaultBackground, con
         connect(this, &YVirtualControl::triggerChanged, parent, &YStateHost::setEditTooltip,
                 Qt::UniqueConnection);
     }
-    connect(&m_watcher, &YFSWatcher::anyAdded, this, &YVirtualControl::filePresent, Qt::QueuedConnection);
-    connect(&m_watcher, &YFSWatcher::anyChanged, this, &YVirtualControl::fileChanged, Qt::QueuedConnection);
-    connect(&m_watcher, &YFSWatcher::anyRemoved, this, &YVirtualControl::fileRemoved, Qt::QueuedConnection);
-    connect(&m_fetcher, &YDataFetcher::error, this, &YVirtualControl::dataError);
-    connect(&m_fetcher, &YDataFetcher::rawData, this, &YVirtualControl::dataRead);
     connect(&m_backgroundSource, &YWatchedSource::loaded, this, [this](const QString &, const QByteArray &data) {
         YDHelper::imageFromData(m_loadedPicture, data);
         m_displayedPicture = QImage();
@@ -55,12 +49,7 @@ YVirtualControl::YVirtualControl(const YBackgroundConfig &defaultBackground, con
     updateBackground(true);
 }
 
-YVirtualControl::~YVirtualControl()
-{
-    // Answers that are still on their way must not reach a half-destroyed widget.
-    m_fetcher.disconnect(this);
-    m_watcher.disconnect(this);
-}
+YVirtualControl::~YVirtualControl() = default;
 
 YStateHost *YVirtualControl::host() const
 {
@@ -148,45 +137,6 @@ bool YVirtualControl::checkHost() const
         return true;
     GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("No parent widget for state \"%1\"").arg(stateName()));
     return false;
-}
-
-void YVirtualControl::logFetchError(const QString &path, const QString &error) const
-{
-    for (const QString &line : error.split(QLatin1Char('\n')))
-        GLog::log(CLog::IO, CLog::Error,
-                  QStringLiteral("Error fetching \"%1\": %2").arg(YUrl::forLog(path), line));
-}
-
-void YVirtualControl::filePresent(const QString &strPath)
-{
-    logState(CLog::IO, CLog::Info,
-             QStringLiteral("detected existence of file \"%1\"").arg(YUrl::forLog(strPath)));
-    m_backgroundSource.present(strPath);
-}
-
-void YVirtualControl::fileChanged(const QString &strPath)
-{
-    logState(CLog::IO, CLog::Info,
-             QStringLiteral("detected change of file \"%1\"").arg(YUrl::forLog(strPath)));
-    m_backgroundSource.present(strPath);
-}
-
-void YVirtualControl::fileRemoved(const QString &strPath)
-{
-    logState(CLog::IO, CLog::Info,
-             QStringLiteral("detected removal of file \"%1\"").arg(YUrl::forLog(strPath)));
-    m_backgroundSource.removed(strPath);
-}
-
-void YVirtualControl::dataError(const QString &strPath, const QString &strError)
-{
-    logFetchError(strPath, strError);
-    m_backgroundSource.dataError(strPath, strError);
-}
-
-void YVirtualControl::dataRead(const QString &strPath, const QByteArray &data)
-{
-    m_backgroundSource.dataRead(strPath, data);
 }
 
 void YVirtualControl::paintEvent(QPaintEvent *event)

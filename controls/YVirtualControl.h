@@ -112,13 +112,6 @@ signals:
     void menuModified();
 
 public slots:
-    // The watcher's reports and the fetcher's answers; the base handles the
-    // background paths, kinds check their own paths and pass every call on.
-    virtual void filePresent(const QString &strPath);
-    virtual void fileChanged(const QString &strPath);
-    virtual void fileRemoved(const QString &strPath);
-    virtual void dataError(const QString &strPath, const QString &strError);
-    virtual void dataRead(const QString &strPath, const QByteArray &data);
     // Handles a state menu action; false when it was not one of this state's.
     virtual bool customMenuTriggered(QAction *pAction);
     virtual void keyTrigger(const QString &strKey);
@@ -134,8 +127,6 @@ protected:
     void logState(CLog::Type type, CLog::Level level, const QString &message) const;
     // True with a host; else logs "No parent widget for state ..." (Interface, Warn).
     bool checkHost() const;
-    // Logs each line of a fetch error as "Error fetching \"<path>\": <line>".
-    void logFetchError(const QString &path, const QString &error) const;
 
     // Appends an action carrying the property id as its data.
     QAction *addMenuAction(QMenu *menu, const QString &text, MenuProperty property);

@@ -5,6 +5,7 @@
 #include "YDataFetcher.h"
 #include "YFSWatcher.h"
 #include "YImageConfig.h"
+#include "YUrl.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -21,8 +22,26 @@ YWatchedSource::YWatchedSource(YFSWatcher &watcher, YDataFetcher &fetcher, Deliv
       m_fileText(fileText),
       m_referenceText(referenceText),
       m_referenceError(referenceError),
-      m_prefix(std::move(prefix))
+      m_prefix(std::move(prefix)),
+      m_addedText(QStringLiteral("detected existence of file \"%1\"")),
+      m_changedText(QStringLiteral("detected change of file \"%1\"")),
+      m_removedText(QStringLiteral("detected removal of file \"%1\""))
 {
+    // The watcher reports from its own thread.
+    connect(&watcher, &YFSWatcher::anyAdded, this, [this](const QString &path) { reported(path, m_addedText); },
+            Qt::QueuedConnection);
+    connect(&watcher, &YFSWatcher::anyChanged, this,
+            [this](const QString &path) { reported(path, m_changedText); }, Qt::QueuedConnection);
+    connect(&watcher, &YFSWatcher::anyRemoved, this, &YWatchedSource::removed, Qt::QueuedConnection);
+    connect(&fetcher, &YDataFetcher::rawData, this, &YWatchedSource::dataRead);
+    connect(&fetcher, &YDataFetcher::error, this, &YWatchedSource::dataError);
+}
+
+void YWatchedSource::setReportTexts(const QString &added, const QString &changed, const QString &removed)
+{
+    m_addedText = added;
+    m_changedText = changed;
+    m_removedText = removed;
 }
 
 void YWatchedSource::setSource(Kind kind, const QString &path)
@@ -31,6 +50,7 @@ void YWatchedSource::setSource(Kind kind, const QString &path)
     case Direct:
         // The reference is no longer followed; the file it named stays
         // shown when it is the one given now.
+        forgetFailure(m_reference);
         if (!m_reference.isEmpty())
             YDHelper::switchWatchedFile(m_watcher, m_reference, QString(), m_referenceText, logPrefix());
         m_referenceDue = false;
@@ -95,72 +115,93 @@ bool YWatchedSource::isReference(const QString &path) const
     return !m_reference.isEmpty() && YDHelper::samePath(path, m_reference);
 }
 
-bool YWatchedSource::present(const QString &path)
+void YWatchedSource::reported(const QString &path, const QString &text)
+{
+    if (!isFile(path) && !isReference(path))
+        return;
+    GLog::log(CLog::IO, CLog::Info, logPrefix() + text.arg(YUrl::forLog(path)));
+    present(path);
+}
+
+void YWatchedSource::present(const QString &path)
 {
     const bool file = isFile(path);
     if (!file && !isReference(path))
-        return false;
+        return;
     if (!m_active)
         (file ? m_fileDue : m_referenceDue) = true;
     else if (file)
         fetchFile();
     else
         fetchReference();
-    return true;
 }
 
-bool YWatchedSource::removed(const QString &path)
+void YWatchedSource::removed(const QString &path)
 {
+    const bool reference = isReference(path);
+    const bool file = isFile(path);
+    if (!file && !reference)
+        return;
+    GLog::log(CLog::IO, CLog::Info, logPrefix() + m_removedText.arg(YUrl::forLog(path)));
+    // Gone is a result of its own: failing again once it is back is news.
+    forgetFailure(path);
     // The paths stay watched, so that a file that comes back is shown again.
-    if (isReference(path)) {
+    if (reference) {
         m_referenceDue = false;
         setFile(QString());
-        return true;
-    }
-    if (isFile(path)) {
+    } else {
         m_fileDue = false;
         if (m_delivery == Contents)
             emit cleared();
-        return true;
     }
-    return false;
 }
 
-bool YWatchedSource::dataRead(const QString &path, const QByteArray &data)
+void YWatchedSource::dataRead(const QString &path, const QByteArray &data)
 {
-    if (m_delivery == Contents && isFile(path)) {
-        m_retries.remove(YFSWatcher::key(path));
+    const bool file = m_delivery == Contents && isFile(path);
+    if (!file && !isReference(path))
+        return;
+    if (m_failures.remove(YFSWatcher::key(path)))
+        GLog::log(CLog::IO, CLog::Info,
+                  QStringLiteral("%1Fetched %2 \"%3\" again")
+                      .arg(logPrefix(), file ? m_fileText : m_referenceText, YUrl::forLog(path)));
+    if (file)
         emit loaded(m_file, data);
-        return true;
-    }
-    if (isReference(path)) {
-        m_retries.remove(YFSWatcher::key(path));
+    else
         takeReference(data);
-        return true;
-    }
-    return false;
 }
 
-bool YWatchedSource::dataError(const QString &path, const QString &)
+void YWatchedSource::dataError(const QString &path, const QString &error)
 {
-    if (m_delivery == Contents && isFile(path)) {
+    const bool file = m_delivery == Contents && isFile(path);
+    if (!file && !isReference(path))
+        return;
+    const QString current = file ? m_file : m_reference;
+    const QString key = YFSWatcher::key(current);
+    const auto known = m_failures.constFind(key);
+    const bool failing = known != m_failures.constEnd();
+    if (!failing || known->error != error) {
+        for (const QString &line : error.split(QLatin1Char('\n')))
+            GLog::log(CLog::IO, CLog::Error,
+                      QStringLiteral("Error fetching \"%1\": %2").arg(YUrl::forLog(path), line));
+    }
+    m_failures[key].error = error;
+    retry(current);
+    // The owner already lost what failed before.
+    if (failing)
+        return;
+    if (file)
         emit cleared();
-        retry(m_file);
-        return true;
-    }
-    if (isReference(path)) {
-        const QString reference = m_reference;
+    else
         takeReference(QByteArray());
-        retry(reference);
-        return true;
-    }
-    return false;
 }
 
 void YWatchedSource::setFile(const QString &path)
 {
+    const QString old = m_file;
     if (!YDHelper::switchWatchedFile(m_watcher, m_file, path, m_fileText, logPrefix()))
         return;
+    forgetFailure(old);
     m_fileDue = false;
     if (path.isEmpty())
         emit cleared();
@@ -170,9 +211,11 @@ void YWatchedSource::setFile(const QString &path)
 
 void YWatchedSource::setReference(const QString &path)
 {
+    const QString old = m_reference;
     if (!YDHelper::switchWatchedFile(m_watcher, m_reference, path, m_referenceText,
                                      logPrefix()))
         return;
+    forgetFailure(old);
     m_referenceDue = false;
     if (path.isEmpty())
         takeReference(QByteArray());
@@ -208,20 +251,32 @@ void YWatchedSource::fetchReference()
 void YWatchedSource::retry(const QString &path)
 {
     const QString key = YFSWatcher::key(path);
-    if (key.isEmpty() || m_retries.contains(key))
+    Failure &failure = m_failures[key];
+    // A change fetched while a retry was on its way failed too: the retry stays.
+    if (failure.retry)
         return;
     // The watcher reports a missing local file when it appears; a URL that
     // failed may answer the same headers when it works again.
     if (!YFSWatcher::isUrl(key) && !QFileInfo::exists(key))
         return;
-    m_retries.insert(key);
-    unsigned int interval = YFSWatcher::isUrl(key) ? m_watcher.remoteInterval() : m_watcher.localInterval();
-    // Without local polling a failed read is tried again once a second.
-    if (interval == 0)
-        interval = 1000;
-    QTimer::singleShot(int(qMin(interval, unsigned(INT_MAX))), this, [this, path, key] {
-        if (!m_retries.remove(key) || !m_watcher.contains(path))
+    unsigned int first = m_watcher.localInterval();
+    // Without local polling a failed read is first tried again after a second.
+    if (first == 0)
+        first = 1000;
+    const int firstMs = int(qMin(first, unsigned(INT_MAX / 20)));
+    failure.delayMs = failure.delayMs ? 2 * qMin(failure.delayMs, 10 * firstMs) : firstMs;
+    failure.retry = ++m_retries;
+    QTimer::singleShot(failure.delayMs, this, [this, path, key, retry = failure.retry] {
+        const auto failure = m_failures.find(key);
+        if (failure == m_failures.end() || failure->retry != retry)
             return;
+        failure->retry = 0;
         present(path);
     });
+}
+
+void YWatchedSource::forgetFailure(const QString &path)
+{
+    if (!path.isEmpty())
+        m_failures.remove(YFSWatcher::key(path));
 }

@@ -1,8 +1,8 @@
 #ifndef YWATCHEDSOURCE_H
 #define YWATCHEDSOURCE_H
 
+#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -13,12 +13,16 @@ class YImageConfig;
 
 // A file or URL that a state or the main window shows: named directly, or by
 // the first line of a reference file. It watches the file (and the
-// reference) with its owner's watcher, fetches it with its owner's fetcher,
-// follows the reference when it changes, retries a failed fetch after the
-// watcher's interval, and holds back updates while its owner is hidden. The
-// owner hands on the watcher's and the fetcher's reports (which it shares
-// with its other sources) and takes what is resolved through loaded and
-// cleared.
+// reference) with its owner's watcher and fetches it with its owner's
+// fetcher, listening to both itself (an owner's other sources share them);
+// it follows the reference when it changes, retries a failed fetch, and holds
+// back updates while its owner is hidden. The owner takes what is resolved
+// through loaded and cleared.
+//
+// A failed fetch is logged once and retried after the watcher's local
+// interval (a second without local polling), each retry waiting twice as
+// long as the one before, up to 20 times the first wait. Failing again the
+// same way is not logged again; the next success is.
 class YWatchedSource : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,11 @@ public:
                    const QString &referenceText, const QString &referenceError,
                    std::function<QString()> prefix = {}, QObject *parent = nullptr);
 
+    // The log lines of the watcher's reports on this source's paths, %1 the
+    // path; by default "detected existence of file \"%1\"", "detected change
+    // of file \"%1\"" and "detected removal of file \"%1\"", after the prefix.
+    void setReportTexts(const QString &added, const QString &changed, const QString &removed);
+
     // Takes a new source; what changed is fetched at once, also while held back.
     void setSource(Kind kind, const QString &path);
     // The picture of a background: a static file, a reference file or none.
@@ -50,12 +59,6 @@ public:
     const QString &file() const { return m_file; }
     const QString &reference() const { return m_reference; }
 
-    // The watcher's and the fetcher's reports; true when the path is this source's.
-    bool present(const QString &path);
-    bool removed(const QString &path);
-    bool dataRead(const QString &path, const QByteArray &data);
-    bool dataError(const QString &path, const QString &error);
-
 signals:
     // The file is (again) there: its bytes, or with Name delivery only its name.
     void loaded(const QString &file, const QByteArray &data);
@@ -63,6 +66,22 @@ signals:
     void cleared();
 
 private:
+    // What is known of a path whose last fetch failed.
+    struct Failure
+    {
+        QString error;
+        int delayMs = 0;
+        // The retry on its way, 0 for none.
+        quint64 retry = 0;
+    };
+
+    // The watcher's and the fetcher's reports.
+    void reported(const QString &path, const QString &text);
+    void present(const QString &path);
+    void removed(const QString &path);
+    void dataRead(const QString &path, const QByteArray &data);
+    void dataError(const QString &path, const QString &error);
+
     QString logPrefix() const;
     bool isFile(const QString &path) const;
     bool isReference(const QString &path) const;
@@ -72,6 +91,8 @@ private:
     void fetchFile();
     void fetchReference();
     void retry(const QString &path);
+    // Forgets the failure of a path no longer fetched, or removed.
+    void forgetFailure(const QString &path);
 
     YFSWatcher &m_watcher;
     YDataFetcher &m_fetcher;
@@ -80,12 +101,17 @@ private:
     const QString m_referenceText;
     const QString m_referenceError;
     std::function<QString()> m_prefix;
+    QString m_addedText;
+    QString m_changedText;
+    QString m_removedText;
     QString m_file;
     QString m_reference;
     bool m_active = true;
     bool m_fileDue = false;
     bool m_referenceDue = false;
-    QSet<QString> m_retries;
+    // By the watcher's key of the path.
+    QHash<QString, Failure> m_failures;
+    quint64 m_retries = 0;
 };
 
 #endif

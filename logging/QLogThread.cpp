@@ -167,7 +167,7 @@ void QLogThread::stop()
     if (!m_mutex.tryLock(stopLockTimeoutMs)) {
         if (m_log)
             m_log->setDelayedWrite(false);
-        qCDebug(logThreadLog, "Timeout locking mutex to stop QLogThread");
+        qCWarning(logThreadLog, "Timeout locking mutex to stop QLogThread");
         terminate();
         wait();
         return;
@@ -184,7 +184,7 @@ void QLogThread::stop()
     if (isRunning()) {
         exit();
         if (!m_condition.wait(&m_mutex, stopLoopTimeoutMs) && isRunning()) {
-            qCDebug(logThreadLog, "Timeout stopping QLogThread");
+            qCWarning(logThreadLog, "Timeout stopping QLogThread");
             m_mutex.unlock();
             terminate();
             wait();

@@ -85,7 +85,10 @@ YFSWatcher::~YFSWatcher()
     }
     wait();
     // Once the thread is gone nothing takes paths up again: no change is
-    // handed to this watcher from here on.
+    // handed to this watcher from here on. A watcher that never gave the
+    // notifier a path leaves it alone (asking for it would start it).
+    if (!m_notifierUsed)
+        return;
     if (YFSNotifier *notifier = YFSNotifier::instance())
         notifier->release(this);
 }
@@ -146,7 +149,10 @@ void YFSWatcher::addPath(const QString &path, bool bReportContents)
 {
     const QString k = key(path);
     QMutexLocker lock(&m_mutex);
-    if (k.isEmpty() || m_entries.contains(k))
+    if (k.isEmpty())
+        return;
+    int &holds = m_holds[k];
+    if (holds++ > 0)
         return;
     startThread(lock);
     if (isUrl(path) && QUrl(path).scheme().toLower() != QLatin1String("file"))
@@ -166,6 +172,12 @@ void YFSWatcher::removePath(const QString &path)
 {
     const QString k = key(path);
     QMutexLocker lock(&m_mutex);
+    const auto holds = m_holds.find(k);
+    if (holds != m_holds.end()) {
+        if (--holds.value() > 0)
+            return;
+        m_holds.erase(holds);
+    }
     const bool queried = cancelQuery(k);
     const Entry *e = m_entries.find(k);
     if (!e) {
@@ -189,6 +201,7 @@ void YFSWatcher::removePaths(const QStringList &paths)
 void YFSWatcher::clear()
 {
     QMutexLocker lock(&m_mutex);
+    m_holds.clear();
     QStringList keys = m_entries.keys();
     for (const QString &k : queriedKeys()) {
         if (!keys.contains(k))

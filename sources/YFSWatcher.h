@@ -21,8 +21,10 @@ class QTimer;
 // in a thread of its own, started when its first path is added (from the
 // thread that made the watcher). Callers use the locked public operations
 // from any thread and hear about creations, changes and removals through
-// queued signals; adding or removing a path reports nothing by itself. The
-// system's change notification is shared by all watchers (YFSNotifier).
+// queued signals; adding or removing a path reports nothing by itself. A path
+// added more than once is held until it was removed as often (clear drops
+// every path at once). The system's change notification is shared by all
+// watchers (YFSNotifier); a watcher without local paths never starts it.
 class YFSWatcher : public QThread
 {
     Q_OBJECT
@@ -191,6 +193,11 @@ private:
     // all fall due together again.
     QDateTime m_tickTime;
     YOrderedHash<Entry> m_entries;
+    // How often each watched path (a URL also before its first answer) was
+    // added and not yet removed.
+    QHash<QString, int> m_holds;
+    // Whether a path of this watcher ever went to the shared notifier.
+    bool m_notifierUsed = false;
 
     // Live only in the watcher's thread, between the start and the end of run.
     QObject *m_threadRoot = nullptr;

@@ -1,6 +1,5 @@
 #include "YFSWatcher.h"
 
-#include "GLog.h"
 #include "YFSNotifier.h"
 
 #include <QDir>
@@ -116,13 +115,9 @@ void YFSWatcher::qFileChanged(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
     const Entry *found = m_entries.find(path);
-    if (!found) {
-        lock.unlock();
-        GLog::log(CLog::Library, CLog::Error,
-                  QStringLiteral("YFSWatcher::qFileChanged() error: \"%1\" not in the list of files to watch")
-                      .arg(path));
+    // Removed while the report was on its way: nothing to tell.
+    if (!found)
         return;
-    }
     Entry copy = *found;
     lock.unlock();
 
@@ -164,13 +159,9 @@ void YFSWatcher::qDirectoryChanged(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
     const Entry *found = m_entries.find(path);
-    if (!found) {
-        lock.unlock();
-        GLog::log(CLog::Library, CLog::Error,
-                  QStringLiteral("YFSWatcher::qDirectoryChanged() error: \"%1\" not in the list of directories to watch")
-                      .arg(path));
+    // Removed while the report was on its way: nothing to tell.
+    if (!found)
         return;
-    }
     Entry copy = *found;
     lock.unlock();
 
@@ -237,11 +228,15 @@ void YFSWatcher::storeChecked(const QString &path, const Entry &checked)
 
 void YFSWatcher::syncNotifier(const QString &path)
 {
+    const Entry *e = m_entries.find(path);
+    const bool wanted = e && !e->remote && e->exists;
+    // Nothing to let go of: the notifier is not started for it.
+    if (!wanted && !m_notifierUsed)
+        return;
     YFSNotifier *notifier = YFSNotifier::instance();
     if (!notifier)
         return;
-    const Entry *e = m_entries.find(path);
-    const bool wanted = e && !e->remote && e->exists;
+    m_notifierUsed = true;
     notifier->hold(this, path, wanted, wanted && e->isDir);
 }
 

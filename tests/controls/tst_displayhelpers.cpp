@@ -164,11 +164,14 @@ void TestDisplayHelpers::switchWatchedFile()
     QVERIFY(watcher.contains(QStringLiteral("/tmp/a.png")));
     QCOMPARE(log.takeMessages(), QStringList{"Widget \"W\", state \"S\": Start watching background file \"/tmp/a.png\""});
 
-    // Unchanged but dropped out of the watcher: watched again, no change reported.
-    watcher.removePath(QStringLiteral("/tmp/a.png"));
-    QVERIFY(!YDHelper::switchWatchedFile(watcher, current, QStringLiteral("/tmp/a.png"), description, prefix));
+    // A second purpose holding the same file: its letting go leaves the file
+    // watched for the first.
+    QString other;
+    QVERIFY(YDHelper::switchWatchedFile(watcher, other, QStringLiteral("/tmp/a.png"), description, prefix));
+    QVERIFY(YDHelper::switchWatchedFile(watcher, other, QString(), description, prefix));
+    QVERIFY(other.isEmpty());
     QVERIFY(watcher.contains(QStringLiteral("/tmp/a.png")));
-    QCOMPARE(log.takeMessages().size(), 1);
+    QCOMPARE(log.takeMessages().size(), 2);
 
     // Unchanged and watched: nothing at all.
     QVERIFY(!YDHelper::switchWatchedFile(watcher, current, QStringLiteral("/tmp/a.png"), description, prefix));

@@ -95,6 +95,8 @@ bool TestVideoState::makeClip(const QString &path, const QString &pattern)
 
 void TestVideoState::initTestCase()
 {
+    // As the program does before anything else.
+    YVideoControl::chooseBackendMode();
     if (QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0")).isEmpty())
         QSKIP("gst-launch-1.0 (gstreamer1.0-tools) is needed to make the test clips");
     QVERIFY(m_dir.isValid());

@@ -4,13 +4,14 @@
 #include "YLogCapture.h"
 #include "YWatchedSource.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The watched source against real files and the test HTTP server, wired as
-// its owners wire it: the watcher's and the fetcher's reports handed on.
+// The watched source against real files and the test HTTP server, with a
+// watcher and a fetcher of its own as its owners give it theirs.
 class TestWatchedSource : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ private slots:
     void cases_data();
     void cases();
     void nameDeliveryLeavesTheFileToItsOwner();
+    void failedFetchIsLoggedOnceAndRetriedLessOften_data();
+    void failedFetchIsLoggedOnceAndRetriedLessOften();
+    void sharedFileStaysWatchedForTheOtherSource();
 };
 
 namespace {
@@ -27,7 +31,7 @@ struct Rig
 {
     QTemporaryDir dir;
     YFakeHttpServer server;
-    // Quick polls; a failed fetch is tried again after the remote interval, 10 x this.
+    // Quick polls; a failed fetch is tried again after 100 ms, then 200, 400... up to 2 s.
     YFSWatcher watcher{100};
     YDataFetcher fetcher;
     YWatchedSource source;
@@ -38,11 +42,6 @@ struct Rig
         : source(watcher, fetcher, delivery, QStringLiteral("file"), QStringLiteral("reference file"),
                  QStringLiteral("Error fetching reference: %1"))
     {
-        QObject::connect(&watcher, &YFSWatcher::anyAdded, &source, &YWatchedSource::present);
-        QObject::connect(&watcher, &YFSWatcher::anyChanged, &source, &YWatchedSource::present);
-        QObject::connect(&watcher, &YFSWatcher::anyRemoved, &source, &YWatchedSource::removed);
-        QObject::connect(&fetcher, &YDataFetcher::rawData, &source, &YWatchedSource::dataRead);
-        QObject::connect(&fetcher, &YDataFetcher::error, &source, &YWatchedSource::dataError);
         QObject::connect(&source, &YWatchedSource::loaded, &source,
                          [this](const QString &file, const QByteArray &data) {
                              events << name(file) + QLatin1Char(' ') + QString::fromUtf8(data);
@@ -181,6 +180,85 @@ void TestWatchedSource::nameDeliveryLeavesTheFileToItsOwner()
     QTest::qWait(500);
     QCOMPARE(rig.events.size(), named);
     QCOMPARE(rig.source.file(), path);
+}
+
+void TestWatchedSource::failedFetchIsLoggedOnceAndRetriedLessOften_data()
+{
+    QTest::addColumn<bool>("url");
+    QTest::newRow("unreadable file") << false;
+    QTest::newRow("failing url") << true;
+}
+
+void TestWatchedSource::failedFetchIsLoggedOnceAndRetriedLessOften()
+{
+    QFETCH(bool, url);
+    YLogCapture log;
+    Rig rig;
+    QVERIFY(rig.server.start());
+    const QString name = url ? QStringLiteral("/p") : QStringLiteral("big.txt");
+    const QString path = rig.path(name);
+    if (url) {
+        rig.server.setAnswer("/p", YFakeHttpServer::answer(500, "down"));
+    } else {
+        // Larger than the fetcher reads, sparse on the disk.
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(YDataFetcher::MaxDataSize + 1));
+    }
+    QElapsedTimer clock;
+    QList<qint64> attempts;
+    QObject::connect(&rig.fetcher, &YDataFetcher::error, &rig.source, [&] { attempts << clock.elapsed(); });
+    clock.start();
+    rig.source.setSource(YWatchedSource::Direct, path);
+
+    // Retries after 100, 200, 400, 800, 1600 ms, then every 2 s.
+    QTRY_VERIFY_WITH_TIMEOUT(attempts.size() >= 7, 15000);
+    const qint64 waits[] = {100, 200, 400, 800, 1600, 2000};
+    for (int i = 0; i < 6; ++i) {
+        const qint64 waited = attempts.at(i + 1) - attempts.at(i);
+        QVERIFY2(waited >= waits[i] * 8 / 10 && waited < waits[i] * 3 / 2 + 300,
+                 qPrintable(QStringLiteral("retry %1 after %2 ms").arg(i + 1).arg(waited)));
+    }
+    // Told once, to the log and to the owner.
+    const QStringList errors = log.messages(CLog::IO, CLog::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().startsWith(QStringLiteral("Error fetching \"%1\": ").arg(path)));
+    QCOMPARE(rig.events, QStringList{"cleared"});
+
+    // Working again: shown, and the log says so once.
+    if (url) {
+        rig.server.setAnswer("/p", YFakeHttpServer::answer(200, "OK"));
+    } else {
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly | QIODevice::Truncate) && big.write("OK") == 2);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(rig.events.contains(name + QStringLiteral(" OK")), 10000);
+    QCOMPARE(rig.events.count(QStringLiteral("cleared")), 1);
+    QCOMPARE(log.messages(CLog::IO, CLog::Info).filter(QStringLiteral("again")),
+             QStringList{QStringLiteral("Fetched file \"%1\" again").arg(path)});
+    QCOMPARE(log.messages(CLog::IO, CLog::Error).size(), 1);
+}
+
+// Two sources of one owner naming the same file: the one that switches away
+// leaves the file watched for the other.
+void TestWatchedSource::sharedFileStaysWatchedForTheOtherSource()
+{
+    Rig rig;
+    YWatchedSource other(rig.watcher, rig.fetcher, YWatchedSource::Contents, QStringLiteral("other file"),
+                         QStringLiteral("other reference file"), QStringLiteral("Error fetching other: %1"));
+    const QString shared = rig.path(QStringLiteral("shared.txt"));
+    const QString elsewhere = rig.path(QStringLiteral("else.txt"));
+    QVERIFY(writeFile(shared, "S"));
+    QVERIFY(writeFile(elsewhere, "E"));
+    rig.source.setSource(YWatchedSource::Direct, shared);
+    other.setSource(YWatchedSource::Direct, shared);
+    other.setSource(YWatchedSource::Direct, elsewhere);
+    QVERIFY(rig.watcher.contains(shared));
+    QVERIFY(writeFile(shared, "S2"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.last(), QStringLiteral("shared.txt S2"), 5000);
+    // The last one to let go ends the watch.
+    rig.source.setSource(YWatchedSource::None, QString());
+    QVERIFY(!rig.watcher.contains(shared));
+    QVERIFY(rig.watcher.contains(elsewhere));
 }
 
 QTEST_MAIN(TestWatchedSource)

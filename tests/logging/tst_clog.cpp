@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 
@@ -408,10 +411,33 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(writer, "flush", Qt::QueuedConnection));
             // The pass has taken the queue, so it holds the writer's mutex.
             QTRY_VERIFY_WITH_TIMEOUT(log.queueIsEmpty(), 10000);
-            QTest::ignoreMessage(QtDebugMsg, "Timeout locking mutex to stop QLogThread");
+            QTest::ignoreMessage(QtWarningMsg, "Timeout locking mutex to stop QLogThread");
             delete writer;
         }
         CLog::setWriterInterval(1000);
+    }
+
+    // A writer whose loop does not come back within five seconds is
+    // terminated, and says so as a warning: the log's tail may be lost.
+    void stuckLoopIsTerminatedWithAWarning()
+    {
+        QTemporaryDir dir;
+        // Opening a pipe nobody writes to blocks for good.
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("stuck")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        CLog log;
+        auto *writer = new QLogThread(&log, 600000);
+        std::atomic<bool> stuck{false};
+        QVERIFY(QMetaObject::invokeMethod(
+            writer,
+            [&stuck, fifo] {
+                stuck = true;
+                ::open(fifo.constData(), O_RDONLY);
+            },
+            Qt::QueuedConnection));
+        QTRY_VERIFY_WITH_TIMEOUT(stuck, 5000);
+        QTest::ignoreMessage(QtWarningMsg, "Timeout stopping QLogThread");
+        delete writer;
     }
 
     void settings_data()

@@ -218,7 +218,7 @@ private slots:
         QVERIFY(noneTiled == YImageConfig());
         QVERIFY(YImageConfig(YImageConfig::Static, YImageConfig::Tiled)
                 != YImageConfig(YImageConfig::Static, YImageConfig::Scaled));
-        QTest::ignoreMessage(QtDebugMsg, "Invalid YImageConfig type: 9");
+        QTest::ignoreMessage(QtWarningMsg, "Invalid YImageConfig type: 9");
         QVERIFY(YImageConfig(9) != YImageConfig(9));
 
         // Reading resets the border to none, the default value has a white one.

@@ -161,7 +161,7 @@ private slots:
         b.setCrop(true);
         QVERIFY(a != b);
         QVERIFY(YVideoConfig(YVideoConfig::Static) != YVideoConfig(YVideoConfig::Reference));
-        QTest::ignoreMessage(QtDebugMsg, "Invalid YVideoConfig type: 4");
+        QTest::ignoreMessage(QtWarningMsg, "Invalid YVideoConfig type: 4");
         QVERIFY(YVideoConfig(4) != YVideoConfig(4));
     }
 };

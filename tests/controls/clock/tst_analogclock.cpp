@@ -226,19 +226,28 @@ void TestAnalogClock::offsetFileFollowsItsChanges()
     QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": Start watching time offset file \"%1\"")
                              .arg(path)));
 
+    // Shown, the clock follows the file.
+    clock->setActive(true, false);
     writeOffset("120");
-    clock->fileChanged(path);
-    QCOMPARE(clock->clockTime(), QTime(3, 2));
+    QTRY_COMPARE(clock->clockTime(), QTime(3, 2));
+    // Hidden, it reads a change when it shows again.
+    clock->setActive(false, false);
+    log.clear();
     writeOffset("-60");
-    clock->filePresent(QUrl::fromLocalFile(path).toString());
-    QCOMPARE(clock->clockTime(), QTime(2, 59));
+    QTRY_VERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected change of file \"%1\"")
+                                 .arg(path)));
+    QCOMPARE(clock->clockTime(), QTime(3, 2));
+    clock->setActive(true, false);
+    QTRY_COMPARE(clock->clockTime(), QTime(2, 59));
 
-    // Another file's change, the removal and a failed fetch keep the offset.
-    writeOffset("600");
-    clock->fileChanged(m_dir.filePath(QStringLiteral("other.txt")));
-    clock->fileRemoved(path);
-    clock->dataError(path, QStringLiteral("gone"));
+    // The removal and a failed fetch keep the offset.
+    QVERIFY(QFile::remove(path));
+    QTRY_VERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected removal of file \"%1\"")
+                                 .arg(path)));
+    QVERIFY(QDir().mkdir(path));
+    QTRY_VERIFY(!log.messages(CLog::IO, CLog::Error).filter(QStringLiteral("Error fetching \"%1\"").arg(path)).isEmpty());
     QCOMPARE(clock->clockTime(), QTime(2, 59));
+    QVERIFY(QDir().rmdir(path));
 
     // A disabled offset file is neither watched nor read.
     YStateConfig state(QStringLiteral("Disabled"));

@@ -404,9 +404,8 @@ void TestTextControl::fetchedTextThroughTemplate()
     QCOMPARE(control->displayedText(), QStringLiteral("[%2]"));
 
     // A removed file empties the text.
-    control->fileRemoved(path);
-    control->repaint();
-    QCOMPARE(control->displayedText(), QStringLiteral("[]"));
+    QVERIFY(QFile::remove(path));
+    QTRY_COMPARE((control->repaint(), control->displayedText()), QStringLiteral("[]"));
 }
 
 void TestTextControl::unsetFontFieldsTakeTheDefault()

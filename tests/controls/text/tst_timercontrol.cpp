@@ -346,9 +346,8 @@ void TestTimerControl::dataFile()
         QVERIFY(log.contains(error));
 
     // A removed file gives the default back.
-    timer->fileRemoved(path);
-    timer->repaint();
-    QCOMPARE(timer->period(), int(state.timer().data().defaultMs()));
+    QVERIFY(QFile::remove(path));
+    QTRY_COMPARE((timer->repaint(), timer->period()), int(state.timer().data().defaultMs()));
 }
 
 void TestTimerControl::menu()

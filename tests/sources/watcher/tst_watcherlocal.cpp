@@ -262,10 +262,14 @@ private slots:
         watcher.addPath(at("d"));
         QCOMPARE(watcher.pathList(), QStringList({at("w"), at("d")}));
         QVERIFY(watcher.contains("file://" + at("w")));
-        // A removed path stays removed, also with notifications still on
-        // their way. (A change made before the removal may still be reported
-        // by a check that had already begun.)
+        // Added twice (as a "file" URL and by its path), the file is removed
+        // by the second removal. A removed path stays removed, also with
+        // notifications still on their way. (A change made before the removal
+        // may still be reported by a check that had already begun.)
         watcher.removePath(at("w"));
+        QVERIFY(watcher.contains(at("w")));
+        watcher.removePath(at("w"));
+        QVERIFY(!watcher.contains(at("w")));
         apply("append w");
         watcher.clear();
         apply("file d/x");

@@ -213,6 +213,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(watcher->contains(url), 5000);
         QVERIFY(!watcher->entry(url).exists);
         QTRY_VERIFY_WITH_TIMEOUT(m_http.targets().count("HEAD /hang") >= 2, 5000);
+        // Added twice, held until removed twice.
+        watcher->removePath(url);
+        QVERIFY(watcher->contains(url));
         watcher->removePath(url);
         QVERIFY(!watcher->contains(url));
         QTest::qWait(1500);

@@ -1,10 +1,13 @@
 #include "YFSWatcher.h"
+#include "YLogCapture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -67,18 +70,34 @@ private:
     }
 
 private slots:
+    // First, while the process has no notifier yet: a watcher of URLs alone
+    // never starts one, also not when it goes.
+    void urlWatcherLeavesTheNotifierAlone()
+    {
+        QCOMPARE(countInotifyInstances(), 0);
+        {
+            YFSWatcher watcher(0);
+            const QString refused = QStringLiteral("http://127.0.0.1:1/page");
+            watcher.addPath(refused);
+            QTRY_VERIFY_WITH_TIMEOUT(watcher.contains(refused), 10000);
+        }
+        QCOMPARE(countInotifyInstances(), 0);
+    }
+
     // More watchers than a user may open notification instances by default.
     void manyWatchersEachSeeTheirOwnFile()
     {
         const int count = 150;
         std::vector<std::unique_ptr<YFSWatcher>> watchers;
         QSet<QString> seen;
+        // Reports still queued when the test ends go with it, not into the next test.
+        QObject context;
         QStringList paths;
         for (int i = 0; i < count; ++i) {
             paths << file(QStringLiteral("own%1").arg(i));
             watchers.push_back(std::make_unique<YFSWatcher>(0));
             YFSWatcher *watcher = watchers.back().get();
-            connect(watcher, &YFSWatcher::anyChanged, this, [&seen, i, watcher](const QString &path) {
+            connect(watcher, &YFSWatcher::anyChanged, &context, [&seen, i, watcher](const QString &path) {
                 // Each hears only of its own file.
                 QCOMPARE(watcher->pathList(), QStringList{path});
                 seen.insert(QString::number(i) + QLatin1Char(' ') + path);
@@ -103,8 +122,9 @@ private slots:
         YFSWatcher second(0);
         int firstChanges = 0;
         int secondChanges = 0;
-        connect(first.get(), &YFSWatcher::fileChanged, this, [&firstChanges] { ++firstChanges; });
-        connect(&second, &YFSWatcher::fileChanged, this, [&secondChanges] { ++secondChanges; });
+        QObject context;
+        connect(first.get(), &YFSWatcher::fileChanged, &context, [&firstChanges] { ++firstChanges; });
+        connect(&second, &YFSWatcher::fileChanged, &context, [&secondChanges] { ++secondChanges; });
         first->addPath(path);
         second.addPath(path);
         QTest::qWait(200);
@@ -124,13 +144,83 @@ private slots:
         QCOMPARE(secondChanges, 2);
     }
 
+    // A path added twice (in two spellings) stays watched, and notified,
+    // until it was removed twice.
+    void pathHeldUntilItsLastHolderLetsGo()
+    {
+        const QString path = file(QStringLiteral("held"));
+        YFSWatcher watcher(0);
+        int changes = 0;
+        QObject context;
+        connect(&watcher, &YFSWatcher::fileChanged, &context, [&changes] { ++changes; });
+        watcher.addPath(path);
+        watcher.addPath(QUrl::fromLocalFile(path).toString());
+        watcher.removePath(path);
+        QVERIFY(watcher.contains(path));
+        QTest::qWait(200);
+        append(path);
+        QTRY_COMPARE_WITH_TIMEOUT(changes, 1, 5000);
+
+        watcher.removePath(QUrl::fromLocalFile(path).toString());
+        QVERIFY(!watcher.contains(path));
+        QTest::qWait(200);
+        append(path);
+        QTest::qWait(300);
+        QCOMPARE(changes, 1);
+
+        // Clearing drops a path however often it was added.
+        watcher.addPath(path);
+        watcher.addPath(path);
+        watcher.clear();
+        QVERIFY(watcher.pathList().isEmpty());
+        watcher.addPath(path);
+        watcher.removePath(path);
+        QVERIFY(!watcher.contains(path));
+    }
+
+    // A path removed while a change of it is on its way: the late report is
+    // dropped without a word in the log.
+    void removedWithAChangeOnItsWayIsQuiet()
+    {
+        const QString path = file(QStringLiteral("race"));
+        YLogCapture log;
+        // Hears of the change together with the other: its report says that
+        // the other's is on its way.
+        YFSWatcher witness(0);
+        YFSWatcher racing(0);
+        int witnessed = 0;
+        QObject context;
+        connect(&witness, &YFSWatcher::fileChanged, &context, [&witnessed] { ++witnessed; });
+        witness.addPath(path);
+        racing.addPath(path);
+        QTest::qWait(200); // let the notifier take the path
+        // The racing watcher's thread is held, so that the change waits in its queue.
+        QSemaphore held;
+        QSemaphore gate;
+        QVERIFY(QMetaObject::invokeMethod(
+            &racing,
+            [&held, &gate] {
+                held.release();
+                gate.acquire();
+            },
+            Qt::QueuedConnection));
+        QVERIFY(held.tryAcquire(1, 5000));
+        append(path);
+        QTRY_COMPARE_WITH_TIMEOUT(witnessed, 1, 5000);
+        racing.removePath(path);
+        gate.release();
+        QVERIFY(QMetaObject::invokeMethod(&racing, [] {}, Qt::BlockingQueuedConnection));
+        QCOMPARE(log.messages(CLog::Library, CLog::Error), QStringList());
+    }
+
     // Watchers destroyed while changes for them are on their way.
     void destroyedWithChangesInFlight()
     {
         const QString path = file(QStringLiteral("busy"));
         YFSWatcher survivor(0);
         int survivorChanges = 0;
-        connect(&survivor, &YFSWatcher::fileChanged, this, [&survivorChanges] { ++survivorChanges; });
+        QObject context;
+        connect(&survivor, &YFSWatcher::fileChanged, &context, [&survivorChanges] { ++survivorChanges; });
         survivor.addPath(path);
         for (int i = 0; i < 60; ++i) {
             auto watcher = std::make_unique<YFSWatcher>(0);
