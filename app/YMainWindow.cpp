@@ -38,7 +38,12 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
     setMouseTracking(true);
     // Pointer movement over any control shows the pointer too.
     qApp->installEventFilter(this);
-    grabKeyboard();
+    qApp->installNativeEventFilter(&m_foreignWindowErrors);
+    m_grabRetryTimer = new QTimer(this);
+    m_grabRetryTimer->setInterval(250);
+    m_grabRetryTimer->setSingleShot(true);
+    connect(m_grabRetryTimer, &QTimer::timeout, this, &YMainWindow::applyKeyboardGrab);
+    holdKeyboard();
 
     m_settings->beginGroup(QStringLiteral("Logging"));
     GLog::fromSettings(m_settings);
@@ -92,6 +97,7 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
 YMainWindow::~YMainWindow()
 {
     qApp->removeEventFilter(this);
+    qApp->removeNativeEventFilter(&m_foreignWindowErrors);
     if (m_pointerBlanked)
         showPointer();
 }
