@@ -4,6 +4,7 @@
 #include "YDMReceiver.h"
 #include "YDHelper.h"
 #include "YDisplayControl.h"
+#include "YMessageHandler.h"
 #include "YPerformanceSettings.h"
 #include "YRestartEntry.h"
 
@@ -48,6 +49,8 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
     m_settings->beginGroup(QStringLiteral("Logging"));
     GLog::fromSettings(m_settings);
     m_settings->endGroup();
+    // Qt's messages from before the log was set up.
+    YMessageHandler::deliverPending();
     readSettings();
     m_configFile = m_values.configFile;
     YPerformanceSettings::setScrollingFactor(m_values.scrolling);

@@ -1,6 +1,7 @@
 #include "YApplication.h"
 #include "YDisplayControl.h"
 #include "YMainWindow.h"
+#include "YMessageHandler.h"
 #include "YPrompter.h"
 #include "YQtVersion.h"
 #include "YSelectDialogs.h"
@@ -29,6 +30,7 @@ void checkQtVersion(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    YMessageHandler::install();
     Q_INIT_RESOURCE(appicons);
     checkQtVersion(argc, argv);
     int result = 0;

@@ -6,7 +6,8 @@ display is full screen above that window, its hole shows the window, and its
 keys reach it even after the other window was activated, after its menu and
 after unlocking and locking again, many times; unlocked, or locked without
 "StayOnTop", it is a normal window that leaves the keys to the active one.
-No X protocol error and no line on stdout or stderr.
+No X protocol error and no line on stdout or stderr: Qt's and the video
+backend's messages go to the log.
 
 Usage: e2e_openbox.py <yemradisplay executable>
 Exits 77 (skipped) when Xvfb, xdotool, openbox or xcompmgr is missing. Every
@@ -21,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (SKIP, Failure, Screen, display_env, end_all, expect_colour, failed,  # noqa: E402
-                         passed, quit_display, start_openbox, start_run, start_xvfb, wait_for)
+                         log_text, passed, quit_display, start_openbox, start_run, start_xvfb, wait_for, x_errors)
 
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "example.ydcf")
 WIDTH, HEIGHT = 1280, 720
@@ -91,9 +92,11 @@ class OtherWindow:
 class Run:
     """The display with the example on openbox, and the other program's window."""
 
-    def __init__(self, executable, work, display, stay_on_top):
+    def __init__(self, executable, work, display, stay_on_top, unset=()):
         self.work = work
         self.env = display_env(work, display)
+        for name in unset:
+            self.env.pop(name, None)
         layout = os.path.join(work, "example.ydcf")
         shutil.copy(EXAMPLE, layout)
         # The example's video, as `make run` makes it, shorter; its path is relative to the working folder.
@@ -142,13 +145,7 @@ class Run:
                  lambda: (not self.xdotool("search", "--onlyvisible", "--name", title), title))
 
     def log_count(self, text):
-        count = 0
-        for name in os.listdir(self.work):
-            if name.endswith(".log"):
-                # The log is written in UTF-16: its ASCII lines are the bytes without their zeros.
-                with open(os.path.join(self.work, name), "rb") as data:
-                    count += data.read().replace(b"\x00", b"").decode("latin-1").count(text)
-        return count
+        return log_text(self.work).count(text)
 
     def act(self, what, action, logged):
         """Runs the action and waits until the display has logged the line once more."""
@@ -214,19 +211,6 @@ def on_top_locked(run, screen, other):
     expect_colour(screen, "the closed window again", WINDOW_INSIDE, CLOSED)
 
 
-def x_errors(work):
-    """The lines of the display's log and output that report an X protocol error."""
-    lines = []
-    for name in os.listdir(work):
-        if name.endswith((".log", ".out")):
-            with open(os.path.join(work, name), "rb") as data:
-                text = data.read()
-            if name.endswith(".log"):
-                text = text.replace(b"\x00", b"")
-            lines += [line for line in text.decode("latin-1").splitlines() if "XCB error" in line]
-    return lines
-
-
 def on_top_run(executable, work, display, screen, other):
     run = Run(executable, work, display, True)
     expect_colour(screen, "the signal's default state", SIGNAL, OFF_AIR, 20)
@@ -263,9 +247,11 @@ def on_top_run(executable, work, display, screen, other):
 
 
 def normal_window_run(executable, work, display, screen, other):
-    """Locked without "StayOnTop", the display is a normal full-screen window."""
-    run = Run(executable, work, display, False)
+    """Locked without "StayOnTop", the display is a normal full-screen window. Without a runtime folder
+    Qt warns at start, before the log is set up: the warning waits for the log, and stderr stays empty."""
+    run = Run(executable, work, display, False, unset=["XDG_RUNTIME_DIR"])
     expect_colour(screen, "the signal's default state", SIGNAL, OFF_AIR, 20)
+    wait_for("Qt's warning in the log", lambda: (run.log_count("XDG_RUNTIME_DIR not set") == 1, None))
     wait_for("the display window", lambda: (run.display_window() is not None, None))
     if "_NET_WM_STATE_ABOVE" in run.net_state():
         raise Failure("the display is on top without \"StayOnTop\"")
