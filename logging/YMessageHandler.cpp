@@ -22,7 +22,6 @@ const int pendingLimit = 500;
 
 std::atomic<QtMessageHandler> s_previous{nullptr};
 std::atomic<bool> s_deliveryPosted{false};
-thread_local bool t_handling = false;
 
 // Both live for the whole process: messages come until its very end.
 QMutex &pendingMutex()
@@ -77,19 +76,19 @@ void handle(QtMsgType type, const QMessageLogContext &context, const QString &me
         toPrevious(type, context, message);
     if (!route.toLog)
         return;
-    if (t_handling || CLog::isBusyInThisThread()) {
+    // Qt itself keeps a message that the log emits while it writes one from
+    // here from coming back into this handler.
+    if (CLog::isBusyInThisThread()) {
         keep(route);
         postDelivery();
         return;
     }
-    t_handling = true;
     if (logTakesLines()) {
         YMessageHandler::deliverPending();
         GLog::log(route.type, route.level, route.text);
     } else {
         keep(route);
     }
-    t_handling = false;
 }
 
 } // namespace
@@ -140,9 +139,6 @@ void YMessageHandler::deliverPending()
         QMutexLocker locker(&pendingMutex());
         messages.swap(pending());
     }
-    const bool handling = t_handling;
-    t_handling = true;
     for (const Pending &message : qAsConst(messages))
         GLog::log(message.type, message.level, message.text);
-    t_handling = handling;
 }

@@ -455,6 +455,83 @@ private slots:
         QVERIFY(log.take().contains("(3-3) Display locked"));
     }
 
+    // Locked and on top the window is the keyboard grabber, also while it
+    // is inactive; a dialog runs without the grab and gets it back after.
+    // Unlocked, or locked without "StayOnTop", it grabs nothing.
+    void keyboardGrabFollowsLockAndStayOnTop_data()
+    {
+        QTest::addColumn<bool>("stayOnTop");
+        QTest::newRow("on top") << true;
+        QTest::newRow("not on top") << false;
+    }
+
+    void keyboardGrabFollowsLockAndStayOnTop()
+    {
+        QFETCH(bool, stayOnTop);
+        AppTestLog log;
+        struct GrabWatchingPrompter : YScriptedPrompter
+        {
+            QList<QWidget *> grabbers;
+            QString getText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode mode,
+                            const QString &text, bool *ok) override
+            {
+                grabbers << QWidget::keyboardGrabber();
+                return YScriptedPrompter::getText(parent, title, label, mode, text, ok);
+            }
+        } prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        QSettings *settings = settingsFor(path("one.ydcf"));
+        settings->setValue("Global/StayOnTop", stayOnTop);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
+        QWidget *const lockedGrabber = stayOnTop ? &window : nullptr;
+        QVERIFY(window.isLocked());
+        QCOMPARE(QWidget::keyboardGrabber(), lockedGrabber);
+
+        prompter.textAnswers << qMakePair(QString("wrong"), true);
+        window.lockAction()->trigger();
+        QVERIFY(window.isLocked());
+        QCOMPARE(prompter.grabbers, QList<QWidget *>{nullptr});
+        QCOMPARE(QWidget::keyboardGrabber(), lockedGrabber);
+
+        prompter.textAnswers << qMakePair(QString("lomb47"), true);
+        window.lockAction()->trigger();
+        QVERIFY(!window.isLocked());
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        window.reGrabKeyboard();
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+
+        window.lockAction()->trigger();
+        QVERIFY(window.isLocked());
+        QCOMPARE(QWidget::keyboardGrabber(), lockedGrabber);
+    }
+
+    // Keys that come through the grab while another program's window is
+    // active pass no shortcut map: the window triggers its enabled actions
+    // itself, and a disabled action's key is an ordinary trigger key.
+    void shortcutsThroughTheGrab()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
+        QVERIFY(!window.isActiveWindow());
+        log.take();
+        QSignalSpy triggers(&window, &YMainWindow::keyTrigger);
+        prompter.textAnswers << qMakePair(QString("wrong"), true);
+        QKeyEvent lock(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier);
+        QApplication::sendEvent(&window, &lock);
+        QVERIFY(lock.isAccepted());
+        QCOMPARE(asked(prompter), (QStringList{"getText: Enter Password / Password:",
+                                              "critical: Password error / Wrong password"}));
+        QCOMPARE(triggers.count(), 0);
+        QCOMPARE(log.take("Key pressed: "), QStringList());
+
+        QKeyEvent add(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(&window, &add);
+        QCOMPARE(triggers.count(), 1);
+        QCOMPARE(log.take("Key pressed: "), QStringList{"(2-3) Key pressed: Ctrl+A"});
+    }
+
     // A video makes its control native, and the window with it. Changing the
     // stay-on-top hint must keep the window as it is: hidden and shown again,
     // the X window would be re-created without the control's native window.
