@@ -130,9 +130,14 @@ class Run:
         return focus[0] if focus else None
 
     def activate(self, window, name):
-        """Activates the window through the window manager and waits until it has the focus."""
-        self.xdotool("windowactivate", str(window))
-        wait_for("%s to take the focus" % name, lambda: (self.focus() == str(window), self.focus()))
+        """Activates the window through the window manager until it has the focus (a window that is still
+        being mapped may take the focus back once)."""
+        def check():
+            focus = self.focus()
+            if focus != str(window):
+                self.xdotool("windowactivate", str(window))
+            return focus == str(window), focus
+        wait_for("%s to take the focus" % name, check)
 
     def wait_window(self, title):
         """Waits until the window of that title has the keyboard focus, ready for keys."""
