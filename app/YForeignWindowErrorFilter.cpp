@@ -17,9 +17,10 @@ bool isOwnWindow(quint32 id)
     }
     return false;
 }
-}
 
-bool YForeignWindowErrorFilter::isForeignTranslateError(const void *xcbEvent)
+// BadWindow, of TranslateCoordinates, about a window that is not one of the
+// program's top-level windows.
+bool isForeignTranslateError(const void *xcbEvent)
 {
     const auto *event = static_cast<const xcb_generic_event_t *>(xcbEvent);
     if (event->response_type != 0)
@@ -27,6 +28,7 @@ bool YForeignWindowErrorFilter::isForeignTranslateError(const void *xcbEvent)
     const auto *error = static_cast<const xcb_generic_error_t *>(xcbEvent);
     return error->error_code == XCB_WINDOW && error->major_code == XCB_TRANSLATE_COORDINATES
            && !isOwnWindow(error->resource_id);
+}
 }
 
 bool YForeignWindowErrorFilter::nativeEventFilter(const QByteArray &eventType, void *message, long *)

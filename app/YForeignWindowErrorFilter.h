@@ -14,10 +14,6 @@ class YForeignWindowErrorFilter : public QAbstractNativeEventFilter
 {
 public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, long *result) override;
-
-    // True for the error that is dropped: BadWindow, of TranslateCoordinates,
-    // about a window that is not one of the program's top-level windows.
-    static bool isForeignTranslateError(const void *xcbEvent);
 };
 
 #endif

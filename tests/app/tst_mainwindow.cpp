@@ -4,6 +4,7 @@
 #include "YDHelper.h"
 #include "YDMReceiver.h"
 #include "YDisplayControl.h"
+#include "YForeignWindowErrorFilter.h"
 #include "YMainWindow.h"
 #include "YVirtualControl.h"
 
@@ -17,6 +18,9 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
 
 namespace {
 const char *OneControl = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -503,6 +507,42 @@ private slots:
         window.lockAction()->trigger();
         QVERIFY(window.isLocked());
         QCOMPARE(QWidget::keyboardGrabber(), lockedGrabber);
+    }
+
+    // Only a BadWindow of a coordinate translation about a window that is
+    // not the program's own is dropped.
+    void foreignWindowErrors_data()
+    {
+        QTest::addColumn<int>("responseType");
+        QTest::addColumn<int>("errorCode");
+        QTest::addColumn<int>("majorCode");
+        QTest::addColumn<bool>("ownWindow");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("frame gone") << 0 << int(XCB_WINDOW) << int(XCB_TRANSLATE_COORDINATES) << false << true;
+        QTest::newRow("own window") << 0 << int(XCB_WINDOW) << int(XCB_TRANSLATE_COORDINATES) << true << false;
+        QTest::newRow("other request") << 0 << int(XCB_WINDOW) << int(XCB_GET_GEOMETRY) << false << false;
+        QTest::newRow("other error") << 0 << int(XCB_DRAWABLE) << int(XCB_TRANSLATE_COORDINATES) << false << false;
+        QTest::newRow("an event") << int(XCB_EXPOSE) << int(XCB_WINDOW) << int(XCB_TRANSLATE_COORDINATES) << false
+                                  << false;
+    }
+
+    void foreignWindowErrors()
+    {
+        QFETCH(int, responseType);
+        QFETCH(int, errorCode);
+        QFETCH(int, majorCode);
+        QFETCH(bool, ownWindow);
+        QWidget own;
+        own.show();
+        xcb_generic_error_t error = {};
+        error.response_type = quint8(responseType);
+        error.error_code = quint8(errorCode);
+        error.major_code = quint8(majorCode);
+        error.resource_id = ownWindow ? quint32(own.winId()) : quint32(own.winId()) + 1000;
+        YForeignWindowErrorFilter filter;
+        long result = 0;
+        QTEST(filter.nativeEventFilter("xcb_generic_event_t", &error, &result), "dropped");
+        QVERIFY(!filter.nativeEventFilter("windows_generic_MSG", &error, &result));
     }
 
     // Keys that come through the grab while another program's window is
