@@ -65,7 +65,7 @@ YMainWindow *YDisplayControl::mainWindow() const
 void YDisplayControl::releaseParentKeyboard()
 {
     if (YMainWindow *window = mainWindow())
-        window->releaseKeyboard();
+        window->freeKeyboard();
 }
 
 void YDisplayControl::setPointerHiding(bool hide)
@@ -77,7 +77,7 @@ void YDisplayControl::setPointerHiding(bool hide)
 void YDisplayControl::grabParentKeyboard()
 {
     if (YMainWindow *window = mainWindow())
-        window->grabKeyboard();
+        window->holdKeyboard();
 }
 
 void YDisplayControl::logDisplay(CLog::Level level, const QString &text) const

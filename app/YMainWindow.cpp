@@ -4,6 +4,7 @@
 #include "YDMReceiver.h"
 #include "YDHelper.h"
 #include "YDisplayControl.h"
+#include "YMessageHandler.h"
 #include "YPerformanceSettings.h"
 #include "YRestartEntry.h"
 
@@ -36,11 +37,18 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
     setMouseTracking(true);
     // Pointer movement over any control shows the pointer too.
     qApp->installEventFilter(this);
-    grabKeyboard();
+    qApp->installNativeEventFilter(&m_foreignWindowErrors);
+    m_grabRetryTimer = new QTimer(this);
+    m_grabRetryTimer->setInterval(250);
+    m_grabRetryTimer->setSingleShot(true);
+    connect(m_grabRetryTimer, &QTimer::timeout, this, &YMainWindow::applyKeyboardGrab);
+    holdKeyboard();
 
     m_settings->beginGroup(QStringLiteral("Logging"));
     GLog::fromSettings(m_settings);
     m_settings->endGroup();
+    // Qt's messages from before the log was set up.
+    YMessageHandler::deliverPending();
     readSettings();
     m_configFile = m_values.configFile;
     YPerformanceSettings::setScrollingFactor(m_values.scrolling);
@@ -90,6 +98,7 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
 YMainWindow::~YMainWindow()
 {
     qApp->removeEventFilter(this);
+    qApp->removeNativeEventFilter(&m_foreignWindowErrors);
     if (m_pointerBlanked)
         showPointer();
 }

@@ -5,6 +5,7 @@
 #include "YDataFetcher.h"
 #include "YDisplayConfig.h"
 #include "YFSWatcher.h"
+#include "YForeignWindowErrorFilter.h"
 #include "YWatchedSource.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 
 class QAction;
 class QDragMoveEvent;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSettings;
@@ -50,6 +52,11 @@ public:
     QAction *lockAction() const { return m_lockAction; }
 
     void setPointerHiding(bool enable);
+    // The display holds the keyboard grab whenever it is locked and on top:
+    // taken as soon as its window can have it and taken again when lost.
+    // freeKeyboard releases it around a dialog or menu of the display.
+    void holdKeyboard();
+    void freeKeyboard();
     void showPointer();
     void moveToDesktop();
     void applyNewLanguage();
@@ -136,6 +143,10 @@ private:
     void scaleBackground();
     void takeBackgroundImage(const QImage &image);
     void showFullScreenOnScreen();
+    // Grabs or releases the keyboard as holdKeyboard and the lock state say.
+    void applyKeyboardGrab();
+    // Triggers the enabled action whose shortcut the key is; false when none is.
+    bool triggerShortcut(const QKeyEvent *event);
     // Sets or clears the stay-on-top hint on the window it has, keeping its
     // native windows; true when the hint changed.
     bool setStayOnTop(bool on);
@@ -160,6 +171,11 @@ private:
     QAction *m_aboutQtAction = nullptr;
     QAction *m_quitAction = nullptr;
     QTimer *m_pointerTimer = nullptr;
+    bool m_keyboardHeld = false;
+    // Retries a grab that the X server refused: a window that is not viewable
+    // yet, or another program's grab.
+    QTimer *m_grabRetryTimer = nullptr;
+    YForeignWindowErrorFilter m_foreignWindowErrors;
     bool m_pointerHiding = false;
     // Whether the override cursor in force is the display's own blank one.
     bool m_pointerBlanked = false;

@@ -18,10 +18,36 @@ void YMainWindow::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    // Qt matches shortcuts only while a window of the program is active: a
+    // key that came through the grab while another program's window is
+    // active reaches this handler instead.
+    if (!isActiveWindow() && triggerShortcut(event)) {
+        event->accept();
+        return;
+    }
     const QString text = YDHelper::keyText(event);
     GLog::log(CLog::Interface, CLog::Info, QStringLiteral("Key pressed: %1").arg(text));
     emit keyTrigger(text);
     event->accept();
+}
+
+bool YMainWindow::triggerShortcut(const QKeyEvent *event)
+{
+    const int modifiers = int(event->modifiers() & ~Qt::KeypadModifier);
+    // A shortcut such as "Ctrl+?" is typed with Shift on most layouts.
+    const QKeySequence typed[] = {QKeySequence(event->key() | modifiers),
+                                  QKeySequence(event->key() | (modifiers & ~Qt::ShiftModifier))};
+    for (QAction *action : actions()) {
+        if (!action->isEnabled() || action->shortcut().isEmpty())
+            continue;
+        for (const QKeySequence &sequence : typed) {
+            if (action->shortcut() == sequence) {
+                action->trigger();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void YMainWindow::setPointerHiding(bool enable)
@@ -51,7 +77,47 @@ void YMainWindow::hidePointer()
 void YMainWindow::reGrabKeyboard()
 {
     setPointerHiding(true);
-    grabKeyboard();
+    holdKeyboard();
+}
+
+void YMainWindow::holdKeyboard()
+{
+    m_keyboardHeld = true;
+    applyKeyboardGrab();
+}
+
+void YMainWindow::freeKeyboard()
+{
+    m_keyboardHeld = false;
+    applyKeyboardGrab();
+}
+
+void YMainWindow::applyKeyboardGrab()
+{
+    m_grabRetryTimer->stop();
+    // Unlocked, or not on top, the display is a window like any other.
+    if (!m_keyboardHeld || !isLocked() || !m_values.stayOnTop) {
+        if (keyboardGrabber() != this)
+            return;
+        releaseKeyboard();
+        // The keys came through the grab, maybe while another program's
+        // window was active: the display takes the focus, so that the dialog
+        // or menu it opens now gets the keys that follow.
+        if (!m_keyboardHeld && !isActiveWindow())
+            activateWindow();
+        return;
+    }
+    QWindow *handle = windowHandle();
+    if (!handle || !isVisible())
+        return;
+    // Qt's own grab makes this window the one that gets the grab back when
+    // a pop-up closes, but it ignores the X server's answer: a grab of a
+    // window that is not viewable yet (shown, but still being framed by the
+    // window manager) fails, so the answer is checked and the grab retried.
+    if (keyboardGrabber() != this)
+        grabKeyboard();
+    if (!handle->setKeyboardGrabEnabled(true))
+        m_grabRetryTimer->start();
 }
 
 void YMainWindow::recordMousePosition(const QPoint &position)
@@ -68,6 +134,10 @@ void YMainWindow::mouseMoveEvent(QMouseEvent *event)
 
 bool YMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // A window unmapped and mapped again (another desktop, a new native
+    // window) has lost its grab.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        applyKeyboardGrab();
     if (event->type() == QEvent::MouseMove && watched != this && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (isAncestorOf(widget))
@@ -79,8 +149,7 @@ bool YMainWindow::eventFilter(QObject *watched, QEvent *event)
 void YMainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // A grab before the window has a native window does nothing.
-    grabKeyboard();
+    applyKeyboardGrab();
 }
 
 void YMainWindow::showFullScreenOnScreen()

@@ -27,7 +27,7 @@ bool YMainWindow::setStayOnTop(bool on)
 
 void YMainWindow::lock()
 {
-    releaseKeyboard();
+    freeKeyboard();
     setPointerHiding(false);
 
     if (!m_lockAction->isChecked() && !m_values.passwordDigest.isEmpty()) {
@@ -73,5 +73,5 @@ void YMainWindow::lock()
     }
 
     setPointerHiding(true);
-    grabKeyboard();
+    holdKeyboard();
 }

@@ -35,7 +35,7 @@ QWidget *YMainWindow::buildStickyMenu()
     menu->setActiveAction(m_lockAction);
 
     setPointerHiding(false);
-    releaseKeyboard();
+    freeKeyboard();
     connect(menu, &QMenu::aboutToHide, this, &YMainWindow::reGrabKeyboard);
 
     closeStickyMenu();

@@ -6,7 +6,7 @@ YWindowBracket::YWindowBracket(YMainWindow *window)
     : m_window(window)
 {
     if (m_window) {
-        m_window->releaseKeyboard();
+        m_window->freeKeyboard();
         m_window->setPointerHiding(false);
     }
 }
@@ -15,6 +15,6 @@ YWindowBracket::~YWindowBracket()
 {
     if (m_window) {
         m_window->setPointerHiding(true);
-        m_window->grabKeyboard();
+        m_window->holdKeyboard();
     }
 }

@@ -1,6 +1,7 @@
 #include "YApplication.h"
 #include "YDisplayControl.h"
 #include "YMainWindow.h"
+#include "YMessageHandler.h"
 #include "YPrompter.h"
 #include "YQtVersion.h"
 #include "YSelectDialogs.h"
@@ -30,6 +31,7 @@ void checkQtVersion(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    YMessageHandler::install();
     YVideoControl::chooseBackendMode();
     Q_INIT_RESOURCE(appicons);
     checkQtVersion(argc, argv);

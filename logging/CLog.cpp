@@ -111,9 +111,29 @@ CLog::~CLog()
     release();
 }
 
+namespace {
+thread_local int t_busy = 0;
+}
+
+CLog::BusyScope::BusyScope()
+{
+    ++t_busy;
+}
+
+CLog::BusyScope::~BusyScope()
+{
+    --t_busy;
+}
+
+bool CLog::isBusyInThisThread()
+{
+    return t_busy > 0;
+}
+
 template <typename R, typename F, typename M>
 R CLog::guarded(R fallback, F &&operation, M &&describe)
 {
+    BusyScope busy;
     try {
         return operation();
     } catch (...) {

@@ -111,6 +111,19 @@ public:
     static void setTap(const Tap &tap);
     static bool isTapped();
 
+    // Marks the thread that constructs it as inside the log until it goes: a
+    // call of the log, the facade or the writer thread, any of which may hold
+    // the log's locks. A message handler must not log synchronously from there.
+    class BusyScope
+    {
+    public:
+        BusyScope();
+        ~BusyScope();
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+    };
+    static bool isBusyInThisThread();
+
     // Used by the writer thread: moves the queue out under the write lock.
     QStringList takeQueue();
     // Puts unwritten lines back in front of what was queued meanwhile.

@@ -77,6 +77,7 @@ void GLog::initDefaultFileName()
     ret GLog::name params                                                                        \
     {                                                                                            \
         try {                                                                                    \
+            CLog::BusyScope busy;                                                                \
             QMutexLocker locker(&facadeMutex());                                                 \
             CLog *log = instance();                                                              \
             if (!log)                                                                            \
@@ -116,6 +117,7 @@ GLOG_FORWARD(bool, false, toSettings, (QSettings *settings), (settings), initDef
 bool GLog::log(int type, int level, const char *format, ...)
 {
     try {
+        CLog::BusyScope busy;
         if (!format)
             return false;
         if (!(isLogging() || CLog::isTapped()) || !CLog::passes(GLog::level(), type, level))

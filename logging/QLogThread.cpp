@@ -33,6 +33,7 @@ QLogThread::~QLogThread()
 
 void QLogThread::run()
 {
+    CLog::BusyScope busy;
     QMutexLocker locker(&m_mutex);
     if (!m_log) {
         m_condition.wakeAll();
@@ -162,6 +163,7 @@ void QLogThread::stop()
 {
     if (m_stopped.exchange(true))
         return;
+    CLog::BusyScope busy;
 
     // Synchronous writing starts only once a running pass has written its lines.
     if (!m_mutex.tryLock(stopLockTimeoutMs)) {

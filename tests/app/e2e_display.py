@@ -260,10 +260,23 @@ def end_all(processes, work):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def log_text(work):
+    """The text of the display's log files in the work folder."""
+    text = ""
+    for name in sorted(os.listdir(work)):
+        if name.endswith(".log"):
+            # The log is written in UTF-16: its ASCII lines are the bytes without their zeros.
+            with open(os.path.join(work, name), "rb") as data:
+                text += data.read().replace(b"\x00", b"").decode("latin-1")
+    return text
+
+
 def x_errors(work):
-    """The lines of the display's output in the work folder that report an X protocol error."""
+    """The lines of the display's output and log in the work folder that report an X protocol error (Qt's
+    messages go to the log)."""
     with open(os.path.join(work, "display.out"), errors="replace") as out:
-        return [line.strip() for line in out if "XCB error" in line or "X Error" in line]
+        text = out.read() + log_text(work)
+    return [line.strip() for line in text.splitlines() if "XCB error" in line or "X Error" in line]
 
 
 def passed(work):

@@ -4,6 +4,7 @@
 #include "YDHelper.h"
 #include "YDMReceiver.h"
 #include "YDisplayControl.h"
+#include "YForeignWindowErrorFilter.h"
 #include "YMainWindow.h"
 #include "YVirtualControl.h"
 
@@ -17,6 +18,9 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
 
 namespace {
 const char *OneControl = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -453,6 +457,119 @@ private slots:
         window.lockAction()->trigger();
         QVERIFY(window.isLocked());
         QVERIFY(log.take().contains("(3-3) Display locked"));
+    }
+
+    // Locked and on top the window is the keyboard grabber, also while it
+    // is inactive; a dialog runs without the grab and gets it back after.
+    // Unlocked, or locked without "StayOnTop", it grabs nothing.
+    void keyboardGrabFollowsLockAndStayOnTop_data()
+    {
+        QTest::addColumn<bool>("stayOnTop");
+        QTest::newRow("on top") << true;
+        QTest::newRow("not on top") << false;
+    }
+
+    void keyboardGrabFollowsLockAndStayOnTop()
+    {
+        QFETCH(bool, stayOnTop);
+        AppTestLog log;
+        struct GrabWatchingPrompter : YScriptedPrompter
+        {
+            QList<QWidget *> grabbers;
+            QString getText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode mode,
+                            const QString &text, bool *ok) override
+            {
+                grabbers << QWidget::keyboardGrabber();
+                return YScriptedPrompter::getText(parent, title, label, mode, text, ok);
+            }
+        } prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        QSettings *settings = settingsFor(path("one.ydcf"));
+        settings->setValue("Global/StayOnTop", stayOnTop);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settings);
+        QWidget *const lockedGrabber = stayOnTop ? &window : nullptr;
+        QVERIFY(window.isLocked());
+        QCOMPARE(QWidget::keyboardGrabber(), lockedGrabber);
+
+        prompter.textAnswers << qMakePair(QString("wrong"), true);
+        window.lockAction()->trigger();
+        QVERIFY(window.isLocked());
+        QCOMPARE(prompter.grabbers, QList<QWidget *>{nullptr});
+        QCOMPARE(QWidget::keyboardGrabber(), lockedGrabber);
+
+        prompter.textAnswers << qMakePair(QString("lomb47"), true);
+        window.lockAction()->trigger();
+        QVERIFY(!window.isLocked());
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        window.reGrabKeyboard();
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+
+        window.lockAction()->trigger();
+        QVERIFY(window.isLocked());
+        QCOMPARE(QWidget::keyboardGrabber(), lockedGrabber);
+    }
+
+    // Only a BadWindow of a coordinate translation about a window that is
+    // not the program's own is dropped.
+    void foreignWindowErrors_data()
+    {
+        QTest::addColumn<int>("responseType");
+        QTest::addColumn<int>("errorCode");
+        QTest::addColumn<int>("majorCode");
+        QTest::addColumn<bool>("ownWindow");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("frame gone") << 0 << int(XCB_WINDOW) << int(XCB_TRANSLATE_COORDINATES) << false << true;
+        QTest::newRow("own window") << 0 << int(XCB_WINDOW) << int(XCB_TRANSLATE_COORDINATES) << true << false;
+        QTest::newRow("other request") << 0 << int(XCB_WINDOW) << int(XCB_GET_GEOMETRY) << false << false;
+        QTest::newRow("other error") << 0 << int(XCB_DRAWABLE) << int(XCB_TRANSLATE_COORDINATES) << false << false;
+        QTest::newRow("an event") << int(XCB_EXPOSE) << int(XCB_WINDOW) << int(XCB_TRANSLATE_COORDINATES) << false
+                                  << false;
+    }
+
+    void foreignWindowErrors()
+    {
+        QFETCH(int, responseType);
+        QFETCH(int, errorCode);
+        QFETCH(int, majorCode);
+        QFETCH(bool, ownWindow);
+        QWidget own;
+        own.show();
+        xcb_generic_error_t error = {};
+        error.response_type = quint8(responseType);
+        error.error_code = quint8(errorCode);
+        error.major_code = quint8(majorCode);
+        error.resource_id = ownWindow ? quint32(own.winId()) : quint32(own.winId()) + 1000;
+        YForeignWindowErrorFilter filter;
+        long result = 0;
+        QTEST(filter.nativeEventFilter("xcb_generic_event_t", &error, &result), "dropped");
+        QVERIFY(!filter.nativeEventFilter("windows_generic_MSG", &error, &result));
+    }
+
+    // Keys that come through the grab while another program's window is
+    // active pass no shortcut map: the window triggers its enabled actions
+    // itself, and a disabled action's key is an ordinary trigger key.
+    void shortcutsThroughTheGrab()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("one.ydcf"), OneControl);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("one.ydcf")));
+        QVERIFY(!window.isActiveWindow());
+        log.take();
+        QSignalSpy triggers(&window, &YMainWindow::keyTrigger);
+        prompter.textAnswers << qMakePair(QString("wrong"), true);
+        QKeyEvent lock(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier);
+        QApplication::sendEvent(&window, &lock);
+        QVERIFY(lock.isAccepted());
+        QCOMPARE(asked(prompter), (QStringList{"getText: Enter Password / Password:",
+                                              "critical: Password error / Wrong password"}));
+        QCOMPARE(triggers.count(), 0);
+        QCOMPARE(log.take("Key pressed: "), QStringList());
+
+        QKeyEvent add(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(&window, &add);
+        QCOMPARE(triggers.count(), 1);
+        QCOMPARE(log.take("Key pressed: "), QStringList{"(2-3) Key pressed: Ctrl+A"});
     }
 
     // A video makes its control native, and the window with it. Changing the
