@@ -3,6 +3,7 @@
 #include "GLog.h"
 #include "YConfigHandler.h"
 #include "YDisplayControl.h"
+#include "YLayoutFiles.h"
 #include "YPrompter.h"
 #include "YWindowBracket.h"
 
@@ -47,6 +48,7 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
     if (path.isEmpty()) {
         GLog::log(CLog::Document, CLog::Info, QStringLiteral("New (empty) configuration"));
         m_configFile.clear();
+        YLayoutFiles::setLayoutFile(QString());
         m_config.clear();
         m_configModified = false;
         removeControls();
@@ -74,6 +76,7 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
 
     GLog::log(CLog::IO, CLog::Info, QStringLiteral("Configuration file \"%1\" read.").arg(path));
     m_configFile = path;
+    YLayoutFiles::setLayoutFile(path);
     m_settings->beginGroup(QStringLiteral("Global"));
     m_settings->setValue(QStringLiteral("ConfigFile"), m_configFile);
     m_settings->endGroup();

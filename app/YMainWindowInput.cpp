@@ -68,6 +68,10 @@ void YMainWindow::mouseMoveEvent(QMouseEvent *event)
 
 bool YMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The session manager's "die" reaches the application as a quit event,
+    // which then closes the windows.
+    if (event->type() == QEvent::Quit && watched == qApp)
+        m_sessionQuit = true;
     if (event->type() == QEvent::MouseMove && watched != this && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (isAncestorOf(widget))

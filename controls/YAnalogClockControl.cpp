@@ -4,6 +4,7 @@
 #include "YClockFace.h"
 #include "YDHelper.h"
 #include "YDialogBracket.h"
+#include "YLayoutFiles.h"
 #include "YStateDialogs.h"
 #include "YStateHost.h"
 #include "YTimeSource.h"
@@ -119,7 +120,7 @@ void YAnalogClockControl::changeClockLayout()
 
 void YAnalogClockControl::watchOffsetFile(const YClockConfig &clock)
 {
-    const QString path = clock.offsetFileEnabled() ? clock.offsetFile() : QString();
+    const QString path = clock.offsetFileEnabled() ? YLayoutFiles::locate(clock.offsetFile()) : QString();
     YDHelper::switchWatchedFile(watcher(), m_offsetPath, path, QStringLiteral("time offset file"), logPrefix());
     // Without an offset file the clock shows the local time again.
     if (m_offsetPath.isEmpty())

@@ -5,6 +5,7 @@
 #include "YDataFetcher.h"
 #include "YFSWatcher.h"
 #include "YImageConfig.h"
+#include "YLayoutFiles.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -25,8 +26,9 @@ YWatchedSource::YWatchedSource(YFSWatcher &watcher, YDataFetcher &fetcher, Deliv
 {
 }
 
-void YWatchedSource::setSource(Kind kind, const QString &path)
+void YWatchedSource::setSource(Kind kind, const QString &name)
 {
+    const QString path = YLayoutFiles::locate(name);
     switch (kind) {
     case Direct:
         // The reference is no longer followed; the file it named stays

@@ -1,6 +1,7 @@
 #include "YDataFetcher.h"
 #include "YFSWatcher.h"
 #include "YFakeHttpServer.h"
+#include "YLayoutFiles.h"
 #include "YLogCapture.h"
 #include "YWatchedSource.h"
 
@@ -19,6 +20,7 @@ private slots:
     void cases_data();
     void cases();
     void nameDeliveryLeavesTheFileToItsOwner();
+    void relativeNamesFoundBesideTheLayout();
 };
 
 namespace {
@@ -181,6 +183,24 @@ void TestWatchedSource::nameDeliveryLeavesTheFileToItsOwner()
     QTest::qWait(500);
     QCOMPARE(rig.events.size(), named);
     QCOMPARE(rig.source.file(), path);
+}
+
+// A relative file or reference name missing from the working folder is
+// taken from the layout's folder.
+void TestWatchedSource::relativeNamesFoundBesideTheLayout()
+{
+    Rig rig;
+    QVERIFY(writeFile(rig.path(QStringLiteral("t.txt")), "text"));
+    QVERIFY(writeFile(rig.path(QStringLiteral("r.txt")), "t.txt"));
+    YLayoutFiles::setLayoutFile(rig.path(QStringLiteral("layout.ydcf")));
+    rig.source.setSource(YWatchedSource::Direct, QStringLiteral("t.txt"));
+    QTRY_COMPARE(rig.events, QStringList{"t.txt text"});
+    QCOMPARE(rig.source.file(), rig.path(QStringLiteral("t.txt")));
+    rig.source.setSource(YWatchedSource::None, QString());
+    rig.events.clear();
+    rig.source.setSource(YWatchedSource::Reference, QStringLiteral("r.txt"));
+    QCOMPARE(rig.source.reference(), rig.path(QStringLiteral("r.txt")));
+    YLayoutFiles::setLayoutFile(QString());
 }
 
 QTEST_MAIN(TestWatchedSource)
