@@ -7,6 +7,7 @@
 #include "YPrompter.h"
 #include "YWindowBracket.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QSettings>
 
@@ -86,8 +87,14 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
     logDuplicateNames(m_config);
     removeControls();
     update();
-    for (int i = 0; i < m_config.widgetCount(); ++i)
+    for (int i = 0; i < m_config.widgetCount(); ++i) {
         createControl(m_config.widget(i));
+        // A new control posts events to its widgets (layout requests of its
+        // views), and Qt looks through every pending event for each new one:
+        // delivered as they come, they keep a large layout from taking
+        // quadratic time before the event loop runs.
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 void YMainWindow::removeControls()
