@@ -146,7 +146,7 @@ void YMainWindow::closeEvent(QCloseEvent *event)
         YWindowBracket bracket(this);
         answer = YPrompter::instance()->question(
             this, tr("Save changes?", "Quit with unsaved changes dialog"),
-            tr("The layout has been modified. Save changes?", "Quit with unsaved changes dialog"),
+            tr("The layout has been modified.\nSave changes?", "Quit with unsaved changes dialog"),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     }
     switch (answer) {

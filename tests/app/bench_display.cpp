@@ -28,8 +28,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 QTemporaryDir *g_dir = nullptr;
@@ -214,12 +214,12 @@ void startUp()
     }
 }
 
-qint64 residentKiB()
+// Memory in use by the allocator: unlike the resident size, it does not hide
+// what a layout takes in memory that earlier cases freed.
+qint64 allocatedKiB()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
 }
 
 // Controls spread over a 1280x720 screen, overlapping as a large layout does.
@@ -267,7 +267,7 @@ Scaling scaling(int controls)
         handler.load(layout);
     }
     result.readMs = clock.nsecsElapsed() / 1e6;
-    const qint64 before = residentKiB();
+    const qint64 before = allocatedKiB();
     PaintEnd ends;
     ends.clock = &clock;
     ends.type = QEvent::UpdateRequest;
@@ -279,7 +279,7 @@ Scaling scaling(int controls)
         ends.target = &window;
         waitUntil([&] { return ends.endedAt >= 0; }, 600000);
         result.frameMs = ends.endedAt / 1e6;
-        result.memoryKiB = residentKiB() - before;
+        result.memoryKiB = allocatedKiB() - before;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return result;
@@ -292,7 +292,7 @@ void layoutScaling()
         const Scaling s = scaling(controls);
         results << s;
         std::printf("(d) %5d controls: layout read in %.1f ms, window made in %.1f ms, first frame after %.1f ms, "
-                    "%lld KiB more memory; per control %.1f us read, %.1f us made, %.1f us to the first frame, "
+                    "%lld KiB more memory in use; per control %.1f us read, %.1f us made, %.1f us to the first frame, "
                     "%.1f KiB\n",
                     s.controls, s.readMs, s.windowMs, s.frameMs, s.memoryKiB, s.readMs * 1000 / s.controls,
                     s.windowMs * 1000 / s.controls, s.frameMs * 1000 / s.controls,

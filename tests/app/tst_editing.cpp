@@ -687,7 +687,7 @@ private slots:
         }
         QCOMPARE(window.isVisible(), !closes);
         if (asks) {
-            QCOMPARE(asked(prompter), QStringList{"question: Save changes? / The layout has been modified. Save changes?"});
+            QCOMPARE(asked(prompter), QStringList{"question: Save changes? / The layout has been modified.\nSave changes?"});
             QCOMPARE(prompter.calls.first().buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         } else {
             QCOMPARE(asked(prompter), QStringList());
