@@ -17,11 +17,6 @@ void YLayoutFiles::setLayoutFile(const QString &path)
     folder() = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
-QString YLayoutFiles::layoutFolder()
-{
-    return folder();
-}
-
 QString YLayoutFiles::locate(const QString &name)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));

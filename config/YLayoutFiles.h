@@ -12,7 +12,6 @@ class YLayoutFiles
 public:
     // The layout file whose folder relative names fall back to; empty for none.
     static void setLayoutFile(const QString &path);
-    static QString layoutFolder();
 
     // The name to open for a file name of the layout: URLs, absolute names,
     // names found from the working folder and names found nowhere stay as
