@@ -122,6 +122,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Quitting while unlocked with a modified layout asks whether to save it.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -183,6 +185,8 @@ private:
     QString m_configFile;
     YDMReceiver *m_receiver = nullptr;
     bool m_configModified = false;
+    // The session manager asked the application to quit: nothing may wait on a question.
+    bool m_sessionQuit = false;
     YDisplayConfig m_config;
     QImage m_backgroundImage;
     QImage m_scaledBackground;

@@ -3,9 +3,11 @@
 #include "GLog.h"
 #include "YConfigHandler.h"
 #include "YDisplayControl.h"
+#include "YLayoutFiles.h"
 #include "YPrompter.h"
 #include "YWindowBracket.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QSettings>
 
@@ -47,6 +49,7 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
     if (path.isEmpty()) {
         GLog::log(CLog::Document, CLog::Info, QStringLiteral("New (empty) configuration"));
         m_configFile.clear();
+        YLayoutFiles::setLayoutFile(QString());
         m_config.clear();
         m_configModified = false;
         removeControls();
@@ -74,6 +77,7 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
 
     GLog::log(CLog::IO, CLog::Info, QStringLiteral("Configuration file \"%1\" read.").arg(path));
     m_configFile = path;
+    YLayoutFiles::setLayoutFile(path);
     m_settings->beginGroup(QStringLiteral("Global"));
     m_settings->setValue(QStringLiteral("ConfigFile"), m_configFile);
     m_settings->endGroup();
@@ -83,8 +87,14 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
     logDuplicateNames(m_config);
     removeControls();
     update();
-    for (int i = 0; i < m_config.widgetCount(); ++i)
+    for (int i = 0; i < m_config.widgetCount(); ++i) {
         createControl(m_config.widget(i));
+        // A new control posts events to its widgets (layout requests of its
+        // views), and Qt looks through every pending event for each new one:
+        // delivered as they come, they keep a large layout from taking
+        // quadratic time before the event loop runs.
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 void YMainWindow::removeControls()

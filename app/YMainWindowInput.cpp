@@ -138,6 +138,10 @@ bool YMainWindow::eventFilter(QObject *watched, QEvent *event)
     // window) has lost its grab.
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
         applyKeyboardGrab();
+    // The session manager's "die" reaches the application as a quit event,
+    // which then closes the windows.
+    if (event->type() == QEvent::Quit && watched == qApp)
+        m_sessionQuit = true;
     if (event->type() == QEvent::MouseMove && watched != this && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (isAncestorOf(widget))

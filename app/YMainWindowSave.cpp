@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -131,6 +132,42 @@ void YMainWindow::saveConfig()
         m_settings->endGroup();
         m_settings->sync();
     }
+}
+
+void YMainWindow::closeEvent(QCloseEvent *event)
+{
+    // A locked display has saved its layout; a session that ends never waits on a question.
+    if (isLocked() || m_sessionQuit || qApp->isSavingSession() || !isModified()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    {
+        YWindowBracket bracket(this);
+        answer = YPrompter::instance()->question(
+            this, tr("Save changes?", "Quit with unsaved changes dialog"),
+            tr("The layout has been modified.\nSave changes?", "Quit with unsaved changes dialog"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    }
+    switch (answer) {
+    case QMessageBox::Save:
+        saveConfig();
+        // A save that failed or was given up keeps the display running.
+        if (m_configModified) {
+            GLog::log(CLog::Interface, CLog::Warn, QStringLiteral("Quit cancelled: the layout was not saved"));
+            event->ignore();
+            return;
+        }
+        break;
+    case QMessageBox::Discard:
+        GLog::log(CLog::Interface, CLog::Info, QStringLiteral("Quit: layout changes discarded"));
+        break;
+    default:
+        GLog::log(CLog::Interface, CLog::Info, QStringLiteral("Quit cancelled"));
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void YMainWindow::newConfig()

@@ -128,6 +128,18 @@ void YMainWindow::applySetup(const YSetupValues &values)
     }
     m_settings->endGroup();
     m_settings->sync();
+    // What could not be stored still holds until the program ends.
+    if (m_settings->status() != QSettings::NoError) {
+        GLog::log(CLog::IO, CLog::Error,
+                  QStringLiteral("Settings could not be saved to \"%1\"").arg(m_settings->fileName()));
+        YWindowBracket bracket(this);
+        YPrompter::instance()->critical(this, tr("Settings not saved", "Settings writing error dialog"),
+                                        tr("The settings could not be saved to \"%1\".\n"
+                                           "They apply until the program ends.",
+                                           "Settings writing error dialog")
+                                            .arg(m_settings->fileName()),
+                                        QMessageBox::Close, QMessageBox::Close);
+    }
     if (autoStartChanged)
         applyAutoStart();
     if (restart)

@@ -34,9 +34,27 @@ bool YDisplayConfig::read(QXmlStreamReader &reader)
         return element.raiseUnreadableVersion(element.value(version));
     clear();
 
+    int states = 0;
+    const auto tooLarge = [&reader] {
+        reader.raiseError(tr("Error at line #%1: the layout holds more than %2 controls or %3 states, more than the "
+                             "display can hold",
+                             "Error messages")
+                              .arg(reader.lineNumber())
+                              .arg(MaxControls)
+                              .arg(MaxStates));
+        return false;
+    };
+    const auto readBox = [this, &reader, &states, &tooLarge] {
+        if (m_widgets.count() >= MaxControls)
+            return tooLarge();
+        if (!m_widgets.appendRead(reader))
+            return false;
+        states += m_widgets.last().stateCount();
+        return states <= MaxStates || tooLarge();
+    };
     return element.readChildren({ { "background", [this, &reader] { return m_background.read(reader); } },
                                   { "font", [this, &reader] { return m_font.read(reader); } },
-                                  { "box", [this, &reader] { return m_widgets.appendRead(reader); } } });
+                                  { "box", readBox } });
 }
 
 bool YDisplayConfig::save(QXmlStreamWriter &writer) const

@@ -20,6 +20,12 @@ class YDisplayConfig
     Q_DECLARE_TR_FUNCTIONS(YDisplayConfig)
 
 public:
+    // The most controls and states a layout may hold: what a display can
+    // show and keep in memory, far beyond what a screen has room for. A
+    // larger layout is refused as it is read.
+    static constexpr int MaxControls = 20000;
+    static constexpr int MaxStates = 50000;
+
     YBackgroundConfig &background() { return m_background; }
     const YBackgroundConfig &background() const { return m_background; }
     void setBackground(const YBackgroundConfig &background) { m_background = background; }

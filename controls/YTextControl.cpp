@@ -176,10 +176,14 @@ void YTextControl::updateText(bool force)
 {
     bool changed = updateTextConfig(force);
     m_textInUse = m_lastFetched;
-    const QString text = formatText();
+    bool cut = false;
+    const QString text = YTextFormat::bounded(formatText(), &cut);
     if (text != m_displayedText) {
         if (m_logTextChanges)
             logState(CLog::Display, CLog::Info, QStringLiteral("text changed"));
+        if (cut)
+            logState(CLog::Display, CLog::Warn,
+                     QStringLiteral("text cut to its first %1 characters").arg(YTextFormat::MaxShownLength));
         m_displayedText = text;
         changed = true;
     }

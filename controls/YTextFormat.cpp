@@ -19,6 +19,15 @@ QString withoutFinalLineBreak(const QString &text)
 
 } // namespace
 
+QString YTextFormat::bounded(const QString &text, bool *cut)
+{
+    *cut = text.size() > MaxShownLength;
+    if (!*cut)
+        return text;
+    const int length = text.at(MaxShownLength - 1).isHighSurrogate() ? MaxShownLength - 1 : MaxShownLength;
+    return text.left(length);
+}
+
 QStringList YTextFormat::splitFields(const QString &text, const QString &separator, bool lineBreaks)
 {
     QStringList fields;

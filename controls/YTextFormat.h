@@ -11,6 +11,14 @@ class YTextConfig;
 // percent sign).
 namespace YTextFormat {
 
+// The most characters a text state lays out: far more than any screen shows,
+// and little enough that laying it out never holds up the display.
+constexpr int MaxShownLength = 64 * 1024;
+
+// The text cut to MaxShownLength characters (never inside a surrogate pair);
+// cut tells whether anything was left out.
+QString bounded(const QString &text, bool *cut);
+
 // Split at every separator (empty fields kept; one field when the separator is
 // empty), then, when asked, every field again at each line break.
 QStringList splitFields(const QString &text, const QString &separator, bool lineBreaks);

@@ -5,6 +5,7 @@
 #include "YDataFetcher.h"
 #include "YFSWatcher.h"
 #include "YImageConfig.h"
+#include "YLayoutFiles.h"
 #include "YUrl.h"
 
 #include <QFileInfo>
@@ -44,8 +45,9 @@ void YWatchedSource::setReportTexts(const QString &added, const QString &changed
     m_removedText = removed;
 }
 
-void YWatchedSource::setSource(Kind kind, const QString &path)
+void YWatchedSource::setSource(Kind kind, const QString &name)
 {
+    const QString path = YLayoutFiles::locate(name);
     switch (kind) {
     case Direct:
         // The reference is no longer followed; the file it named stays

@@ -53,6 +53,8 @@ bool YDesktopAutostart::set(Kind kind, const QString &name, const QStringList &a
         return false;
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=YemraDisplay\n");
     text += QStringLiteral("Exec=") + escapeValue(execLine(arguments)) + QLatin1Char('\n');
+    // Relative names in the settings and the layout are found from the folder the program was started from.
+    text += QStringLiteral("Path=") + escapeValue(QDir::currentPath()) + QLatin1Char('\n');
     text += QStringLiteral("X-YemraDisplay-Entry=") + escapeValue(name) + QLatin1Char('\n');
     text += QStringLiteral("X-YemraDisplay-Kind=") + (kind == Run ? QStringLiteral("Run") : QStringLiteral("RunOnce"))
             + QLatin1Char('\n');

@@ -1,9 +1,12 @@
 // bench_display: (a) a YDM peer's packet to the end of the new state's first
 // paint, (b) processor time of the example layout against an empty one,
 // (c) start-up to the first painted frame of a layout with 200 controls, and
-// the threads the process holds when 10 of them show a watched text file.
+// the threads the process holds when 10 of them show a watched text file,
+// (d) layout reading, start-up and memory at 200, 2,000 and 20,000 controls,
+// per control, and the ratio of the largest to the smallest.
 // Usage: bench_display [seconds shown in (b), default 30]
 
+#include "YConfigHandler.h"
 #include "YDMReceiver.h"
 #include "YDisplayControl.h"
 #include "YVirtualControl.h"
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -209,6 +213,99 @@ void startUp()
         std::printf("(c) 200 controls of which 10 watch a file: %d threads in the process\n", threadCount());
     }
 }
+
+// Memory in use by the allocator: unlike the resident size, it does not hide
+// what a layout takes in memory that earlier cases freed.
+qint64 allocatedKiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
+}
+
+// Controls spread over a 1280x720 screen, overlapping as a large layout does.
+QString writeSpreadLayout(const QString &name, int controls)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
+                     "<background color=\"#102040\" alpha=\"0xff\"/>\n";
+    for (int i = 0; i < controls; ++i) {
+        xml += QString("<box name=\"C%1\" left=\"%2\" top=\"%3\" width=\"60\" height=\"40\" default=\"A\">\n"
+                       "<background color=\"#000000\" alpha=\"0xff\"/>\n"
+                       "<state name=\"A\"><trigger ydm_input=\"1\" ydm_value=\"0\"/><background color=\"#d01010\" alpha=\"0xff\"/></state>\n"
+                       "<state name=\"B\"><trigger ydm_input=\"1\" ydm_value=\"1\"/><background color=\"#10d010\" alpha=\"0xff\"/></state>\n"
+                       "</box>\n")
+                   .arg(i)
+                   .arg((i * 37) % 1220)
+                   .arg((i * 23) % 680)
+                   .toUtf8();
+    }
+    xml += "</yemra>\n";
+    const QString path = g_dir->path() + "/" + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(xml);
+    return path;
+}
+
+struct Scaling
+{
+    int controls = 0;
+    double readMs = 0;
+    double windowMs = 0;
+    double frameMs = 0;
+    qint64 memoryKiB = 0;
+};
+
+Scaling scaling(int controls)
+{
+    Scaling result;
+    result.controls = controls;
+    const QString layout = writeSpreadLayout(QString("spread%1.ydcf").arg(controls), controls);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        YConfigHandler handler{YDisplayConfig()};
+        handler.load(layout);
+    }
+    result.readMs = clock.nsecsElapsed() / 1e6;
+    const qint64 before = allocatedKiB();
+    PaintEnd ends;
+    ends.clock = &clock;
+    ends.type = QEvent::UpdateRequest;
+    clock.restart();
+    {
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(layout));
+        result.windowMs = clock.nsecsElapsed() / 1e6;
+        window.installEventFilter(&ends);
+        ends.target = &window;
+        waitUntil([&] { return ends.endedAt >= 0; }, 600000);
+        result.frameMs = ends.endedAt / 1e6;
+        result.memoryKiB = allocatedKiB() - before;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
+}
+
+void layoutScaling()
+{
+    QVector<Scaling> results;
+    for (int controls : {200, 2000, 20000}) {
+        const Scaling s = scaling(controls);
+        results << s;
+        std::printf("(d) %5d controls: layout read in %.1f ms, window made in %.1f ms, first frame after %.1f ms, "
+                    "%lld KiB more memory in use; per control %.1f us read, %.1f us made, %.1f us to the first frame, "
+                    "%.1f KiB\n",
+                    s.controls, s.readMs, s.windowMs, s.frameMs, s.memoryKiB, s.readMs * 1000 / s.controls,
+                    s.windowMs * 1000 / s.controls, s.frameMs * 1000 / s.controls,
+                    double(s.memoryKiB) / s.controls);
+    }
+    const Scaling &small = results.first();
+    const Scaling &large = results.last();
+    const auto ratio = [&](double a, double b) { return (b / large.controls) / std::max(1e-9, a / small.controls); };
+    std::printf("(d) cost per control at %d against %d controls: read %.2f, window %.2f, first frame %.2f, memory %.2f "
+                "(1.00 is linear)\n",
+                large.controls, small.controls, ratio(small.readMs, large.readMs), ratio(small.windowMs, large.windowMs),
+                ratio(small.frameMs, large.frameMs), ratio(double(small.memoryKiB), double(large.memoryKiB)));
+}
 }
 
 int main(int argc, char **argv)
@@ -230,5 +327,6 @@ int main(int argc, char **argv)
                 "ratio %.2f\n",
                 seconds, example, empty, empty > 0 ? example / empty : 0.0);
     startUp();
+    layoutScaling();
     return 0;
 }

@@ -57,12 +57,13 @@ def main():
         return refusal
     processes = []
     try:
-        layout = os.path.join(work, "example.ydcf")
+        # The example and its video, as `make run` makes it, shorter; the video is named relative to the
+        # layout's folder, and the program starts from the folder above it.
+        os.makedirs(os.path.join(work, "examples"))
+        layout = os.path.join(work, "examples", "example.ydcf")
         shutil.copy(EXAMPLE, layout)
-        # The example's video, as `make run` makes it, shorter; its path is relative to the working folder.
         video = shutil.which("gst-launch-1.0") is not None
         if video:
-            os.makedirs(os.path.join(work, "examples"))
             subprocess.run(["gst-launch-1.0", "-q", "videotestsrc", "num-buffers=50", "pattern=ball", "!",
                             "video/x-raw,width=320,height=240,framerate=25/1", "!", "theoraenc", "!", "oggmux", "!",
                             "filesink", "location=" + os.path.join(work, "examples", "loop.ogv")],

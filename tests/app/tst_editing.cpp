@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QFileDialog>
@@ -672,6 +673,128 @@ private slots:
         const QStringList lines = log.take("Widget Stack");
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines.at(2).contains("_ Widget Stack before _"));
+    }
+
+    // Quitting while unlocked with a modified layout asks whether to save
+    // it; a locked or unmodified display, and a quit of the session, close
+    // at once. Save writes the layout as locking does.
+    void quitAsksToSave_data()
+    {
+        QTest::addColumn<bool>("unlock");
+        QTest::addColumn<bool>("modify");
+        QTest::addColumn<bool>("sessionQuit");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("savedBoxes");
+        QTest::newRow("save") << true << true << false << int(QMessageBox::Save) << true << true << 3;
+        QTest::newRow("discard") << true << true << false << int(QMessageBox::Discard) << true << true << 2;
+        QTest::newRow("cancel") << true << true << false << int(QMessageBox::Cancel) << true << false << 2;
+        QTest::newRow("box closed") << true << true << false << int(QMessageBox::NoButton) << true << false << 2;
+        QTest::newRow("unmodified") << true << false << false << int(QMessageBox::NoButton) << false << true << 2;
+        QTest::newRow("locked") << false << false << false << int(QMessageBox::NoButton) << false << true << 2;
+        QTest::newRow("session quits") << true << true << true << int(QMessageBox::NoButton) << false << true << 2;
+    }
+
+    void quitAsksToSave()
+    {
+        QFETCH(bool, unlock);
+        QFETCH(bool, modify);
+        QFETCH(bool, sessionQuit);
+        QFETCH(int, answer);
+        QFETCH(bool, asks);
+        QFETCH(bool, closes);
+        QFETCH(int, savedBoxes);
+        writeLayout("quit.ydcf");
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settingsFor(path("quit.ydcf")));
+        if (unlock) {
+            prompter.textAnswers << qMakePair(QString("lomb47"), true);
+            window.lockAction()->trigger();
+            QVERIFY(!window.isLocked());
+        }
+        if (modify) {
+            prompter.textAnswers << qMakePair(QString("Text"), true);
+            window.addControl();
+            QVERIFY(window.isModified());
+        }
+        prompter.calls.clear();
+        prompter.buttonAnswers << QMessageBox::StandardButton(answer);
+
+        if (sessionQuit) {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        } else {
+            QCOMPARE(window.close(), closes);
+        }
+        QCOMPARE(window.isVisible(), !closes);
+        if (asks) {
+            QCOMPARE(asked(prompter), QStringList{"question: Save changes? / The layout has been modified.\nSave changes?"});
+            QCOMPARE(prompter.calls.first().buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        } else {
+            QCOMPARE(asked(prompter), QStringList());
+        }
+        QFile saved(path("quit.ydcf"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll().count("<box "), savedBoxes);
+    }
+
+    // A save that is given up (no file chosen for a new layout) keeps the display running.
+    void quitStaysWhenTheSaveFails()
+    {
+        YScriptedPrompter prompter;
+        prompter.onExec = [](QDialog *) { return int(QDialog::Rejected); };
+        YMainWindow window(nullptr, Flags, settingsFor(QString()));
+        prompter.textAnswers << qMakePair(QString("Text"), true);
+        window.addControl();
+        prompter.calls.clear();
+        prompter.buttonAnswers << QMessageBox::Save;
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isModified());
+        QCOMPARE(asked(prompter).size(), 3);
+        QCOMPARE(asked(prompter).last(), QString("critical: No file / No file selected"));
+    }
+
+    // Settings that cannot be stored are reported, naming the file, and
+    // still hold for this run.
+    void unwritableSettings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("folder in the way") << "plain-file/settings.ini";
+        QTest::newRow("folder of that name") << "folder.ini";
+        QTest::newRow("read-only file") << "read-only.ini";
+    }
+
+    void unwritableSettings()
+    {
+        QFETCH(QString, file);
+        QFile(path("plain-file")).open(QIODevice::WriteOnly);
+        QDir().mkpath(path("folder.ini"));
+        {
+            QFile readOnly(path("read-only.ini"));
+            QVERIFY(readOnly.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            readOnly.write("[Global]\nStickSize=5\n");
+        }
+        QFile::setPermissions(path("read-only.ini"), QFile::ReadOwner | QFile::ReadUser);
+        if (file == "read-only.ini" && QFile(path(file)).open(QIODevice::WriteOnly | QIODevice::Append))
+            QSKIP("a read-only file is writable for this user");
+
+        auto *settings = new QSettings(path(file), QSettings::IniFormat, this);
+        settings->setValue("Logging/Path", GLog::path());
+        settings->setValue("Logging/FilteringLevel", "3333333333333333");
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settings);
+        YSetupValues values = valuesOf(window);
+        values.stickSize = 17;
+        log.take();
+        window.applySetup(values);
+        QCOMPARE(asked(prompter), QStringList{"critical: Settings not saved / The settings could not be saved to \""
+                                              + path(file) + "\".\nThey apply until the program ends."});
+        QCOMPARE(log.take("could not be saved"),
+                 QStringList{"(5-1) Settings could not be saved to \"" + path(file) + "\""});
+        QCOMPARE(window.values().stickSize, 17);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "YDataFetcher.h"
 #include "YFSWatcher.h"
 #include "YFakeHttpServer.h"
+#include "YLayoutFiles.h"
 #include "YLogCapture.h"
 #include "YWatchedSource.h"
 
@@ -23,6 +24,7 @@ private slots:
     void failedFetchIsLoggedOnceAndRetriedLessOften_data();
     void failedFetchIsLoggedOnceAndRetriedLessOften();
     void sharedFileStaysWatchedForTheOtherSource();
+    void relativeNamesFoundBesideTheLayout();
 };
 
 namespace {
@@ -259,6 +261,24 @@ void TestWatchedSource::sharedFileStaysWatchedForTheOtherSource()
     rig.source.setSource(YWatchedSource::None, QString());
     QVERIFY(!rig.watcher.contains(shared));
     QVERIFY(rig.watcher.contains(elsewhere));
+}
+
+// A relative file or reference name missing from the working folder is
+// taken from the layout's folder.
+void TestWatchedSource::relativeNamesFoundBesideTheLayout()
+{
+    Rig rig;
+    QVERIFY(writeFile(rig.path(QStringLiteral("t.txt")), "text"));
+    QVERIFY(writeFile(rig.path(QStringLiteral("r.txt")), "t.txt"));
+    YLayoutFiles::setLayoutFile(rig.path(QStringLiteral("layout.ydcf")));
+    rig.source.setSource(YWatchedSource::Direct, QStringLiteral("t.txt"));
+    QTRY_COMPARE(rig.events, QStringList{"t.txt text"});
+    QCOMPARE(rig.source.file(), rig.path(QStringLiteral("t.txt")));
+    rig.source.setSource(YWatchedSource::None, QString());
+    rig.events.clear();
+    rig.source.setSource(YWatchedSource::Reference, QStringLiteral("r.txt"));
+    QCOMPARE(rig.source.reference(), rig.path(QStringLiteral("r.txt")));
+    YLayoutFiles::setLayoutFile(QString());
 }
 
 QTEST_MAIN(TestWatchedSource)

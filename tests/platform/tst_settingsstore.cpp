@@ -128,6 +128,8 @@ private slots:
         QVERIFY2(text.contains("\nExec=/usr/bin/yd -registry \"HKEY_CURRENT_USER\\\\\\\\Software\\\\\\\\T\"\n"),
                  qPrintable(text));
         QVERIFY(text.contains("\nX-YemraDisplay-Entry=" + name + "\n"));
+        // The entry starts the program in the folder it was started from, where its relative names are found.
+        QVERIFY2(text.contains("\nPath=" + QDir::currentPath() + "\n"), qPrintable(text));
         // Replaced atomically: no temporary file is left behind.
         QVERIFY(store.set(YAutostartStore::Run, name, {"/usr/bin/yd", "x.ini"}));
         QCOMPARE(QDir(root() + "/autostart").entryList(QDir::Files).size(), 1);

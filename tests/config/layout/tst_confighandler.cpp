@@ -340,6 +340,45 @@ private slots:
         QCOMPARE(handler.errorString(), error);
     }
 
+    // A layout beyond what the display can hold is refused as it is read,
+    // with the usual reading error; one at the bounds is read.
+    void layoutSizeIsBounded_data()
+    {
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<int>("statesPerBox");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("the most controls") << YDisplayConfig::MaxControls << 1 << true;
+        QTest::newRow("one control more") << YDisplayConfig::MaxControls + 1 << 1 << false;
+        QTest::newRow("the most states") << 5 << YDisplayConfig::MaxStates / 5 << true;
+        QTest::newRow("one state more") << 2 << YDisplayConfig::MaxStates / 2 + 1 << false;
+    }
+    void layoutSizeIsBounded()
+    {
+        QFETCH(int, boxes);
+        QFETCH(int, statesPerBox);
+        QFETCH(bool, read);
+        QByteArray content("<yemra application=\"YemraDisplay\" version=\"1.0\">\n");
+        QByteArray states;
+        for (int s = 0; s < statesPerBox; ++s)
+            states += "<state name=\"s" + QByteArray::number(s) + "\"/>";
+        for (int b = 0; b < boxes; ++b)
+            content += "<box name=\"b" + QByteArray::number(b) + "\" left=\"0\" top=\"0\" width=\"50\" height=\"20\">"
+                       + states + "</box>\n";
+        content += "</yemra>\n";
+        const QString path = m_dir.filePath("large.ydcf");
+        QVERIFY(writeAll(path, content));
+        YConfigHandler handler;
+        QCOMPARE(handler.load(path), read);
+        if (read) {
+            QCOMPARE(handler.config().widgetCount(), boxes);
+            return;
+        }
+        const QString line = QString::number(boxes + 1);
+        QCOMPARE(handler.errorString(), line + ": Error at line #" + line
+                                            + ": the layout holds more than 20000 controls or 50000 states, more "
+                                              "than the display can hold");
+    }
+
     void rootFoundWhereverItIs()
     {
         const QString path = m_dir.filePath("nested.ydcf");

@@ -3,6 +3,7 @@
 #include "YPerformanceSettings.h"
 #include "YScriptedDialogs.h"
 #include "YTextControl.h"
+#include "YTextFormat.h"
 
 #include <QAction>
 #include <QGraphicsPixmapItem>
@@ -92,6 +93,8 @@ private slots:
     void aNewFactorReachesRunningTexts();
     void runningTextAdvancesAtItsSpeed();
     void fetchedTextThroughTemplate();
+    void bigTextsAreBounded_data();
+    void bigTextsAreBounded();
     void unsetFontFieldsTakeTheDefault();
     void menuAndDialogs();
 
@@ -406,6 +409,60 @@ void TestTextControl::fetchedTextThroughTemplate()
     // A removed file empties the text.
     QVERIFY(QFile::remove(path));
     QTRY_COMPARE((control->repaint(), control->displayedText()), QStringLiteral("[]"));
+}
+
+void TestTextControl::bigTextsAreBounded_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("length");
+
+    const int max = YTextFormat::MaxShownLength;
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    QTest::newRow("static, short") << int(YTextConfig::Static) << QString() << left << 100;
+    QTest::newRow("static, at the bound") << int(YTextConfig::Static) << QString() << left << max;
+    QTest::newRow("static, long") << int(YTextConfig::Static) << QString() << left << 3 * max;
+    QTest::newRow("static, long, centred") << int(YTextConfig::Static) << QString() << int(Qt::AlignCenter) << 3 * max;
+    QTest::newRow("file, long") << int(YTextConfig::File) << QString() << left << 3 * max;
+    QTest::newRow("file through a template, long") << int(YTextConfig::File) << QStringLiteral("[%1]") << left
+                                                   << 3 * max;
+}
+
+// However long a text is, what the state lays out is bounded; the cut is
+// logged once, and the configuration keeps the whole text.
+void TestTextControl::bigTextsAreBounded()
+{
+    QFETCH(int, type);
+    QFETCH(QString, templ);
+    QFETCH(int, alignment);
+    QFETCH(int, length);
+    QString text;
+    for (int i = 0; text.size() < length; ++i)
+        text += QStringLiteral("line %1 of a long text\n").arg(i);
+    text.truncate(length);
+    QTemporaryDir dir;
+    YStateConfig state = textState(QString(), alignment);
+    state.text().setType(type);
+    if (type == YTextConfig::File) {
+        const QString path = dir.filePath(QStringLiteral("long.txt"));
+        QVERIFY(writeFile(path, text.toUtf8()));
+        state.text().setUrl(path);
+        state.text().setText(templ);
+    } else {
+        state.text().setText(text);
+    }
+    YLogCapture log;
+    YTextControl *control = make(state);
+    QTRY_VERIFY(!control->displayedText().isEmpty());
+    control->repaint();
+    control->repaint();
+    const QString shown = templ.isEmpty() ? text : QStringLiteral("[%1]").arg(text);
+    const bool cut = shown.size() > YTextFormat::MaxShownLength;
+    QCOMPARE(control->displayedText(), shown.left(YTextFormat::MaxShownLength));
+    QCOMPARE(log.messages().filter(QStringLiteral("text cut")).size(), cut ? 1 : 0);
+    if (type == YTextConfig::Static)
+        QCOMPARE(control->stateConfig().text().text(), text);
 }
 
 void TestTextControl::unsetFontFieldsTakeTheDefault()

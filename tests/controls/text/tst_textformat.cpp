@@ -17,10 +17,43 @@ private slots:
     void fillBySourceType();
     void fillDropsOneFinalLineBreak_data();
     void fillDropsOneFinalLineBreak();
+    void bounded_data();
+    void bounded();
     void timeFormat_data();
     void timeFormat();
     void timeFormatIsPreparedOnce();
 };
+
+void TestTextFormat::bounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("cut");
+
+    const int max = YTextFormat::MaxShownLength;
+    const QString pair = QString::fromUtf8("\xF0\x9F\x93\xBA");
+    QTest::newRow("empty") << QString() << 0 << false;
+    QTest::newRow("at the bound") << QString(max, QLatin1Char('a')) << max << false;
+    QTest::newRow("one beyond") << QString(max + 1, QLatin1Char('a')) << max << true;
+    QTest::newRow("far beyond") << QString(4 * max, QLatin1Char('a')) << max << true;
+    QTest::newRow("a surrogate pair across the bound") << QString(max - 1, QLatin1Char('a')) + pair << max - 1
+                                                       << true;
+    QTest::newRow("a surrogate pair ending at the bound") << QString(max - 2, QLatin1Char('a')) + pair + "b" << max
+                                                          << true;
+}
+
+void TestTextFormat::bounded()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(bool, cut);
+    bool wasCut = !cut;
+    const QString shown = YTextFormat::bounded(text, &wasCut);
+    QCOMPARE(wasCut, cut);
+    QCOMPARE(shown.size(), length);
+    QVERIFY(text.startsWith(shown));
+    QVERIFY(shown.isValidUtf16());
+}
 
 void TestTextFormat::substitute_data()
 {
