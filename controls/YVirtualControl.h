@@ -150,9 +150,13 @@ protected:
     // Takes the background as the current one: its picture sources, the
     // palette and a repaint.
     void applyBackground(const YBackgroundConfig &background);
+    // Whether the kind paints its background over its whole rectangle while
+    // shown; true in the base.
+    virtual bool paintsBackground() const;
 
 private:
     void clearBackgroundPicture();
+    void updateOpacity();
 
     YStateConfig m_state;
     bool m_active = false;
