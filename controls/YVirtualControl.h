@@ -150,9 +150,11 @@ protected:
     // Takes the background as the current one: its picture sources, the
     // palette and a repaint.
     void applyBackground(const YBackgroundConfig &background);
-    // Whether the kind paints its background over its whole rectangle while
-    // shown; true in the base.
-    virtual bool paintsBackground() const;
+    // Whether the state is marked opaque over an opaque background, so that
+    // its repaints leave what lies beneath alone; true in the base. False for
+    // kinds that paint nothing of their own (a blinker) or that hold native
+    // windows (a video).
+    virtual bool mayBeOpaque() const;
 
 private:
     void clearBackgroundPicture();

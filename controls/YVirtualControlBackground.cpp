@@ -41,7 +41,7 @@ void YVirtualControl::applyBackground(const YBackgroundConfig &background)
     update();
 }
 
-bool YVirtualControl::paintsBackground() const
+bool YVirtualControl::mayBeOpaque() const
 {
     return true;
 }
@@ -53,7 +53,7 @@ bool YVirtualControl::paintsBackground() const
 void YVirtualControl::updateOpacity()
 {
     const QColor &colour = m_currentBackground.color();
-    setAttribute(Qt::WA_OpaquePaintEvent, paintsBackground() && colour.isValid() && colour.alpha() == 255);
+    setAttribute(Qt::WA_OpaquePaintEvent, mayBeOpaque() && colour.isValid() && colour.alpha() == 255);
 }
 
 void YVirtualControl::clearBackgroundPicture()

@@ -2,7 +2,7 @@
 """The example's ticker on the real display: its frames keep reaching the
 screen and its text moves at its configured speed, on a virtual X server,
 alone and beside a playing video (whose native windows share the display's
-translucent window). A frame of the ticker repaints only its own opaque
+translucent window), also once the video was switched away and back. A frame of the ticker repaints only its own opaque
 state; this checks that what it paints is what the screen shows.
 
 Usage: e2e_ticker.py <yemradisplay executable>
@@ -129,10 +129,20 @@ def run(executable, work, name, boxes, video):
                                               stderr=subprocess.STDOUT))
         screen = Screen(display)
         expect_colour(screen, "the display background", (1100, 690), BACKGROUND, 20)
-        if video:
+
+        def video_plays(what):
             first = screen.region(LOOP)
-            wait_for("a frame of the video", lambda: (screen.region(LOOP) != first, None), 20)
+            wait_for("a frame of the video %s" % what, lambda: (screen.region(LOOP) != first, None), 20)
+        if video:
+            video_plays("at the start")
         ticker_moves(screen, name)
+        if video:
+            # The still, then the video again: its native windows are made anew beside the ticker.
+            for key in ("x", "v"):
+                subprocess.run(["xdotool", "key", "--delay", "30", key], env=env, check=True, timeout=10)
+                time.sleep(0.5)
+            video_plays("shown again")
+            ticker_moves(screen, name + ", the video shown again")
     finally:
         end_all(processes, None)
 
