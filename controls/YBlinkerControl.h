@@ -34,6 +34,7 @@ public slots:
     void blinkerTick();
 
 protected:
+    bool mayBeOpaque() const override { return false; }
     // Opens the blinker dialog with the names of the control's other states.
     void changeBlinker();
 

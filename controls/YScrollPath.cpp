@@ -2,6 +2,7 @@
 
 #include "YTextConfig.h"
 
+#include <QtMath>
 
 #include <climits>
 
@@ -85,4 +86,11 @@ YScrollTiming YScrollTiming::compute(const YScrollPath &path, int speed, const Q
     timing.currentTime = qRound(path.progress * timing.duration);
     timing.animated = true;
     return timing;
+}
+
+int YScrollTiming::refreshPeriod(qreal refreshRate)
+{
+    if (!(refreshRate > 0.0))
+        refreshRate = 60.0;
+    return qMax(1, qCeil(1000.0 / refreshRate));
 }

@@ -36,6 +36,10 @@ struct YScrollTiming
 
     // widget is the state's size, factor the "Performance/Scrolling" setting.
     static YScrollTiming compute(const YScrollPath &path, int speed, const QSize &widget, double factor);
+    // One refresh period in whole milliseconds, rounded up, of a screen
+    // refreshing at that rate (60 Hz when the rate is unknown): a shorter
+    // interval paints frames the screen never shows.
+    static int refreshPeriod(qreal refreshRate);
 };
 
 #endif // YSCROLLPATH_H

@@ -9,6 +9,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTimeLine>
 
@@ -137,7 +138,11 @@ void YTextControl::sceneUpdated()
     m_fromStart = false;
     if (fromStart)
         path.progress = 0.0;
-    const YScrollTiming timing = YScrollTiming::compute(path, speed, size(), YPerformanceSettings::scrollingFactor());
+    YScrollTiming timing = YScrollTiming::compute(path, speed, size(), YPerformanceSettings::scrollingFactor());
+    // No frame faster than the screen shows them: the time line places the
+    // item by the time elapsed, so the text keeps its speed in longer steps.
+    const QScreen *shownOn = screen();
+    timing.interval = qMax(timing.interval, YScrollTiming::refreshPeriod(shownOn ? shownOn->refreshRate() : 0.0));
     // The scene's own rectangle grows while an item first moves; a change
     // that leaves the path as it is must not restart the time line.
     if (m_placed && !fromStart && path.start == m_path.start && path.end == m_path.end && timing.duration == m_timing.duration

@@ -71,6 +71,9 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Marked opaque, a state shown again over the video's native windows has
+    // its puts refused by the X server (BadMatch) and its frames never show.
+    bool mayBeOpaque() const override { return false; }
 
     // Opens the video dialog on the state's video configuration.
     virtual void changeVideo();

@@ -105,6 +105,7 @@ void YVirtualControl::setActive(bool show, bool reset)
                   QStringLiteral("Widget \"%1\": show state\"%2\"").arg(controlName(), stateName()));
         if (parentWidget())
             resize(parentWidget()->size());
+        updateOpacity();
         QWidget::show();
         updateBackground(true);
         update();

@@ -141,9 +141,15 @@ protected:
     // Takes the background as the current one: its picture sources, the
     // palette and a repaint.
     void applyBackground(const YBackgroundConfig &background);
+    // Whether the state is marked opaque over an opaque background, so that
+    // its repaints leave what lies beneath alone; true in the base. False for
+    // kinds that paint nothing of their own (a blinker) or that hold native
+    // windows (a video).
+    virtual bool mayBeOpaque() const;
 
 private:
     void clearBackgroundPicture();
+    void updateOpacity();
 
     YStateConfig m_state;
     bool m_active = false;

@@ -36,7 +36,24 @@ void YVirtualControl::applyBackground(const YBackgroundConfig &background)
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         pal.setColor(group, QPalette::Window, colour);
     setPalette(pal);
+    if (isActive())
+        updateOpacity();
     update();
+}
+
+bool YVirtualControl::mayBeOpaque() const
+{
+    return true;
+}
+
+// A state that paints an opaque background over all of its rectangle hides
+// whatever lies beneath it: marked opaque, its repaints (a ticker's frames)
+// leave the window and the control under it unpainted. Decided while shown,
+// as the kind's answer is not known during construction.
+void YVirtualControl::updateOpacity()
+{
+    const QColor &colour = m_currentBackground.color();
+    setAttribute(Qt::WA_OpaquePaintEvent, mayBeOpaque() && colour.isValid() && colour.alpha() == 255);
 }
 
 void YVirtualControl::clearBackgroundPicture()

@@ -25,6 +25,7 @@ private slots:
     void blinkerDelayFloor();
     void blinkerMenu();
     void blinkerWithoutHost();
+    void blinkerShowsTheStatesBeneathIt();
     void holeFetchesNothing();
     void holePainting();
     void holeMenuAndBorder();
@@ -274,6 +275,25 @@ void TestStateKinds::blinkerWithoutHost()
     QVERIFY(!blinker.customMenuTriggered(action.data()));
     QVERIFY(dialogs.calls.isEmpty());
     QCOMPARE(log.messages(CLog::Interface, CLog::Warn), QStringList{"No parent widget for state \"Blink\""});
+}
+
+// A blinker paints nothing of its own, whatever its background: the state it
+// shows, stacked beneath it, stays visible.
+void TestStateKinds::blinkerShowsTheStatesBeneathIt()
+{
+    YDHelper::ImageCache::instance().clear();
+    YFakeStateHost host(control());
+    host.resize(30, 20);
+    YStateConfig shown(QStringLiteral("A"));
+    shown.background().setColor(Qt::red);
+    YVirtualControl *state = YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(), shown, &host);
+    YStateConfig blinking = blinkerState({"A"}, 0);
+    blinking.background().setColor(Qt::blue);
+    YBlinkerControl blinker(blinking, &host);
+    blinker.raise();
+    state->setActive(true, true);
+    blinker.setActive(true, true);
+    QCOMPARE(pixel(host, 15, 10), QColor(Qt::red).rgba());
 }
 
 void TestStateKinds::holeFetchesNothing()

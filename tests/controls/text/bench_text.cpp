@@ -10,6 +10,13 @@
 // ticker's update interval into an image, and in the same window. "example"
 // runs the example layout without its video in the display's window. Under
 // xvfb-run with QT_QPA_PLATFORM=xcb both take the real X path.
+// "xserver" runs the real program on the example's ticker alone, each run on
+// a virtual X server of its own (Xvfb), and gives the processor time of the
+// program and of the X server, with the update interval the program uses;
+// with the path of another build of the program as third argument
+// (bench_text 15 xserver /tmp/base/build/app/yemradisplay) it runs that
+// build ("before") and this one ("after") in turn, three rounds each, and
+// gives their ratio.
 
 #include "YDigitalClockControl.h"
 #include "YFakeStateHost.h"
@@ -22,19 +29,23 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeLine>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #include <functional>
 #include <vector>
 
@@ -190,6 +201,114 @@ private:
     QPixmap m_image;
 };
 
+// Processor time (user and system) a process has used, in clock ticks; -1
+// when it is gone.
+qint64 processTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // After the command's closing parenthesis: the state (field 3), ...,
+    // utime (field 14) and stime (field 15).
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields.at(11).toLongLong() + fields.at(12).toLongLong();
+}
+
+// What a program costs on a real X server: shares of a core, and the update
+// interval it logged (0 when none).
+struct XServerCost
+{
+    bool ran = false;
+    double program = 0.0;
+    double server = 0.0;
+    int interval = 0;
+};
+
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+// Runs the executable on the layout on a virtual X server of its own, and
+// measures it and the server for the given time after three seconds to
+// settle.
+XServerCost measureOnXServer(const QString &executable, const QString &layout, const QString &work, int seconds)
+{
+    XServerCost cost;
+    QDir().mkpath(work + QStringLiteral("/runtime"));
+    QFile::setPermissions(work + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                     QStringLiteral("-screen"), QStringLiteral("0"),
+                                                     QStringLiteral("1280x720x24"), QStringLiteral("-nolisten"),
+                                                     QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!server.waitForStarted(10000))
+        return cost;
+    QByteArray number;
+    QElapsedTimer waited;
+    waited.start();
+    while (!number.endsWith('\n') && waited.elapsed() < 15000 && server.state() == QProcess::Running) {
+        server.waitForReadyRead(1000);
+        number += server.readAllStandardOutput();
+    }
+    if (!number.endsWith('\n')) {
+        stop(server);
+        return cost;
+    }
+    const QString settings = work + QStringLiteral("/settings.ini");
+    QFile file(settings);
+    file.open(QIODevice::WriteOnly);
+    file.write("[Global]\nConfigFile=" + layout.toUtf8() + "\n");
+    file.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("yemradisplay.scrolling.debug=true"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("HOME"), work);
+    env.insert(QStringLiteral("TMPDIR"), work);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(work);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(executable, {settings});
+    if (program.waitForStarted(10000)) {
+        QThread::sleep(3);
+        const qint64 program0 = processTicks(program.processId());
+        const qint64 server0 = processTicks(server.processId());
+        QElapsedTimer wall;
+        wall.start();
+        QThread::sleep(ulong(seconds));
+        const qint64 program1 = processTicks(program.processId());
+        const qint64 server1 = processTicks(server.processId());
+        const double elapsed = wall.nsecsElapsed() / 1e9;
+        const double tick = double(sysconf(_SC_CLK_TCK));
+        if (program0 >= 0 && program1 >= 0 && server0 >= 0 && server1 >= 0) {
+            cost.ran = true;
+            cost.program = (program1 - program0) / tick / elapsed;
+            cost.server = (server1 - server0) / tick / elapsed;
+        }
+    }
+    stop(program);
+    stop(server);
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("Update frequency: every (\\d+) ms"))
+                                             .globalMatch(QString::fromLocal8Bit(program.readAll()));
+    while (it.hasNext())
+        cost.interval = it.next().captured(1).toInt();
+    return cost;
+}
+
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -309,6 +428,34 @@ int main(int argc, char **argv)
         Display display(dir, exampleLayout(dir, QStringLiteral("example.ydcf"), {}));
         example = measureRunning(seconds);
     }
+    // The example's ticker in the real program on a real X server: this build
+    // and, when given, another one, in turn.
+    struct XServerRuns
+    {
+        QString name;
+        QString executable;
+        std::vector<XServerCost> rounds;
+    };
+    std::vector<XServerRuns> xserverRuns;
+    int tickerSpeed = 0;
+    if (wanted("xserver")) {
+        const QString layout = exampleLayout(dir, QStringLiteral("xticker.ydcf"), {QStringLiteral("Ticker")});
+        QFile file(layout);
+        file.open(QIODevice::ReadOnly);
+        tickerSpeed = QRegularExpression(QStringLiteral("speed=\"(\\d+)\"")).match(QString::fromUtf8(file.readAll()))
+                          .captured(1).toInt();
+        if (argc > 3)
+            xserverRuns.push_back({QStringLiteral("before"), QString::fromLocal8Bit(argv[3]), {}});
+        xserverRuns.push_back({argc > 3 ? QStringLiteral("after") : QStringLiteral("this build"),
+                               QStringLiteral(YD_PROGRAM), {}});
+        const int rounds = argc > 3 ? 3 : 1;
+        int run = 0;
+        for (int round = 0; round < rounds; ++round) {
+            for (XServerRuns &runs : xserverRuns)
+                runs.rounds.push_back(measureOnXServer(runs.executable, layout,
+                                                       dir.filePath(QStringLiteral("x%1").arg(++run)), seconds));
+        }
+    }
 
     const double floor = std::max(empty, 1e-9);
     std::printf("shown for          : %d s each, 1920 x 120\n", seconds);
@@ -338,5 +485,37 @@ int main(int argc, char **argv)
                 "studio ticker", studio * 100, studio / std::max(imageFloor, 1e-9),
                 studio / std::max(windowFloor, 1e-9));
     std::printf("%-18s : %7.3f %% of a core (target 1.5 %%)\n", "example, no video", example * 100);
+    std::vector<double> totals;
+    for (const XServerRuns &runs : xserverRuns) {
+        std::vector<double> programs;
+        std::vector<double> servers;
+        std::vector<double> sums;
+        int interval = 0;
+        for (const XServerCost &cost : runs.rounds) {
+            if (!cost.ran)
+                continue;
+            programs.push_back(cost.program);
+            servers.push_back(cost.server);
+            sums.push_back(cost.program + cost.server);
+            interval = cost.interval;
+            std::printf("%-18s : program %6.3f %%, X server %6.3f %%, together %6.3f %% of a core\n",
+                        qPrintable(QStringLiteral("X, %1").arg(runs.name)), cost.program * 100, cost.server * 100,
+                        (cost.program + cost.server) * 100);
+        }
+        if (sums.empty()) {
+            std::printf("%-18s : did not run (is Xvfb installed? %s)\n",
+                        qPrintable(QStringLiteral("X, %1").arg(runs.name)), qPrintable(runs.executable));
+            continue;
+        }
+        totals.push_back(percentile(sums, 0.5));
+        std::printf("%-18s : median program %6.3f %%, X server %6.3f %%, together %6.3f %%; every %d ms, "
+                    "%.2f px a frame at %d px/s\n",
+                    qPrintable(QStringLiteral("X, %1").arg(runs.name)), percentile(programs, 0.5) * 100,
+                    percentile(servers, 0.5) * 100, totals.back() * 100, interval, tickerSpeed * interval / 1000.0,
+                    tickerSpeed);
+    }
+    if (totals.size() == 2)
+        std::printf("%-18s : %5.2f x before (program and X server, medians; goal 0.6)\n", "X, after",
+                    totals[1] / std::max(totals[0], 1e-9));
     return 0;
 }

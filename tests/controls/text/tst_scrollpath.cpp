@@ -17,6 +17,8 @@ private slots:
     void path();
     void timing_data();
     void timing();
+    void refreshPeriod_data();
+    void refreshPeriod();
     void performanceSetting_data();
     void performanceSetting();
 };
@@ -151,6 +153,26 @@ void TestScrollPath::timing()
     QTEST(t.interval, "interval");
     QTEST(t.currentTime, "currentTime");
     QTEST(t.animated, "animated");
+}
+
+void TestScrollPath::refreshPeriod_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<int>("period");
+
+    QTest::newRow("60 Hz: 16.7 ms rounds up") << 60.0 << 17;
+    QTest::newRow("59.94 Hz") << 59.94 << 17;
+    QTest::newRow("50 Hz") << 50.0 << 20;
+    QTest::newRow("144 Hz") << 144.0 << 7;
+    QTest::newRow("unknown (0) counts as 60 Hz") << 0.0 << 17;
+    QTest::newRow("negative counts as 60 Hz") << -1.0 << 17;
+    QTest::newRow("beyond 1 kHz: 1 ms") << 5000.0 << 1;
+}
+
+void TestScrollPath::refreshPeriod()
+{
+    QFETCH(double, rate);
+    QTEST(YScrollTiming::refreshPeriod(rate), "period");
 }
 
 void TestScrollPath::performanceSetting_data()

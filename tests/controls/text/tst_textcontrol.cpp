@@ -1,5 +1,6 @@
 #include "TextStateFixture.h"
 #include "YLogCapture.h"
+#include "YPaintCounter.h"
 #include "YPerformanceSettings.h"
 #include "YScriptedDialogs.h"
 #include "YTextControl.h"
@@ -10,6 +11,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimeLine>
@@ -92,6 +94,9 @@ private slots:
     void updateIntervalFollowsTheSetting();
     void aNewFactorReachesRunningTexts();
     void runningTextAdvancesAtItsSpeed();
+    void framesNoFasterThanTheScreen();
+    void framesOverAnOpaqueBackgroundLeaveTheWindow_data();
+    void framesOverAnOpaqueBackgroundLeaveTheWindow();
     void fetchedTextThroughTemplate();
     void bigTextsAreBounded_data();
     void bigTextsAreBounded();
@@ -340,10 +345,10 @@ void TestTextControl::updateIntervalFollowsTheSetting()
     YTextControl *control = make(textState(QStringLiteral("Hi"), Qt::AlignLeft | Qt::AlignTop,
                                            YTextConfig::ScrollLeft, 100));
     QCOMPARE(timeLineOf(control)->updateInterval(), 41);
-    YPerformanceSettings::setScrollingFactor(4.0);
+    YPerformanceSettings::setScrollingFactor(2.0);
     control->stateConfig().text().setText(QStringLiteral("Hello"));
     control->repaint();
-    QCOMPARE(timeLineOf(control)->updateInterval(), 11);
+    QCOMPARE(timeLineOf(control)->updateInterval(), 21);
 }
 
 // No repaint or other change is needed: the running time line takes the new
@@ -358,8 +363,8 @@ void TestTextControl::aNewFactorReachesRunningTexts()
     QCOMPARE(line->state(), QTimeLine::Running);
     line->setCurrentTime(line->duration() / 2);
     const QPointF position = itemOf(control)->pos();
-    YPerformanceSettings::setScrollingFactor(4.0);
-    QCOMPARE(line->updateInterval(), 11);
+    YPerformanceSettings::setScrollingFactor(2.0);
+    QCOMPARE(line->updateInterval(), 21);
     QCOMPARE(line->state(), QTimeLine::Running);
     QVERIFY(qAbs(itemOf(control)->pos().x() - position.x()) <= 2);
     YPerformanceSettings::setScrollingFactor(1.0);
@@ -381,6 +386,81 @@ void TestTextControl::runningTextAdvancesAtItsSpeed()
     const qreal moved = start - item->pos().x();
     QVERIFY2(moved > expected * 0.7 && moved < expected * 1.3,
              qPrintable(QStringLiteral("moved %1, expected about %2").arg(moved).arg(expected)));
+}
+
+// The formula asks for 11 ms here; the offscreen screen refreshes at 60 Hz,
+// so a frame comes every 17 ms at the most, and the text still moves at its
+// speed, in longer steps.
+void TestTextControl::framesNoFasterThanTheScreen()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("yemradisplay.scrolling.debug=true"));
+    QTest::ignoreMessage(QtDebugMsg, "Update frequency: every 17 ms");
+    m_host->resize(1000, 250);
+    YPerformanceSettings::setScrollingFactor(4.0);
+    YTextControl *control = make(textState(QString(80, QLatin1Char('M')), Qt::AlignLeft | Qt::AlignTop,
+                                           YTextConfig::ScrollLeft, 200));
+    QLoggingCategory::setFilterRules(QString());
+    QTimeLine *line = timeLineOf(control);
+    QCOMPARE(line->updateInterval(), 17);
+
+    QGraphicsItem *item = itemOf(control);
+    QElapsedTimer clock;
+    clock.start();
+    QVector<qint64> times;
+    QVector<qreal> positions;
+    connect(line, &QTimeLine::valueChanged, control, [&] {
+        times.append(clock.nsecsElapsed());
+        positions.append(item->pos().x());
+    });
+    QTRY_VERIFY(times.size() >= 20);
+    line->disconnect(control);
+    // A late tick is followed by an early one, so the frames keep the rate on average.
+    const double average = double(times.last() - times.first()) / (times.size() - 1) / 1e6;
+    QVERIFY2(average >= 16.0, qPrintable(QStringLiteral("%1 ms between frames").arg(average)));
+    const qreal expected = 200.0 * (times.last() - times.first()) / 1e9;
+    const qreal moved = positions.first() - positions.last();
+    QVERIFY2(moved > expected * 0.8 && moved < expected * 1.2,
+             qPrintable(QStringLiteral("moved %1, expected about %2").arg(moved).arg(expected)));
+}
+
+void TestTextControl::framesOverAnOpaqueBackgroundLeaveTheWindow_data()
+{
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("windowPainted");
+    QTest::newRow("opaque") << 255 << false;
+    QTest::newRow("translucent") << 128 << true;
+}
+
+// The frames of a scrolling text over an opaque background repaint the state
+// alone; through a translucent one the translucent window beneath shows, and
+// is painted with them.
+void TestTextControl::framesOverAnOpaqueBackgroundLeaveTheWindow()
+{
+    QFETCH(int, alpha);
+    QFETCH(bool, windowPainted);
+    QWidget window;
+    window.setAttribute(Qt::WA_NoSystemBackground);
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.resize(300, 100);
+    YFakeStateHost host(YWidgetConfig(QStringLiteral("Control")), &window);
+    host.setGeometry(20, 20, 200, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    YStateConfig state = textState(QStringLiteral("Ticker"), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 50);
+    QColor colour(Qt::blue);
+    colour.setAlpha(alpha);
+    state.background().setColor(colour);
+    auto *control = new YTextControl(blackBackground(), defaultFont(), state, &host);
+    control->setActive(true, true);
+    QTest::qWait(50);
+
+    YPaintCounter windowPaints;
+    window.installEventFilter(&windowPaints);
+    YPaintCounter framePaints;
+    control->findChild<QGraphicsView *>()->viewport()->installEventFilter(&framePaints);
+    QTRY_VERIFY(framePaints.count >= 5);
+    QCOMPARE(windowPaints.count > 0, windowPainted);
 }
 
 void TestTextControl::fetchedTextThroughTemplate()
