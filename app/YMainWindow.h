@@ -3,6 +3,7 @@
 
 #include "YAppSettings.h"
 #include "YDataFetcher.h"
+#include "YDialogParent.h"
 #include "YDisplayConfig.h"
 #include "YFSWatcher.h"
 #include "YWatchedSource.h"
@@ -31,7 +32,7 @@ struct YSetupValues;
 // YDM receiver and the application's settings. Split by concern into
 // YMainWindow<Concern>.cpp files; YMainWindow.cpp holds the construction,
 // the settings and the actions.
-class YMainWindow : public QMainWindow
+class YMainWindow : public QMainWindow, public YDialogParent
 {
     Q_OBJECT
 
@@ -49,7 +50,10 @@ public:
     QList<YDisplayControl *> displayControls() const;
     QAction *lockAction() const { return m_lockAction; }
 
-    void setPointerHiding(bool enable);
+    // The bracket around its modal dialogs (see YDialogBracket).
+    void releaseParentKeyboard() override;
+    void setPointerHiding(bool enable) override;
+    void grabParentKeyboard() override;
     void showPointer();
     void moveToDesktop();
     void applyNewLanguage();

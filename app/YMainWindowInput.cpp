@@ -24,6 +24,16 @@ void YMainWindow::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+void YMainWindow::releaseParentKeyboard()
+{
+    releaseKeyboard();
+}
+
+void YMainWindow::grabParentKeyboard()
+{
+    grabKeyboard();
+}
+
 void YMainWindow::setPointerHiding(bool enable)
 {
     m_pointerHiding = enable && isLocked();
