@@ -241,7 +241,7 @@ def display_env(work, display):
                XDG_RUNTIME_DIR=runtime, TMPDIR=work, HOME=work)
     env.pop("QT_LOGGING_RULES", None)
     # A program built with AddressSanitizer reports leaks of its own, not of the system's libraries.
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
     env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions]))
     env.pop("WAYLAND_DISPLAY", None)
     return env
