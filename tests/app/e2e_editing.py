@@ -18,22 +18,9 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
-                         failed, passed, start_run, start_xvfb, wait_for, wait_process)
+                         failed, fixture, passed, repeat_until, start_run, start_xvfb, wait_for, wait_process)
 
 GREY, WHITE = (0x60, 0x60, 0x60), (0xff, 0xff, 0xff)
-
-LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
-<yemra application="YemraDisplay" version="1.0">
-    <background color="#102040" alpha="0xff"/>
-    <box name="Anchor" left="100" top="100" width="200" height="100" default="Plain">
-        <background color="#606060" alpha="0xff"/>
-        <state name="Plain">
-            <background color="#606060" alpha="0xff"/>
-        </state>
-    </box>
-</yemra>
-"""
-
 
 def large_layout(boxes, states):
     parts = ['<?xml version="1.0" encoding="UTF-8"?>\n<yemra application="YemraDisplay" version="1.0">\n'
@@ -58,7 +45,7 @@ def main():
     try:
         layout = os.path.join(work, "layout.ydcf")
         with open(layout, "w") as out:
-            out.write(LAYOUT)
+            out.write(fixture("anchor.ydcf"))
         settings = os.path.join(work, "settings.ini")
         with open(settings, "w") as out:
             out.write("[Global]\nConfigFile=%s\nStickSize=10\n" % layout)
@@ -97,8 +84,8 @@ def main():
             Pointer moves and a shortcut that arrive while the display takes its window back from the
             password dialog are lost: they are sent again, together, until the dialog the shortcut opens
             shows."""
-            xdotool("key", "ctrl+l")
-            wait_window("Enter Password")
+            repeat_until("the password dialog", lambda: xdotool("key", "ctrl+l"),
+                         lambda: (focused() in windows("Enter Password"), focused()))
             xdotool("type", "--delay", "30", "lomb47")
             xdotool("key", "Return")
             wait_window_gone("Enter Password")
