@@ -66,8 +66,9 @@ function(yd_add_fuzz target)
   add_test(NAME ${target}_short
            COMMAND ${CMAKE_COMMAND} ${args} -DSECONDS=${F_SECONDS} -DSEED=1 -DSEEDS=${seeds} -P ${YD_RUN_FUZZ})
   # Alone: building and fuzzing with sanitizers takes every core, which the
-  # tests that measure intervals must not share.
-  set_tests_properties(${target}_short PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE
+  # tests that measure intervals must not share. The deadline leaves room for
+  # the build on a busy machine.
+  set_tests_properties(${target}_short PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE
                        SKIP_REGULAR_EXPRESSION "fuzz run skipped")
   yd_isolate_directory()
   if(YD_FUZZ)
