@@ -243,9 +243,11 @@ def display_env(work, display):
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
                XDG_RUNTIME_DIR=runtime, TMPDIR=work, HOME=work)
     env.pop("QT_LOGGING_RULES", None)
-    # A program built with AddressSanitizer reports leaks of its own, not of the system's libraries.
+    # A program built with AddressSanitizer reports leaks of its own, not of the system's libraries, and
+    # keeps quiet about the suppressions it used: the scripts check its output.
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
-    env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions]))
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions,
+                                                 "print_suppressions=0"]))
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
