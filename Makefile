@@ -6,11 +6,14 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/example.ydcf
 # CI turns warnings into errors; a user's build never fails on a newer compiler's new warning.
 WARNINGS_AS_ERRORS ?= OFF
+# Sanitizers to build with, for instance address,undefined (see asan-test).
+SANITIZE ?=
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS) \
+  -DYD_SANITIZE=$(SANITIZE) \
   $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all deps configure build program test run clean
+.PHONY: all deps configure build program test asan-test run clean
 
 all: build
 
@@ -48,6 +51,10 @@ program: configure
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Every test on a build with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of its own.
+asan-test:
+	$(MAKE) test BUILD_DIR=build-asan SANITIZE=address,undefined
 
 # The example's looping video, made from a test pattern on first use (never kept in the repository).
 EXAMPLE_VIDEO := examples/loop.ogv

@@ -3,6 +3,7 @@
 
 #include "YAppSettings.h"
 #include "YDataFetcher.h"
+#include "YDialogParent.h"
 #include "YDisplayConfig.h"
 #include "YFSWatcher.h"
 #include "YForeignWindowErrorFilter.h"
@@ -33,7 +34,7 @@ struct YSetupValues;
 // YDM receiver and the application's settings. Split by concern into
 // YMainWindow<Concern>.cpp files; YMainWindow.cpp holds the construction,
 // the settings and the actions.
-class YMainWindow : public QMainWindow
+class YMainWindow : public QMainWindow, public YDialogParent
 {
     Q_OBJECT
 
@@ -51,12 +52,15 @@ public:
     QList<YDisplayControl *> displayControls() const;
     QAction *lockAction() const { return m_lockAction; }
 
-    void setPointerHiding(bool enable);
+    void setPointerHiding(bool enable) override;
     // The display holds the keyboard grab whenever it is locked and on top:
     // taken as soon as its window can have it and taken again when lost.
     // freeKeyboard releases it around a dialog or menu of the display.
     void holdKeyboard();
     void freeKeyboard();
+    // The bracket around its modal dialogs (see YDialogBracket).
+    void releaseParentKeyboard() override { freeKeyboard(); }
+    void grabParentKeyboard() override { holdKeyboard(); }
     void showPointer();
     void moveToDesktop();
     void applyNewLanguage();

@@ -2,10 +2,10 @@
 
 #include "GLog.h"
 #include "YDHelper.h"
+#include "YDialogBracket.h"
 #include "YDisplayControl.h"
 #include "YStateDialogs.h"
 #include "YVirtualControl.h"
-#include "YWindowBracket.h"
 
 #include <QAction>
 #include <QPainter>
@@ -68,7 +68,7 @@ void YMainWindow::paintEvent(QPaintEvent *event)
 
 void YMainWindow::changeBackground()
 {
-    YWindowBracket bracket(this);
+    YDialogBracket bracket(this);
     YBackgroundConfig background = m_config.background();
     if (!YStateDialogs::instance()->editBackground(background, this, true, true, false))
         return;

@@ -2,10 +2,10 @@
 
 #include "GLog.h"
 #include "YConfigHandler.h"
+#include "YDialogBracket.h"
 #include "YDisplayControl.h"
 #include "YLayoutFiles.h"
 #include "YPrompter.h"
-#include "YWindowBracket.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -59,9 +59,9 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
 
     YConfigHandler handler{YDisplayConfig()};
     if (!handler.load(path)) {
-        std::unique_ptr<YWindowBracket> bracket;
+        std::unique_ptr<YDialogBracket> bracket;
         if (!startUp)
-            bracket = std::make_unique<YWindowBracket>(this);
+            bracket = std::make_unique<YDialogBracket>(this);
         GLog::log(CLog::IO, CLog::Error,
                   QStringLiteral("Error reading configuration file: %1").arg(handler.errorString()));
         YPrompter::instance()->critical(this, tr("Error", "Configuration reading error dialog"),

@@ -1,9 +1,9 @@
 #include "YMainWindow.h"
 
 #include "CYemraAboutDlg.h"
+#include "YDialogBracket.h"
 #include "YPrompter.h"
 #include "YStickyMenu.h"
-#include "YWindowBracket.h"
 
 #include <QAction>
 #include <QMenu>
@@ -81,13 +81,13 @@ void YMainWindow::stickyMenuClosed()
 
 void YMainWindow::about()
 {
-    YWindowBracket bracket(this);
+    YDialogBracket bracket(this);
     CYemraAboutDlg dialog(this);
     YPrompter::instance()->exec(&dialog);
 }
 
 void YMainWindow::aboutQt()
 {
-    YWindowBracket bracket(this);
+    YDialogBracket bracket(this);
     YPrompter::instance()->aboutQt(this, tr("About QT"));
 }

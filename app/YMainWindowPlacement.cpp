@@ -2,12 +2,12 @@
 
 #include "GLog.h"
 #include "YDebugCategories.h"
+#include "YDialogBracket.h"
 #include "YDisplayControl.h"
 #include "YDragData.h"
 #include "YPrompter.h"
 #include "YSnapping.h"
 #include "YStickyMenu.h"
-#include "YWindowBracket.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -100,7 +100,7 @@ void YMainWindow::renameControl(YDisplayControl *pControl)
     bool ok = false;
     QString name;
     {
-        YWindowBracket bracket(this);
+        YDialogBracket bracket(this);
         name = YPrompter::instance()->getText(this, tr("Rename control", "Control rename dialog"),
                                               tr("Name:", "Control rename dialog"), QLineEdit::Normal, old, &ok);
     }
@@ -109,7 +109,7 @@ void YMainWindow::renameControl(YDisplayControl *pControl)
     const int existing = m_config.indexOfWidget(name);
     if (name.isEmpty() || (existing >= 0 && name != old)) {
         {
-            YWindowBracket bracket(this);
+            YDialogBracket bracket(this);
             YPrompter::instance()->critical(this, tr("Invalid name", "Control non-unique name error dialog"),
                                             tr("The name must be unique and not empty", "Control non-unique name error dialog"));
         }

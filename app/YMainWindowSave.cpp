@@ -2,9 +2,9 @@
 
 #include "GLog.h"
 #include "YConfigHandler.h"
+#include "YDialogBracket.h"
 #include "YDisplayControl.h"
 #include "YPrompter.h"
-#include "YWindowBracket.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +65,7 @@ void YMainWindow::saveConfig()
     if (!m_configFile.isEmpty()) {
         const QFileInfo folderInfo(folder);
         if (!folderInfo.isDir() || !folderInfo.isWritable()) {
-            YWindowBracket bracket(this);
+            YDialogBracket bracket(this);
             GLog::log(CLog::IO, CLog::Error,
                       QStringLiteral("Cannot save config: folder \"%1\" does not exist or is read only").arg(folder));
             YPrompter::instance()->critical(this, tr("Invalid folder", "Missing folder error dialog"),
@@ -74,7 +74,7 @@ void YMainWindow::saveConfig()
                                             QMessageBox::Close, QMessageBox::Close);
             m_configFile.clear();
         } else if (!name.isEmpty() && current.exists() && !current.isWritable()) {
-            YWindowBracket bracket(this);
+            YDialogBracket bracket(this);
             GLog::log(CLog::IO, CLog::Error, QStringLiteral("Cannot save config: file \"%1\" is read only").arg(name));
             YPrompter::instance()->critical(this, tr("Change file", "Read only error dialog"),
                                             tr("The file \"%1\" is not writable", "Read only error dialog").arg(name),
@@ -85,7 +85,7 @@ void YMainWindow::saveConfig()
 
     bool chosen = false;
     if (m_configFile.isEmpty()) {
-        YWindowBracket bracket(this);
+        YDialogBracket bracket(this);
         QString file = askConfigFile(folder, name, true);
         if (file.isEmpty()) {
             YPrompter::instance()->critical(this, tr("No file", "Empty configuration error dialog"),
@@ -117,7 +117,7 @@ void YMainWindow::saveConfig()
 
     YConfigHandler handler(m_config);
     if (!handler.save(m_configFile, true)) {
-        YWindowBracket bracket(this);
+        YDialogBracket bracket(this);
         GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error saving configuration: %1").arg(handler.errorString()));
         YPrompter::instance()->critical(this, tr("Error", "Configuration writing error dialog"),
                                         tr("Error saving configuration:\n%1", "Configuration writing error dialog")
@@ -143,7 +143,7 @@ void YMainWindow::closeEvent(QCloseEvent *event)
     }
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     {
-        YWindowBracket bracket(this);
+        YDialogBracket bracket(this);
         answer = YPrompter::instance()->question(
             this, tr("Save changes?", "Quit with unsaved changes dialog"),
             tr("The layout has been modified.\nSave changes?", "Quit with unsaved changes dialog"),
@@ -186,7 +186,7 @@ void YMainWindow::newConfig()
 
 void YMainWindow::openConfig()
 {
-    YWindowBracket bracket(this);
+    YDialogBracket bracket(this);
     const QString file = askConfigFile(QFileInfo(m_configFile).path(), QString(), false);
     if (file.isEmpty())
         return;

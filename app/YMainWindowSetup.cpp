@@ -3,19 +3,19 @@
 #include "GLog.h"
 #include "YDMReceiver.h"
 #include "YDesktopAutostart.h"
+#include "YDialogBracket.h"
 #include "YPerformanceSettings.h"
 #include "YPrompter.h"
 #include "YRestartEntry.h"
 #include "YSetupDialog.h"
 #include "YSetupValues.h"
-#include "YWindowBracket.h"
 
 #include <QAction>
 #include <QSettings>
 
 void YMainWindow::setup()
 {
-    YWindowBracket bracket(this);
+    YDialogBracket bracket(this);
     QList<int> ports;
     for (quint16 port : qAsConst(m_values.remotePorts))
         ports << port;
@@ -62,7 +62,7 @@ void YMainWindow::applySetup(const YSetupValues &values)
     if (!values.password.isEmpty()) {
         const QString digest = YAppSettings::digestText(values.password);
         if (digest.isEmpty()) {
-            YWindowBracket bracket(this);
+            YDialogBracket bracket(this);
             YPrompter::instance()->critical(this, tr("Invalid password", "Unusable password error dialog"),
                                             tr("This password cannot be used. Please choose another one.",
                                                "Unusable password error dialog"),
@@ -132,7 +132,7 @@ void YMainWindow::applySetup(const YSetupValues &values)
     if (m_settings->status() != QSettings::NoError) {
         GLog::log(CLog::IO, CLog::Error,
                   QStringLiteral("Settings could not be saved to \"%1\"").arg(m_settings->fileName()));
-        YWindowBracket bracket(this);
+        YDialogBracket bracket(this);
         YPrompter::instance()->critical(this, tr("Settings not saved", "Settings writing error dialog"),
                                         tr("The settings could not be saved to \"%1\".\n"
                                            "They apply until the program ends.",

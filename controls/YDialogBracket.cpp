@@ -1,20 +1,19 @@
 #include "YDialogBracket.h"
 
-#include "YStateHost.h"
-
-YDialogBracket::YDialogBracket(YStateHost *host)
-    : m_host(host)
+YDialogBracket::YDialogBracket(QObject *object, YDialogParent *parent)
+    : m_object(object),
+      m_parent(parent)
 {
-    if (m_host) {
-        m_host->releaseParentKeyboard();
-        m_host->setPointerHiding(false);
+    if (m_object) {
+        m_parent->releaseParentKeyboard();
+        m_parent->setPointerHiding(false);
     }
 }
 
 YDialogBracket::~YDialogBracket()
 {
-    if (m_host) {
-        m_host->setPointerHiding(true);
-        m_host->grabParentKeyboard();
+    if (m_object) {
+        m_parent->setPointerHiding(true);
+        m_parent->grabParentKeyboard();
     }
 }

@@ -5,29 +5,7 @@
 #include <QDialog>
 #include <QInputDialog>
 
-namespace {
-
-YPrompter *s_installed = nullptr;
-
-YPrompter &standard()
-{
-    static YPrompter prompter;
-    return prompter;
-}
-
-} // namespace
-
 YPrompter::~YPrompter() = default;
-
-YPrompter *YPrompter::instance()
-{
-    return s_installed ? s_installed : &standard();
-}
-
-void YPrompter::setInstance(YPrompter *prompter)
-{
-    s_installed = prompter;
-}
 
 QMessageBox::StandardButton YPrompter::critical(QWidget *parent, const QString &title, const QString &text,
                                                 QMessageBox::StandardButtons buttons,

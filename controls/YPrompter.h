@@ -1,6 +1,8 @@
 #ifndef YPROMPTER_H
 #define YPROMPTER_H
 
+#include "YSeam.h"
+
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,15 +16,10 @@ class QWidget;
 // goes through the prompter. The default makes the Qt call of the same name
 // with the same arguments; tests install a scripted prompter instead, so no
 // test ever runs a modal event loop.
-class YPrompter
+class YPrompter : public YSeam<YPrompter>
 {
 public:
     virtual ~YPrompter();
-
-    // The prompter in use; never null.
-    static YPrompter *instance();
-    // Not owned; null puts the default back.
-    static void setInstance(YPrompter *prompter);
 
     virtual QMessageBox::StandardButton
     critical(QWidget *parent, const QString &title, const QString &text,

@@ -1,28 +1,6 @@
 #include "YStateDialogs.h"
 
-namespace {
-
-YStateDialogs *s_installed = nullptr;
-
-YStateDialogs &rejecting()
-{
-    static YStateDialogs dialogs;
-    return dialogs;
-}
-
-} // namespace
-
 YStateDialogs::~YStateDialogs() = default;
-
-YStateDialogs *YStateDialogs::instance()
-{
-    return s_installed ? s_installed : &rejecting();
-}
-
-void YStateDialogs::setInstance(YStateDialogs *dialogs)
-{
-    s_installed = dialogs;
-}
 
 bool YStateDialogs::editTrigger(YTriggerConfig &, QWidget *)
 {

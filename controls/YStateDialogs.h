@@ -1,6 +1,8 @@
 #ifndef YSTATEDIALOGS_H
 #define YSTATEDIALOGS_H
 
+#include "YSeam.h"
+
 class QString;
 class QStringList;
 class QWidget;
@@ -24,15 +26,10 @@ class YWidgetConfig;
 // The application installs the implementation that builds the real dialogs;
 // until then, and in tests that install none, every dialog is rejected and
 // nothing changes.
-class YStateDialogs
+class YStateDialogs : public YSeam<YStateDialogs>
 {
 public:
     virtual ~YStateDialogs();
-
-    // The implementation in use; never null.
-    static YStateDialogs *instance();
-    // Not owned; null puts the rejecting default back.
-    static void setInstance(YStateDialogs *dialogs);
 
     // Key text and YDM pair of a trigger.
     virtual bool editTrigger(YTriggerConfig &trigger, QWidget *parent);

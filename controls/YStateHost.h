@@ -1,6 +1,8 @@
 #ifndef YSTATEHOST_H
 #define YSTATEHOST_H
 
+#include "YDialogParent.h"
+
 #include <QWidget>
 
 class QAction;
@@ -9,8 +11,9 @@ class YWidgetConfig;
 // What a state widget asks of the control that holds it. The display control
 // derives from this class and implements every operation; state widgets
 // connect themselves to its signals and slots when they are made under it.
-// Derived classes must not declare keyTrigger or ydmTrigger again.
-class YStateHost : public QWidget
+// Derived classes must not declare keyTrigger or ydmTrigger again. As a
+// YDialogParent it takes the bracket around its state widgets' dialogs.
+class YStateHost : public QWidget, public YDialogParent
 {
     Q_OBJECT
 
@@ -30,11 +33,6 @@ public:
     virtual void deleteState(const QString &name) = 0;
     // Makes the widget of the state again from its (already updated) configuration.
     virtual void reInstantiateControl(const QString &name) = 0;
-
-    // The bracket around every modal dialog (see YDialogBracket).
-    virtual void releaseParentKeyboard() = 0;
-    virtual void setPointerHiding(bool hide) = 0;
-    virtual void grabParentKeyboard() = 0;
 
 signals:
     // Relayed from the main window to every state widget of the control.

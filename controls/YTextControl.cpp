@@ -3,6 +3,7 @@
 #include "YDialogBracket.h"
 #include "YPerformanceSettings.h"
 #include "YStateDialogs.h"
+#include "YStateHost.h"
 #include "YTextFormat.h"
 
 #include <QAction>

@@ -1,20 +1,17 @@
 #ifndef YTIMESOURCE_H
 #define YTIMESOURCE_H
 
+#include "YSeam.h"
+
 #include <QDateTime>
 
 // Where the display reads the time: the local date and time shown by clocks
 // and a monotonic millisecond count for ages and periods (the picture cache's
 // expiry, running timers). Tests install a source they step by hand.
-class YTimeSource
+class YTimeSource : public YSeam<YTimeSource>
 {
 public:
     virtual ~YTimeSource();
-
-    // The source in use; never null.
-    static YTimeSource *instance();
-    // Not owned; null puts the system clock back.
-    static void setInstance(YTimeSource *source);
 
     // QDateTime::currentDateTime().
     virtual QDateTime now() const;

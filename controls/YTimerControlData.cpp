@@ -4,6 +4,7 @@
 #include "YDHelper.h"
 #include "YDialogBracket.h"
 #include "YStateDialogs.h"
+#include "YStateHost.h"
 #include "YTimerValue.h"
 
 #include <QAction>

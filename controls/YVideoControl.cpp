@@ -3,6 +3,7 @@
 #include "GLog.h"
 #include "YDialogBracket.h"
 #include "YStateDialogs.h"
+#include "YStateHost.h"
 #include "YUrl.h"
 
 #include <QAction>

@@ -4,8 +4,19 @@
 #include "YLogCapture.h"
 #include "YScriptedPrompter.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+
+// A layout the tests share, from tests/app/data/.
+inline QByteArray appTestLayout(const char *name)
+{
+    QFile file(QStringLiteral(YD_APP_TEST_DATA "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("The test layout %s cannot be read", qPrintable(file.fileName()));
+    return file.readAll();
+}
 
 // The log as "(category-level) message" lines, the way the log file shows
 // them; take() hands out what was logged since the last call.

@@ -10,6 +10,7 @@ with AddressSanitizer stretches it threefold by itself)."""
 import ctypes
 import ctypes.util
 import os
+import select
 import shutil
 import socket
 import struct
@@ -26,48 +27,20 @@ RED, GREEN, BLUE, GREY = (0xd0, 0x10, 0x10), (0x10, 0x70, 0x10), (0x10, 0x10, 0x
 YELLOW = (0xff, 0xd0, 0x00)
 PICTURE_A, PICTURE_B = (0x30, 0x90, 0x30), (0x90, 0x30, 0x90)
 
-LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
-<yemra application="YemraDisplay" version="1.0">
-    <background color="#102040" alpha="0xff"/>
-    <box name="Signal" left="20" top="20" width="200" height="100" default="Green">
-        <background color="#000000" alpha="0xff"/>
-        <state name="Red">
-            <trigger key="1" ydm_input="1" ydm_value="1"/>
-            <background color="#d01010" alpha="0xff"/>
-        </state>
-        <state name="Green">
-            <trigger key="2" ydm_input="1" ydm_value="2"/>
-            <background color="#107010" alpha="0xff"/>
-        </state>
-        <state name="Blue">
-            <trigger key="Shift+B" ydm_input="1" ydm_value="3"/>
-            <background color="#1010c0" alpha="0xff"/>
-        </state>
-    </box>
-    <box name="Window" left="300" top="20" width="200" height="100" default="Closed">
-        <background color="#606060" alpha="0xff"/>
-        <state name="Closed">
-            <trigger key="G" ydm_input="3" ydm_value="0"/>
-            <background color="#606060" alpha="0xff"/>
-        </state>
-        <state name="Open">
-            <trigger key="H" ydm_input="3" ydm_value="1"/>
-            <background color="#ffffff" alpha="0x0">
-                <border color="#ffd000" width="6"/>
-            </background>
-            <hole/>
-        </state>
-    </box>
-    <box name="Picture" left="20" top="200" width="200" height="100" default="Back">
-        <background color="#000000" alpha="0xff"/>
-        <state name="Back">
-            <background color="#000000" alpha="0xff">
-                <image type="static" layout="scaled" url="{picture}"/>
-            </background>
-        </state>
-    </box>
-</yemra>
-"""
+# The layouts the tests share (tests/app/data/); {name} in them stands for a value a run fills in.
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+
+
+def fixture(name, **values):
+    """The text of the layout tests/app/data/NAME, with each {key} replaced by its value."""
+    with open(os.path.join(DATA, name), encoding="utf-8") as data:
+        text = data.read()
+    for key, value in values.items():
+        text = text.replace("{%s}" % key, str(value))
+    return text
+
+
+LAYOUT = fixture("signal_window_picture.ydcf")
 
 
 def png(colour, width=8, height=8):
@@ -185,6 +158,22 @@ def wait_for(what, check, timeout=10.0):
     raise Failure("timed out waiting for %s (last seen %s)" % (what, last))
 
 
+def repeat_until(what, send, check, timeout=10.0, every=2.0):
+    """Sends an input, then again every few seconds, until the check holds: for an input that does nothing
+    once its effect shows (a shortcut that opens a dialog), which a busy display may take too early to
+    act on."""
+    until = time.monotonic() + timeout * SLOWNESS
+    last = None
+    while time.monotonic() < until:
+        send()
+        try:
+            wait_for(what, check, min(every, max(0.05, (until - time.monotonic()) / SLOWNESS)))
+            return
+        except Failure as failure:
+            last = failure
+    raise Failure("timed out sending until %s (%s)" % (what, last))
+
+
 def expect_colour(screen, name, point, colour, timeout=10.0):
     def check():
         seen = screen.pixel(*point)
@@ -205,16 +194,30 @@ def connect_peer(port):
 
 
 def start_xvfb(width=WIDTH, height=HEIGHT):
+    """A virtual X server of its own, once it takes connections; gives it and its display name."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
                              "-nolisten", "tcp", "-noreset"],
                             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
-    until = deadline(15)
-    while not number.endswith(b"\n") and time.monotonic() < until:
-        number += os.read(read_end, 16)
-    os.close(read_end)
+    until = deadline(30)
+    try:
+        # Xvfb writes its display number once it is ready; a loaded machine may take a while.
+        while not number.endswith(b"\n"):
+            left = until - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                break
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+    finally:
+        os.close(read_end)
+    if not number.endswith(b"\n"):
+        xvfb.kill()
+        xvfb.wait()
+        raise Failure("Xvfb did not start (exit %s)" % xvfb.returncode)
     return xvfb, ":" + number.decode().strip()
 
 
@@ -240,9 +243,11 @@ def display_env(work, display):
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
                XDG_RUNTIME_DIR=runtime, TMPDIR=work, HOME=work)
     env.pop("QT_LOGGING_RULES", None)
-    # A program built with AddressSanitizer reports leaks of its own, not of the system's libraries.
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions]))
+    # A program built with AddressSanitizer reports leaks of its own, not of the system's libraries, and
+    # keeps quiet about the suppressions it used: the scripts check its output.
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions,
+                                                 "print_suppressions=0"]))
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
@@ -260,22 +265,11 @@ def end_all(processes, work):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def log_text(work):
-    """The text of the display's log files in the work folder."""
-    text = ""
-    for name in sorted(os.listdir(work)):
-        if name.endswith(".log"):
-            # The log is written in UTF-16: its ASCII lines are the bytes without their zeros.
-            with open(os.path.join(work, name), "rb") as data:
-                text += data.read().replace(b"\x00", b"").decode("latin-1")
-    return text
-
-
 def x_errors(work):
     """The lines of the display's output and log in the work folder that report an X protocol error (Qt's
     messages go to the log)."""
     with open(os.path.join(work, "display.out"), errors="replace") as out:
-        text = out.read() + log_text(work)
+        text = out.read() + read_logs(work)
     return [line.strip() for line in text.splitlines() if "XCB error" in line or "X Error" in line]
 
 
@@ -299,11 +293,45 @@ def quit_display(app, env):
         raise Failure("the display ended with %d" % app.returncode)
 
 
+def decoded(data):
+    """The text of a log file: UTF-16LE (the default, with a byte-order mark), UTF-8 or Latin-1, with CR LF
+    line ends."""
+    if data.startswith(b"\xff\xfe"):
+        text = data[2:].decode("utf-16-le", errors="replace")
+    elif data.startswith(b"\xef\xbb\xbf"):
+        text = data[3:].decode("utf-8", errors="replace")
+    elif data[1:2] == b"\x00":
+        text = data.decode("utf-16-le", errors="replace")
+    else:
+        text = data.decode("latin-1")
+    return text.replace("\r\n", "\n")
+
+
+def read_logs(folder):
+    """The display's log files in the folder (the *.log files), decoded, oldest name first."""
+    texts = []
+    for name in sorted(os.listdir(folder)):
+        if name.lower().endswith(".log"):
+            with open(os.path.join(folder, name), "rb") as data:
+                texts.append(decoded(data.read()))
+    return "".join(texts)
+
+
+def print_output(folder, label=""):
+    """Prints the end of the display's output and of its log, as text."""
+    path = os.path.join(folder, "display.out")
+    if os.path.exists(path):
+        with open(path, errors="replace") as out:
+            print("-- %soutput --\n%s" % (label, out.read()[-4000:]))
+    logs = read_logs(folder)
+    if logs:
+        print("-- %slog --\n%s" % (label, logs[-4000:]))
+
+
 def failed(failure, work):
-    """Reports a failed run with the end of the display's output; gives the exit code."""
+    """Reports a failed run with the end of the display's output and log; gives the exit code."""
     print("FAIL:", failure)
-    with open(os.path.join(work, "display.out")) as out:
-        print(out.read()[-4000:])
+    print_output(work)
     return 1
 
 
@@ -332,7 +360,7 @@ def main():
         write_atomically(picture, png(PICTURE_A))
         layout = os.path.join(work, "layout.ydcf")
         with open(layout, "w") as out:
-            out.write(LAYOUT.format(picture=picture))
+            out.write(fixture("signal_window_picture.ydcf", picture=picture))
         port = free_port()
         settings = os.path.join(work, "settings.ini")
         with open(settings, "w") as out:

@@ -18,22 +18,10 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (WIDTH, HEIGHT, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
-                         failed, passed, start_run, start_xvfb, wait_for, wait_process)
+                         failed, fixture, passed, read_logs, repeat_until, start_run, start_xvfb, wait_for,
+                         wait_process)
 
 GREY, WHITE = (0x60, 0x60, 0x60), (0xff, 0xff, 0xff)
-
-LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
-<yemra application="YemraDisplay" version="1.0">
-    <background color="#102040" alpha="0xff"/>
-    <box name="Anchor" left="100" top="100" width="200" height="100" default="Plain">
-        <background color="#606060" alpha="0xff"/>
-        <state name="Plain">
-            <background color="#606060" alpha="0xff"/>
-        </state>
-    </box>
-</yemra>
-"""
-
 
 def large_layout(boxes, states):
     parts = ['<?xml version="1.0" encoding="UTF-8"?>\n<yemra application="YemraDisplay" version="1.0">\n'
@@ -58,7 +46,7 @@ def main():
     try:
         layout = os.path.join(work, "layout.ydcf")
         with open(layout, "w") as out:
-            out.write(LAYOUT)
+            out.write(fixture("anchor.ydcf"))
         settings = os.path.join(work, "settings.ini")
         with open(settings, "w") as out:
             out.write("[Global]\nConfigFile=%s\nStickSize=10\n" % layout)
@@ -89,19 +77,19 @@ def main():
                 return focused() in shown, shown
             wait_for("the window \"%s\" with the focus" % title, check, seconds)
 
-        def wait_window_gone(title):
-            wait_for("the window \"%s\" to close" % title, lambda: (not windows(title), title))
+        def wait_window_gone(title, seconds=10):
+            wait_for("the window \"%s\" to close" % title, lambda: (not windows(title), title), seconds)
 
-        def unlock_and_add(x, y):
+        def unlock_and_add(x, y, seconds=10):
             """Unlocks with the default password and adds a Text control at (x, y), where the pointer is.
             Pointer moves and a shortcut that arrive while the display takes its window back from the
             password dialog are lost: they are sent again, together, until the dialog the shortcut opens
             shows."""
-            xdotool("key", "ctrl+l")
-            wait_window("Enter Password")
+            repeat_until("the password dialog", lambda: xdotool("key", "ctrl+l"),
+                         lambda: (focused() in windows("Enter Password"), focused()), seconds)
             xdotool("type", "--delay", "30", "lomb47")
             xdotool("key", "Return")
-            wait_window_gone("Enter Password")
+            wait_window_gone("Enter Password", seconds)
 
             def dialog_shows():
                 if not windows("Select state type"):
@@ -111,9 +99,9 @@ def main():
                     return True, None
                 except Failure as failure:
                     return False, str(failure)
-            wait_for("the shortcut to add a control", dialog_shows)
+            wait_for("the shortcut to add a control", dialog_shows, seconds)
             xdotool("key", "Return")
-            wait_window_gone("Select state type")
+            wait_window_gone("Select state type", seconds)
 
         def pointer_at(x, y):
             def check():
@@ -160,9 +148,12 @@ def main():
             out.write(large_layout(boxes, 6))
         app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
         processes.append(app)
+        # Thousands of state widgets: on a busy machine, reading and unlocking take a while.
+        wait_for("the large layout to be read",
+                 lambda: (read_logs(work).count("Initial state: locked.") == 2, None), 120)
         expect_colour(screen, "the large layout", (WIDTH - 5, HEIGHT - 5), (0x10, 0x20, 0x40), 30)
-        unlock_and_add(560, 420)
-        expect_colour(screen, "the new control", (590, 450), WHITE)
+        unlock_and_add(560, 420, 60)
+        expect_colour(screen, "the new control", (590, 450), WHITE, 30)
         xdotool("key", "ctrl+l")
         # The kill falls at a random moment of the save, which is the point
         # of this case; it is not a wait for anything.

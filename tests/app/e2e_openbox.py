@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (SKIP, Failure, Screen, display_env, end_all, expect_colour, failed,  # noqa: E402
-                         log_text, passed, quit_display, start_openbox, start_run, start_xvfb, wait_for, x_errors)
+                         passed, read_logs, quit_display, start_openbox, start_run, start_xvfb, wait_for, x_errors)
 
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "example.ydcf")
 WIDTH, HEIGHT = 1280, 720
@@ -150,7 +150,7 @@ class Run:
                  lambda: (not self.xdotool("search", "--onlyvisible", "--name", title), title))
 
     def log_count(self, text):
-        return log_text(self.work).count(text)
+        return read_logs(self.work).count(text)
 
     def act(self, what, action, logged):
         """Runs the action and waits until the display has logged the line once more."""

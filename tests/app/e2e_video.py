@@ -16,8 +16,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_display import (SKIP, Failure, Screen, display_env, end_all, expect_colour, passed,  # noqa: E402
-                         start_run, start_xvfb, wait_for, wait_process, x_errors)
+from e2e_display import (SKIP, Failure, Screen, display_env, end_all, expect_colour, fixture, passed,  # noqa: E402
+                         print_output, read_logs, repeat_until, start_run, start_xvfb, wait_for, wait_process,
+                         x_errors)
 
 BACKGROUND, RED, YELLOW = (0x10, 0x20, 0x40), (0xd0, 0x10, 0x10), (0xff, 0xd0, 0x00)
 # What the compositing manager shows where no window covers the screen: its
@@ -25,34 +26,6 @@ BACKGROUND, RED, YELLOW = (0x10, 0x20, 0x40), (0xd0, 0x10, 0x10), (0xff, 0xd0, 0
 BEHIND = (0x80, 0x80, 0x80)
 CLIP = (20, 20, 240, 180)
 HOLE_INSIDE, HOLE_BORDER = (400, 95), (302, 95)
-
-LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
-<yemra application="YemraDisplay" version="1.0">
-    <background color="#102040" alpha="0xff"/>
-    <box name="Clip" left="20" top="20" width="240" height="180" default="Play">
-        <background color="#000000" alpha="0xff"/>
-        <state name="Play">
-            <trigger key="V" ydm_input="1" ydm_value="1"/>
-            <background color="#000000" alpha="0xff"/>
-            <video type="static" aspect="auto" crop="off" loop="0" url="{clip}"/>
-        </state>
-        <state name="Still">
-            <trigger key="X" ydm_input="1" ydm_value="0"/>
-            <background color="#d01010" alpha="0xff"/>
-        </state>
-    </box>
-    <box name="Window" left="300" top="20" width="200" height="150" default="Open">
-        <background color="#606060" alpha="0xff"/>
-        <state name="Open">
-            <background color="#ffffff" alpha="0x0">
-                <border color="#ffd000" width="6"/>
-            </background>
-            <hole/>
-        </state>
-    </box>
-</yemra>
-"""
-
 
 class Display:
     """One run of the display on its own virtual X server."""
@@ -90,20 +63,22 @@ class Display:
         return subprocess.run(["xdotool"] + list(args), env=self.env, timeout=10, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, universal_newlines=True).stdout.split()
 
+    def has_focus(self, title):
+        """Whether the window of that title has the keyboard focus, ready for keys; and the focus."""
+        focus = self.xdotool("getwindowfocus", "-f")
+        return focus != [] and focus[0] in self.xdotool("search", "--name", title), focus
+
     def wait_window(self, title):
-        """Waits until the window of that title has the keyboard focus, ready for keys."""
-        wait_for("the window \"%s\" to take the focus" % title,
-                 lambda: (lambda focus: (focus != [] and focus[0] in self.xdotool("search", "--name", title), focus))(
-                     self.xdotool("getwindowfocus", "-f")))
+        """Waits until the window of that title has the keyboard focus."""
+        wait_for("the window \"%s\" to take the focus" % title, lambda: self.has_focus(title))
+
+    def open_window(self, title, *keys):
+        """Presses the keys (a shortcut) until the window of that title has the focus."""
+        repeat_until("the window \"%s\" to take the focus" % title, lambda: self.key(*keys),
+                     lambda: self.has_focus(title))
 
     def log_count(self, text):
-        count = 0
-        for name in os.listdir(self.work):
-            if name.endswith(".log"):
-                # The log is written in UTF-16: its ASCII lines are the bytes without their zeros.
-                with open(os.path.join(self.work, name), "rb") as data:
-                    count += data.read().replace(b"\x00", b"").decode("latin-1").count(text)
-        return count
+        return read_logs(self.work).count(text)
 
     def act(self, what, action, logged):
         """Runs the action and waits until the display has logged the line once more."""
@@ -119,7 +94,7 @@ def frames_arrive(display):
     """The clip's box changes twice within a few seconds: frames keep coming."""
     for _ in range(2):
         first = display.screen.region(CLIP)
-        wait_for("a new frame in the video box", lambda: (display.screen.region(CLIP) != first, None), 4)
+        wait_for("a new frame in the video box", lambda: (display.screen.region(CLIP) != first, None))
 
 
 def hole_shows_behind(display):
@@ -129,8 +104,7 @@ def hole_shows_behind(display):
 
 def unlock(display):
     def action():
-        display.key("ctrl+l")
-        display.wait_window("Enter Password")
+        display.open_window("Enter Password", "ctrl+l")
         display.type("lomb47")
         display.key("Return")
     display.act("the display to unlock", action, "Display unlocked")
@@ -142,14 +116,16 @@ def lock(display):
 
 def stay_on_top_in_setup(display):
     def action():
-        display.key("ctrl+s")
-        display.wait_window("Configure YemraDisplay")
+        display.open_window("Configure YemraDisplay", "ctrl+s")
         # The check box by its mnemonic, then OK, three steps further in the tab order.
         display.key("alt+t", "Tab", "Tab", "Tab", "space")
     display.act("the setup to be applied", action, "Settings changed")
-    with open(display.settings) as data:
-        if "StayOnTop=true" not in data.read():
-            raise Failure("the setup did not turn stay on top on")
+
+    # The line is logged as the setup starts to apply; the file is written after.
+    def stored():
+        with open(display.settings) as data:
+            return "StayOnTop=true" in data.read(), None
+    wait_for("the setup to store stay on top", stored)
 
 
 def video_away(display):
@@ -210,7 +186,7 @@ def run_scenario(executable, work, clip, name, stay_on_top, steps, extra_env, fr
     display = Display(folder, clip)
     try:
         with open(os.path.join(folder, "layout.ydcf"), "w") as out:
-            out.write(LAYOUT.format(clip=clip))
+            out.write(fixture("clip_and_hole.ydcf", clip=clip))
         display.start(executable, stay_on_top, extra_env)
         for step in [None] + steps:
             if step:
@@ -252,11 +228,8 @@ def main():
     except (Failure, subprocess.SubprocessError) as failure:
         print("FAIL:", failure)
         for folder in sorted(os.listdir(work)):
-            path = os.path.join(work, folder)
-            for log in sorted(os.listdir(path)) if os.path.isdir(path) else []:
-                if log.endswith((".out", ".log")):
-                    with open(os.path.join(path, log), errors="replace") as out:
-                        print("--", folder, log, "--\n" + out.read()[-1500:])
+            if os.path.isdir(os.path.join(work, folder)):
+                print_output(os.path.join(work, folder), folder + " ")
         return 1
     finally:
         shutil.rmtree(work, ignore_errors=True)

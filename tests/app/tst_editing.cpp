@@ -28,27 +28,7 @@
 #include <unistd.h>
 
 namespace {
-const char *TwoControls = R"(<?xml version="1.0" encoding="UTF-8"?>
-<yemra application="YemraDisplay" version="1.0">
-    <background color="#102040" alpha="0xff"/>
-    <box name="First" left="10" top="10" width="200" height="100" default="Plain">
-        <background color="#606060" alpha="0xff"/>
-        <state name="Plain">
-            <background color="#606060" alpha="0xff"/>
-        </state>
-    </box>
-    <box name="Second" left="300" top="10" width="200" height="100" default="Words">
-        <background color="#000000" alpha="0xff"/>
-        <state name="Words">
-            <background color="#000000" alpha="0xff"/>
-            <text type="static" color="#ffffff" left="0" top="0" crlf="disabled" align="center" valign="center" scroll="none">OLD</text>
-        </state>
-        <state name="Other">
-            <background color="#d01010" alpha="0xff"/>
-        </state>
-    </box>
-</yemra>
-)";
+const QByteArray TwoControls = appTestLayout("two_controls.ydcf");
 
 const Qt::WindowFlags Flags = Qt::Window | Qt::FramelessWindowHint;
 
@@ -85,13 +65,15 @@ class TstEditing : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    // Owns the settings, which write their file when they go: before the folder does.
+    QObject m_settingsOwner;
 
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
 
     QSettings *settingsFor(const QString &layout)
     {
         QFile::remove(path("settings.ini"));
-        auto *settings = new QSettings(path("settings.ini"), QSettings::IniFormat, this);
+        auto *settings = new QSettings(path("settings.ini"), QSettings::IniFormat, &m_settingsOwner);
         settings->setValue("Global/ConfigFile", layout);
         settings->setValue("YDM/Listen", false);
         settings->setValue("Logging/Path", GLog::path());

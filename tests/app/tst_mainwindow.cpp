@@ -23,25 +23,7 @@
 #include <xcb/xproto.h>
 
 namespace {
-const char *OneControl = R"(<?xml version="1.0" encoding="UTF-8"?>
-<yemra application="YemraDisplay" version="1.0">
-    <background color="#102040" alpha="0xff"/>
-    <box name="Window" left="100" top="50" width="200" height="100" default="Open">
-        <background color="#606060" alpha="0xff"/>
-        <state name="Closed">
-            <trigger key="G" ydm_input="3" ydm_value="0"/>
-            <background color="#606060" alpha="0xff"/>
-        </state>
-        <state name="Open">
-            <trigger key="H" ydm_input="3" ydm_value="1"/>
-            <background color="#ffffff" alpha="0x0">
-                <border color="#ffd000" width="6"/>
-            </background>
-            <hole/>
-        </state>
-    </box>
-</yemra>
-)";
+const QByteArray OneControl = appTestLayout("window_hole.ydcf");
 
 void writeFile(const QString &path, const QByteArray &data)
 {
@@ -70,6 +52,8 @@ class TstMainWindow : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    // Owns the settings, which write their file when they go: before the folder does.
+    QObject m_settingsOwner;
 
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
 
@@ -77,7 +61,7 @@ class TstMainWindow : public QObject
     QSettings *settingsFor(const QString &layout, const QString &name = "settings.ini")
     {
         QFile::remove(path(name));
-        auto *settings = new QSettings(path(name), QSettings::IniFormat, this);
+        auto *settings = new QSettings(path(name), QSettings::IniFormat, &m_settingsOwner);
         settings->setValue("Global/ConfigFile", layout);
         settings->setValue("YDM/Listen", true);
         settings->setValue("YDM/ListenPort", 0);

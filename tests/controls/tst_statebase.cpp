@@ -1,3 +1,4 @@
+#include "YDialogBracket.h"
 #include "YFakeStateHost.h"
 #include "YLogCapture.h"
 #include "YScriptedDialogs.h"
@@ -24,6 +25,7 @@ private slots:
     void changeTrigger();
     void changeTriggerUnchangedOrRejected();
     void changeBackground();
+    void bracketOutlivingItsParent();
 };
 
 namespace {
@@ -349,6 +351,19 @@ void TestStateBase::changeBackground()
     widget.changeBackground(widget.stateConfig().background());
     QCOMPARE(widget.layouts, 1);
     QCOMPARE(widget.innerRect(), QRect(3, 3, host.width() - 6, host.height() - 6));
+}
+
+// A dialog's parent may go while the dialog runs (a layout loaded meanwhile):
+// the bracket then leaves it alone (a sanitizer build sees any call).
+void TestStateBase::bracketOutlivingItsParent()
+{
+    auto *host = new YFakeStateHost(control({"S"}));
+    {
+        YDialogBracket bracket(host);
+        QCOMPARE(host->takeCalls(), (QStringList{"releaseParentKeyboard()", "setPointerHiding(false)"}));
+        delete host;
+    }
+    YDialogBracket withoutParent(static_cast<YStateHost *>(nullptr));
 }
 
 QTEST_MAIN(TestStateBase)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -213,6 +214,8 @@ private slots:
     void negativePositionsAreLogged()
     {
         QTemporaryDir dir;
+        // Back to the test's own folder before this one goes: the log's last line is written at exit.
+        const auto restore = qScopeGuard([path = GLog::path()] { GLog::setPath(path); });
         QVERIFY(GLog::setPath(dir.path()));
         GLog::setDelayedWrite(false);
         GLog::setTextFormat(CLog::UTF8);
