@@ -296,19 +296,18 @@ class Session:
             Shot(self.screen).save(os.path.join(self.shots, label + ".png"))
 
     def expect_popup_drawn(self, label, opener):
-        """Opening a drop-down list changes a part of the screen into more than one colour: its items."""
-        before = Shot(self.screen)
+        """A drop-down list draws its items: the window that opens shows more than a few colours. Only that
+        window counts: a clock that ticks meanwhile elsewhere on the screen must not pass for the list."""
+        known = self.run("xdotool", "search", "--onlyvisible", "--class", "yemradisplay", output=True).split()
         opener()
 
         def check():
-            after = Shot(self.screen)
-            changed = [(x, y) for y in range(0, HEIGHT, 2) for x in range(0, WIDTH, 2)
-                       if after.rgb(x, y) != before.rgb(x, y)]
-            if len(changed) < 100:
-                return False, "%d pixels changed" % len(changed)
-            xs, ys = [c[0] for c in changed], [c[1] for c in changed]
-            rect = (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
-            colours = after.colours(rect)
+            shown = [w for w in self.run("xdotool", "search", "--onlyvisible", "--class", "yemradisplay",
+                                         output=True).split() if w not in known]
+            if len(shown) != 1:
+                return False, "%d new windows" % len(shown)
+            rect = self.frame(shown[0])
+            colours = Shot(self.screen).colours(rect)
             return len(colours) > 8, "%d colours in %s" % (len(colours), rect)
         try:
             wait_for("the drop-down list (%s) to draw its items" % label, check, 5)
