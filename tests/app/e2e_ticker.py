@@ -110,11 +110,10 @@ def run(executable, work, name, boxes, video):
     with open(layout, "w") as out:
         out.write(example_layout(boxes))
     if video:
-        # The example's video path is relative to the working folder.
-        os.makedirs(os.path.join(folder, "examples"))
+        # The example names its video relative to its own folder.
         subprocess.run(["gst-launch-1.0", "-q", "videotestsrc", "num-buffers=50", "pattern=ball", "!",
                         "video/x-raw,width=320,height=240,framerate=25/1", "!", "theoraenc", "!", "oggmux", "!",
-                        "filesink", "location=" + os.path.join(folder, "examples", "loop.ogv")],
+                        "filesink", "location=" + os.path.join(folder, "loop.ogv")],
                        check=True, timeout=120, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     settings = os.path.join(folder, "settings.ini")
     with open(settings, "w") as out:
