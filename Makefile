@@ -13,7 +13,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_COMPILE_WARNING_AS_ERROR
   -DYD_SANITIZE=$(SANITIZE) \
   $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all deps configure build program test asan-test run clean
+.PHONY: all deps configure build program test asan-test run format clean
 
 all: build
 
@@ -75,6 +75,10 @@ run: program $(EXAMPLE_VIDEO)
 	else \
 	  "$$program" -newconfig "$$example"; \
 	fi
+
+# Every C++ file of the repository in the style of .clang-format.
+format:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR)
