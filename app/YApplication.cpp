@@ -103,8 +103,8 @@ void YApplication::chooseStore()
         newConfig = commandLine.newConfig();
     }
     if (!m_settings)
-        m_settings = new QSettings(QSettings::IniFormat, QSettings::UserScope, organizationName(),
-                                   applicationName(), this);
+        m_settings =
+            new QSettings(QSettings::IniFormat, QSettings::UserScope, organizationName(), applicationName(), this);
     if (!newConfig.isNull()) {
         m_settings->beginGroup(QStringLiteral("Global"));
         m_settings->setValue(QStringLiteral("ConfigFile"), newConfig);

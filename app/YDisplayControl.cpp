@@ -26,8 +26,7 @@ YDisplayControl::YDisplayControl(const YBackgroundConfig &defaultBackground, con
     setMouseTracking(true);
 }
 
-YDisplayControl::YDisplayControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
-                                 QWidget *parent)
+YDisplayControl::YDisplayControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state, QWidget *parent)
     : YStateHost(parent, Qt::SubWindow)
     , m_background(state.background().color().isValid() ? state.background() : defaultBackground)
     , m_preview(true)

@@ -101,7 +101,7 @@ private:
     void addControlItems(QMenu *menu, QAction *before);
     // Restacks through the operation and marks the layout modified when the
     // order of the controls changed.
-    template <typename Operation> void restack(Operation operation);
+    template<typename Operation> void restack(Operation operation);
 
     YWidgetConfig m_config;
     YBackgroundConfig m_background;

@@ -66,8 +66,8 @@ bool YDisplayControl::addNewState()
     {
         YDialogBracket bracket(this);
         kindName = YPrompter::instance()->getItem(this, tr("Select state type", "Select state type dialog"),
-                                                  tr("Type:", "Select state type dialog"),
-                                                  YStateDefaults::kindNames(), 0, false, &ok);
+                                                  tr("Type:", "Select state type dialog"), YStateDefaults::kindNames(),
+                                                  0, false, &ok);
     }
     if (!ok)
         return false;
@@ -81,8 +81,9 @@ bool YDisplayControl::addNewState()
                                      .arg(m_config.name(), kindName));
         return false;
     }
-    logInterface(CLog::Info, QStringLiteral("Widget \"%1\": add new state \"%2\" of type \"%3\"")
-                                 .arg(m_config.name(), name, kindName));
+    logInterface(
+        CLog::Info,
+        QStringLiteral("Widget \"%1\": add new state \"%2\" of type \"%3\"").arg(m_config.name(), name, kindName));
     m_modified = true;
     YStateDefaults::apply(state, kind, width(), m_background.color(), m_font);
     const int index = m_config.indexOfState(name);
@@ -109,8 +110,9 @@ void YDisplayControl::renameState(const QString &name)
     }
     YVirtualControl *widget = m_states.value(name);
     if (!widget) {
-        logInterface(CLog::Error, QStringLiteral("Widget \"%1\": renameState() internal error: no widget for state \"%2\"")
-                                      .arg(m_config.name(), name));
+        logInterface(CLog::Error,
+                     QStringLiteral("Widget \"%1\": renameState() internal error: no widget for state \"%2\"")
+                         .arg(m_config.name(), name));
         return;
     }
     bool ok = false;
@@ -129,15 +131,17 @@ void YDisplayControl::renameState(const QString &name)
     if (newName.isEmpty() || m_config.indexOfState(newName) >= 0) {
         {
             YDialogBracket bracket(this);
-            YPrompter::instance()->critical(this, tr("Invalid name", "State non-unique name error dialog"),
-                                            tr("The name must be unique and not empty", "State non-unique name error dialog"));
+            YPrompter::instance()->critical(
+                this, tr("Invalid name", "State non-unique name error dialog"),
+                tr("The name must be unique and not empty", "State non-unique name error dialog"));
         }
-        logInterface(CLog::Warn, QStringLiteral("Widget \"%1\": error renaming state \"%2\" to \"%3\": empty or duplicate name")
-                                     .arg(m_config.name(), name, newName));
+        logInterface(CLog::Warn,
+                     QStringLiteral("Widget \"%1\": error renaming state \"%2\" to \"%3\": empty or duplicate name")
+                         .arg(m_config.name(), name, newName));
         return;
     }
-    logInterface(CLog::Info, QStringLiteral("Widget \"%1\": state \"%2\" renamed to \"%3\"")
-                                 .arg(m_config.name(), name, newName));
+    logInterface(CLog::Info,
+                 QStringLiteral("Widget \"%1\": state \"%2\" renamed to \"%3\"").arg(m_config.name(), name, newName));
     const int defaultIndex = m_config.defaultStateIndex();
     if (m_currentState == name)
         m_currentState = newName;
@@ -240,7 +244,7 @@ void YDisplayControl::logWidgetStack(QWidget *parent, const char *label)
         GLog::log(CLog::Display, CLog::Info, line);
 }
 
-template <typename Operation> void YDisplayControl::restack(Operation operation)
+template<typename Operation> void YDisplayControl::restack(Operation operation)
 {
     const QList<YDisplayControl *> before = controlsOf(parentWidget());
     operation(before);

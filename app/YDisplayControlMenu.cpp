@@ -83,8 +83,8 @@ void YDisplayControl::addControlItems(QMenu *menu, QAction *before)
 
     const int defaultIndex = m_config.defaultStateIndex();
     for (bool current : {true, false}) {
-        QMenu *states = addMenu(current ? tr("Set current state", "Context submenu")
-                                        : tr("Set default state", "Context submenu"));
+        QMenu *states =
+            addMenu(current ? tr("Set current state", "Context submenu") : tr("Set default state", "Context submenu"));
         connect(states, &QMenu::triggered, this, &YDisplayControl::customMenuTriggered);
         for (int i = 0; i < m_config.stateCount(); ++i) {
             QAction *item = states->addAction(m_config.state(i).name());
@@ -104,8 +104,9 @@ void YDisplayControl::addControlItems(QMenu *menu, QAction *before)
         stateMenu->menuAction()->setFont(font);
         YVirtualControl *widget = isFirstOfName(i) ? m_states.value(name) : nullptr;
         if (!widget) {
-            logInterface(CLog::Error, QStringLiteral("Widget \"%1\": internal error: cannot create submenu for state \"%2\"")
-                                          .arg(m_config.name(), name));
+            logInterface(CLog::Error,
+                         QStringLiteral("Widget \"%1\": internal error: cannot create submenu for state \"%2\"")
+                             .arg(m_config.name(), name));
             continue;
         }
         widget->addMenuItems(stateMenu, m_config.stateCount() > 1);
@@ -120,11 +121,13 @@ void YDisplayControl::customMenuTriggered(QAction *pAction)
         return;
     const uint index = data.at(1).toUInt();
     if (data.at(0).toBool()) {
-        logInterface(CLog::Info, QStringLiteral("Widget \"%1\": change current state context menu").arg(m_config.name()));
+        logInterface(CLog::Info,
+                     QStringLiteral("Widget \"%1\": change current state context menu").arg(m_config.name()));
         if (index < uint(m_config.stateCount()))
             changeState(m_config.state(int(index)).name());
     } else {
-        logInterface(CLog::Info, QStringLiteral("Widget \"%1\": change default state context menu").arg(m_config.name()));
+        logInterface(CLog::Info,
+                     QStringLiteral("Widget \"%1\": change default state context menu").arg(m_config.name()));
         if (int(index) != m_config.defaultStateIndex() && m_config.setDefaultState(int(index)))
             m_modified = true;
     }

@@ -32,8 +32,9 @@ void YDisplayControl::changeState(const QString &name)
     YVirtualControl *next = m_states.value(name);
     if (m_currentState.isNull()) {
         if (!next) {
-            logDisplay(CLog::Error, QStringLiteral("Widget \"%1\": changeState() internal error: unknown initial state \"%2\"")
-                                        .arg(m_config.name(), name));
+            logDisplay(CLog::Error,
+                       QStringLiteral("Widget \"%1\": changeState() internal error: unknown initial state \"%2\"")
+                           .arg(m_config.name(), name));
             return;
         }
         logDisplay(CLog::Info, QStringLiteral("Widget \"%1\": set initial state to \"%2\"").arg(m_config.name(), name));
@@ -48,8 +49,9 @@ void YDisplayControl::changeState(const QString &name)
     }
     YVirtualControl *current = m_states.value(m_currentState);
     if (!current) {
-        logDisplay(CLog::Error, QStringLiteral("Widget \"%1\": changeState() internal error: unknown current state \"%2\"")
-                                    .arg(m_config.name(), m_currentState));
+        logDisplay(CLog::Error,
+                   QStringLiteral("Widget \"%1\": changeState() internal error: unknown current state \"%2\"")
+                       .arg(m_config.name(), m_currentState));
     } else {
         logDisplay(CLog::Info, QStringLiteral("Widget \"%1\": state changed from \"%2\" to \"%3\"")
                                    .arg(m_config.name(), m_currentState, name));
@@ -111,8 +113,9 @@ void YDisplayControl::reInstantiateControl(const QString &name)
 {
     YVirtualControl *old = m_states.value(name);
     if (!old) {
-        logDisplay(CLog::Error, QStringLiteral("Widget \"%1\": reInstantiateControl() internal error: unknown state \"%2\"")
-                                    .arg(m_config.name(), name));
+        logDisplay(CLog::Error,
+                   QStringLiteral("Widget \"%1\": reInstantiateControl() internal error: unknown state \"%2\"")
+                       .arg(m_config.name(), name));
         return;
     }
     YVirtualControl *widget = YVirtualControl::createControl(m_background, m_font, old->stateConfig(), this);

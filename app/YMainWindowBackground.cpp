@@ -35,8 +35,8 @@ void YMainWindow::scaleBackground()
     const bool scaled = m_config.background().image().layout() == YImageConfig::Scaled;
     if (m_scaledSerial == m_backgroundSerial && (!scaled || m_scaledSize == size()))
         return;
-    m_scaledBackground = scaled ? m_backgroundImage.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                : m_backgroundImage;
+    m_scaledBackground =
+        scaled ? m_backgroundImage.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : m_backgroundImage;
     m_scaledSerial = m_backgroundSerial;
     m_scaledSize = size();
 }

@@ -64,10 +64,10 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
             bracket = std::make_unique<YDialogBracket>(this);
         GLog::log(CLog::IO, CLog::Error,
                   QStringLiteral("Error reading configuration file: %1").arg(handler.errorString()));
-        YPrompter::instance()->critical(this, tr("Error", "Configuration reading error dialog"),
-                                        tr("Error reading configuration:\n%1", "Configuration reading error dialog")
-                                            .arg(handler.errorString()),
-                                        QMessageBox::Close, QMessageBox::Close);
+        YPrompter::instance()->critical(
+            this, tr("Error", "Configuration reading error dialog"),
+            tr("Error reading configuration:\n%1", "Configuration reading error dialog").arg(handler.errorString()),
+            QMessageBox::Close, QMessageBox::Close);
         // The layout file stays in the settings, but nothing is ever saved
         // over a file that could not be read without asking for a name.
         if (startUp)

@@ -43,8 +43,8 @@ void YMainWindow::lock()
     }
 
     const bool locked = isLocked();
-    for (QAction *action : {m_addControlAction, m_backgroundAction, m_newConfigAction, m_openConfigAction,
-                            m_setupAction})
+    for (QAction *action :
+         {m_addControlAction, m_backgroundAction, m_newConfigAction, m_openConfigAction, m_setupAction})
         action->setDisabled(locked);
 
     if (locked) {

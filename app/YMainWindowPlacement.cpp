@@ -44,10 +44,11 @@ bool isOurDrag(const QDropEvent *event)
 void YMainWindow::addControl()
 {
     YWidgetConfig &config = m_config.addWidget(QRect(m_mousePosition, QSize(160, 150)));
-    GLog::log(CLog::Interface, CLog::Info, QStringLiteral("New widget \"%1\" at (%2, %3)")
-                                               .arg(config.name())
-                                               .arg(m_mousePosition.x())
-                                               .arg(m_mousePosition.y()));
+    GLog::log(CLog::Interface, CLog::Info,
+              QStringLiteral("New widget \"%1\" at (%2, %3)")
+                  .arg(config.name())
+                  .arg(m_mousePosition.x())
+                  .arg(m_mousePosition.y()));
     createControl(config);
 }
 
@@ -110,8 +111,9 @@ void YMainWindow::renameControl(YDisplayControl *pControl)
     if (name.isEmpty() || (existing >= 0 && name != old)) {
         {
             YDialogBracket bracket(this);
-            YPrompter::instance()->critical(this, tr("Invalid name", "Control non-unique name error dialog"),
-                                            tr("The name must be unique and not empty", "Control non-unique name error dialog"));
+            YPrompter::instance()->critical(
+                this, tr("Invalid name", "Control non-unique name error dialog"),
+                tr("The name must be unique and not empty", "Control non-unique name error dialog"));
         }
         GLog::log(CLog::Interface, CLog::Warn,
                   QStringLiteral("Cannot rename widget \"%1\" to \"%2\": empty or duplicate name").arg(old, name));
@@ -147,12 +149,8 @@ QLabel *YMainWindow::openInfoWindow(const QString &logLine)
 
 void YMainWindow::placeInfoWindow(const QString &name, const QRect &rect)
 {
-    m_infoWindow->setText(QStringLiteral("%1\n%2x%3 (%4x%5)")
-                              .arg(name)
-                              .arg(rect.x())
-                              .arg(rect.y())
-                              .arg(rect.width())
-                              .arg(rect.height()));
+    m_infoWindow->setText(
+        QStringLiteral("%1\n%2x%3 (%4x%5)").arg(name).arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
     m_infoWindow->adjustSize();
     QPoint position = rect.topLeft() - QPoint(0, m_infoWindow->height());
     if (position.y() < 0)
@@ -223,11 +221,12 @@ void YMainWindow::doDelayedMove()
         return;
     }
     const QPoint from = QCursor::pos();
-    GLog::log(CLog::Display, CLog::Info, QStringLiteral("Mouse position moved from (%1, %2) to (%3, %4)")
-                                             .arg(from.x())
-                                             .arg(from.y())
-                                             .arg(m_pendingMoveTarget.x())
-                                             .arg(m_pendingMoveTarget.y()));
+    GLog::log(CLog::Display, CLog::Info,
+              QStringLiteral("Mouse position moved from (%1, %2) to (%3, %4)")
+                  .arg(from.x())
+                  .arg(from.y())
+                  .arg(m_pendingMoveTarget.x())
+                  .arg(m_pendingMoveTarget.y()));
     qCDebug(windowLog) << "Move mouse from " << from << " to " << m_pendingMoveTarget;
     QCursor::setPos(m_pendingMoveTarget);
 }
@@ -235,18 +234,19 @@ void YMainWindow::doDelayedMove()
 void YMainWindow::snapResize(const QRect &rect, const QString &name, const YDisplayControl *resized)
 {
     const QPoint pointer = mapFromGlobal(QCursor::pos());
-    const YSnapping::Result result = YSnapping::snapResize(rect, pointer, name, snapTargets(displayControls(), resized),
-                                                           size(), m_values.stickSize);
+    const YSnapping::Result result =
+        YSnapping::snapResize(rect, pointer, name, snapTargets(displayControls(), resized), size(), m_values.stickSize);
     logDisplay(result.log);
     if (result.point.isNull())
         return;
     const QPoint from = QCursor::pos();
     const QPoint to = from + result.point;
-    GLog::log(CLog::Display, CLog::Info, QStringLiteral("Mouse position moved from (%1, %2) to (%3, %4)")
-                                             .arg(from.x())
-                                             .arg(from.y())
-                                             .arg(to.x())
-                                             .arg(to.y()));
+    GLog::log(CLog::Display, CLog::Info,
+              QStringLiteral("Mouse position moved from (%1, %2) to (%3, %4)")
+                  .arg(from.x())
+                  .arg(from.y())
+                  .arg(to.x())
+                  .arg(to.y()));
     QCursor::setPos(to);
 }
 

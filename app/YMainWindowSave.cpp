@@ -27,7 +27,8 @@ QString fileFilter()
 
 QString YMainWindow::askConfigFile(const QString &folder, const QString &name, bool save)
 {
-    QFileDialog dialog(this, QCoreApplication::translate("SetupDialog", "Select configuration file", "Select dialog title"),
+    QFileDialog dialog(this,
+                       QCoreApplication::translate("SetupDialog", "Select configuration file", "Select dialog title"),
                        folder, fileFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (save) {
@@ -68,10 +69,10 @@ void YMainWindow::saveConfig()
             YDialogBracket bracket(this);
             GLog::log(CLog::IO, CLog::Error,
                       QStringLiteral("Cannot save config: folder \"%1\" does not exist or is read only").arg(folder));
-            YPrompter::instance()->critical(this, tr("Invalid folder", "Missing folder error dialog"),
-                                            tr("The folder \"%1\" does not exist or is not writable", "Missing folder error dialog")
-                                                .arg(folder),
-                                            QMessageBox::Close, QMessageBox::Close);
+            YPrompter::instance()->critical(
+                this, tr("Invalid folder", "Missing folder error dialog"),
+                tr("The folder \"%1\" does not exist or is not writable", "Missing folder error dialog").arg(folder),
+                QMessageBox::Close, QMessageBox::Close);
             m_configFile.clear();
         } else if (!name.isEmpty() && current.exists() && !current.isWritable()) {
             YDialogBracket bracket(this);
@@ -97,11 +98,11 @@ void YMainWindow::saveConfig()
             file += Extension;
             // The dialog asked about the name it was given, not about this one.
             if (QFileInfo::exists(file)
-                && YPrompter::instance()->question(this, tr("Replace file", "Replace configuration dialog"),
-                                                   tr("The file \"%1\" already exists. Do you want to replace it?",
-                                                      "Replace configuration dialog")
-                                                       .arg(file),
-                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                && YPrompter::instance()->question(
+                       this, tr("Replace file", "Replace configuration dialog"),
+                       tr("The file \"%1\" already exists. Do you want to replace it?", "Replace configuration dialog")
+                           .arg(file),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                        != QMessageBox::Yes)
                 return;
         }
@@ -119,10 +120,10 @@ void YMainWindow::saveConfig()
     if (!handler.save(m_configFile, true)) {
         YDialogBracket bracket(this);
         GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error saving configuration: %1").arg(handler.errorString()));
-        YPrompter::instance()->critical(this, tr("Error", "Configuration writing error dialog"),
-                                        tr("Error saving configuration:\n%1", "Configuration writing error dialog")
-                                            .arg(handler.errorString()),
-                                        QMessageBox::Close, QMessageBox::Close);
+        YPrompter::instance()->critical(
+            this, tr("Error", "Configuration writing error dialog"),
+            tr("Error saving configuration:\n%1", "Configuration writing error dialog").arg(handler.errorString()),
+            QMessageBox::Close, QMessageBox::Close);
         return;
     }
     resetModified();

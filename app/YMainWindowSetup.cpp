@@ -63,10 +63,10 @@ void YMainWindow::applySetup(const YSetupValues &values)
         const QString digest = YAppSettings::digestText(values.password);
         if (digest.isEmpty()) {
             YDialogBracket bracket(this);
-            YPrompter::instance()->critical(this, tr("Invalid password", "Unusable password error dialog"),
-                                            tr("This password cannot be used. Please choose another one.",
-                                               "Unusable password error dialog"),
-                                            QMessageBox::Close, QMessageBox::Close);
+            YPrompter::instance()->critical(
+                this, tr("Invalid password", "Unusable password error dialog"),
+                tr("This password cannot be used. Please choose another one.", "Unusable password error dialog"),
+                QMessageBox::Close, QMessageBox::Close);
         } else {
             m_values.passwordDigest = digest;
             m_settings->setValue(QStringLiteral("Password"), digest);

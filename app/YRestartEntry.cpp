@@ -39,8 +39,8 @@ QStringList YRestartEntry::arguments(const QString &program, const QSettings *se
     return command << location;
 }
 
-void YRestartEntry::write(YAutostartStore &store, const QSettings *settings, int autoStart,
-                          const QString &sessionId, const QString &program)
+void YRestartEntry::write(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &sessionId,
+                          const QString &program)
 {
     const QString entry = name(settings);
     store.remove(YAutostartStore::RunOnce, entry);
@@ -49,8 +49,7 @@ void YRestartEntry::write(YAutostartStore &store, const QSettings *settings, int
         store.set(YAutostartStore::RunOnce, entry, arguments(program, settings));
 }
 
-void YRestartEntry::applyRun(YAutostartStore &store, const QSettings *settings, int autoStart,
-                             const QString &program)
+void YRestartEntry::applyRun(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &program)
 {
     const QString entry = name(settings);
     if (autoStart == Always || autoStart == AlwaysToo)

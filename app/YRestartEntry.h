@@ -27,8 +27,8 @@ public:
     // Removes both entries of the store, then writes the one AutoStart asks
     // for: a Run entry for Always, a RunOnce entry for IfRunning when the
     // session has an identifier, none otherwise.
-    static void write(YAutostartStore &store, const QSettings *settings, int autoStart,
-                      const QString &sessionId, const QString &program);
+    static void write(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &sessionId,
+                      const QString &program);
 
     // Writes the Run entry when AutoStart says Always and removes it
     // otherwise, so that the setting holds without a session manager. The

@@ -24,8 +24,8 @@ void YSessionList::purge(QSettings &sessions, const QDate &today)
     const QStringList keys = sessions.childKeys();
     for (const QString &key : keys) {
         const QVariantList entry = sessions.value(key).toList();
-        const QDate date = entry.isEmpty() ? QDate()
-                                           : QDate::fromString(entry.at(0).toString(), QStringLiteral("yyyyMMdd"));
+        const QDate date =
+            entry.isEmpty() ? QDate() : QDate::fromString(entry.at(0).toString(), QStringLiteral("yyyyMMdd"));
         if (entry.size() < 3 || !date.isValid() || date.daysTo(today) > MaxAgeDays)
             sessions.remove(key);
     }

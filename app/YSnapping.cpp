@@ -34,16 +34,20 @@ YSnapping::Result YSnapping::snapMove(const QRect &rect, const QString &name, co
         horizontal = true;
         if (within(r.left(), rect.left(), s)) {
             p.setX(r.left());
-            result.log << aligned("Align left of \"%1\" to left of \"%2\" from %3 to %4", name, other.name, rect.left(), p.x());
+            result.log << aligned("Align left of \"%1\" to left of \"%2\" from %3 to %4", name, other.name, rect.left(),
+                                  p.x());
         } else if (within(r.right() + 1, rect.left(), s)) {
             p.setX(r.right() + 1);
-            result.log << aligned("Align left of \"%1\" to right of \"%2\" from %3 to %4", name, other.name, rect.left(), p.x());
+            result.log << aligned("Align left of \"%1\" to right of \"%2\" from %3 to %4", name, other.name,
+                                  rect.left(), p.x());
         } else if (within(r.left(), rect.right() + 1, s)) {
             p.setX(r.left() - rect.width());
-            result.log << aligned("Align right of \"%1\" to left of \"%2\" from %3 to %4", name, other.name, rect.left(), p.x());
+            result.log << aligned("Align right of \"%1\" to left of \"%2\" from %3 to %4", name, other.name,
+                                  rect.left(), p.x());
         } else if (within(r.right(), rect.right(), s)) {
             p.setX(r.right() + 1 - rect.width());
-            result.log << aligned("Align right of \"%1\" to right of \"%2\" from %3 to %4", name, other.name, rect.left(), p.x());
+            result.log << aligned("Align right of \"%1\" to right of \"%2\" from %3 to %4", name, other.name,
+                                  rect.left(), p.x());
         } else {
             horizontal = false;
         }
@@ -70,13 +74,16 @@ YSnapping::Result YSnapping::snapMove(const QRect &rect, const QString &name, co
         vertical = true;
         if (within(r.top(), rect.top(), s)) {
             p.setY(r.top());
-            result.log << aligned("Align top of \"%1\" to top of \"%2\" from %3 to %4", name, other.name, rect.top(), p.y());
+            result.log << aligned("Align top of \"%1\" to top of \"%2\" from %3 to %4", name, other.name, rect.top(),
+                                  p.y());
         } else if (within(r.top(), rect.bottom() + 1, s)) {
             p.setY(r.top() - rect.height());
-            result.log << aligned("Align bottom of \"%1\" to top of \"%2\" from %3 to %4", name, other.name, rect.top(), p.y());
+            result.log << aligned("Align bottom of \"%1\" to top of \"%2\" from %3 to %4", name, other.name, rect.top(),
+                                  p.y());
         } else if (within(r.bottom() + 1, rect.top(), s)) {
             p.setY(r.bottom() + 1);
-            result.log << aligned("Align top of \"%1\" to bottom of \"%2\" from %3 to %4", name, other.name, rect.top(), p.y());
+            result.log << aligned("Align top of \"%1\" to bottom of \"%2\" from %3 to %4", name, other.name, rect.top(),
+                                  p.y());
         } else if (within(r.bottom(), rect.bottom(), s)) {
             p.setY(r.bottom() + 1 - rect.height());
         } else {
@@ -164,8 +171,8 @@ YSnapping::Result YSnapping::snapResize(const QRect &rect, const QPoint &pointer
     const bool topEdge = pointer.y() < rect.top() + rect.height() / 2;
 
     bool horizontal = false;
-    result.point.setX(snapEdge(rect, leftEdge, others, area.width(), s, name,
-                               {"right", "left", "left", "right"}, result.log, horizontal));
+    result.point.setX(snapEdge(rect, leftEdge, others, area.width(), s, name, {"right", "left", "left", "right"},
+                               result.log, horizontal));
     QList<Target> columns;
     for (const Target &other : others)
         columns.append({other.name, transposed(other.rect)});

@@ -35,8 +35,8 @@ public:
                            int stick);
     // A control being resized: the pointer (in window coordinates) tells
     // which edges are dragged.
-    static Result snapResize(const QRect &rect, const QPoint &pointer, const QString &name,
-                             const QList<Target> &others, const QSize &area, int stick);
+    static Result snapResize(const QRect &rect, const QPoint &pointer, const QString &name, const QList<Target> &others,
+                             const QSize &area, int stick);
 
     // Whether a lies within b ± stick, bounds included.
     static bool within(int a, int b, int stick) { return qAbs(a - b) <= stick; }

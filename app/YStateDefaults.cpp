@@ -30,8 +30,8 @@ void setPart(YClockConfig &clock, int type, int length, int width, int style, co
 }
 
 // The look of a text shown centred in one colour on a background.
-void setCentredText(YBackgroundConfig &back, YFontConfig &font, YTextConfig &text, const QColor &background,
-                    int size, const QColor &colour, const QString &format)
+void setCentredText(YBackgroundConfig &back, YFontConfig &font, YTextConfig &text, const QColor &background, int size,
+                    const QColor &colour, const QString &format)
 {
     back.setColor(background);
     font.setSize(size);
@@ -46,10 +46,14 @@ void setCentredText(YBackgroundConfig &back, YFontConfig &font, YTextConfig &tex
 QStringList YStateDefaults::kindNames()
 {
     const char *comment = "Select state type dialog item";
-    return {translated("Text", comment),          translated("Digital Clock", comment),
-            translated("Analog Clock", comment),  translated("LED Clock", comment),
-            translated("Counting up Timer", comment), translated("Countdown timer", comment),
-            translated("Blinker", comment),       translated("Background hole", comment),
+    return {translated("Text", comment),
+            translated("Digital Clock", comment),
+            translated("Analog Clock", comment),
+            translated("LED Clock", comment),
+            translated("Counting up Timer", comment),
+            translated("Countdown timer", comment),
+            translated("Blinker", comment),
+            translated("Background hole", comment),
             translated("Video", comment)};
 }
 

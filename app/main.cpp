@@ -20,9 +20,9 @@ void checkQtVersion(int &argc, char **argv)
         return;
     if (!QCoreApplication::instance())
         new QApplication(argc, argv);
-    const QString text = QApplication::translate("main", "Executable '%1' requires Qt %2, found Qt %3.")
-                             .arg(QCoreApplication::applicationName(), QString::fromLatin1(YQtVersion::required()),
-                                  runtime);
+    const QString text =
+        QApplication::translate("main", "Executable '%1' requires Qt %2, found Qt %3.")
+            .arg(QCoreApplication::applicationName(), QString::fromLatin1(YQtVersion::required()), runtime);
     YPrompter::instance()->critical(nullptr, QApplication::translate("main", "Incompatible Qt Library Error"), text,
                                     QMessageBox::Abort);
     qFatal("%s", qPrintable(text));
@@ -44,10 +44,10 @@ int main(int argc, char **argv)
         }
         YSelectDialogs dialogs;
         YStateDialogs::setInstance(&dialogs);
-        YStatePreview::setMaker([](const YBackgroundConfig &defaultBackground, const YStateConfig &state,
-                                   QWidget *parent) -> YStateHost * {
-            return new YDisplayControl(defaultBackground, state, parent);
-        });
+        YStatePreview::setMaker(
+            [](const YBackgroundConfig &defaultBackground, const YStateConfig &state, QWidget *parent) -> YStateHost * {
+                return new YDisplayControl(defaultBackground, state, parent);
+            });
         auto *window = new YMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint, application.settings());
         application.setMainWindow(window);
         result = application.exec();

@@ -3,9 +3,9 @@
 #include <QTimer>
 
 CMessageDlg::CMessageDlg(const QString &text, int defaultAnswer, int seconds, QWidget *parent)
-    : QDialog(parent),
-      m_defaultAnswer(defaultAnswer),
-      m_timer(new QTimer(this))
+    : QDialog(parent)
+    , m_defaultAnswer(defaultAnswer)
+    , m_timer(new QTimer(this))
 {
     setupUi(this);
     message->setText(text);
@@ -56,8 +56,7 @@ void CMessageDlg::slotTimer()
         countdown->display(left);
         return;
     }
-    done(m_defaultAnswer >= 0 && m_defaultAnswer < 4 ? m_buttonResult[m_defaultAnswer]
-                                                     : m_defaultAnswer);
+    done(m_defaultAnswer >= 0 && m_defaultAnswer < 4 ? m_buttonResult[m_defaultAnswer] : m_defaultAnswer);
 }
 
 void CMessageDlg::slotButton0Pressed()

@@ -15,8 +15,8 @@ CSoundFormatDlg::CSoundFormatDlg(QWidget *parent, bool withStorage)
 {
     form->setupUi(this);
     form->storageBox->setVisible(withStorage);
-    for (AF::Format code : {AF::Linear, AF::MpegLayer1, AF::MpegLayer2, AF::MpegLayer3, AF::Mpeg4,
-                            AF::Flac, AF::Vorbis, AF::SameFormat}) {
+    for (AF::Format code : {AF::Linear, AF::MpegLayer1, AF::MpegLayer2, AF::MpegLayer3, AF::Mpeg4, AF::Flac, AF::Vorbis,
+                            AF::SameFormat}) {
         const QString name = AF::formatName(code);
         QWidget *page = nullptr;
         // Layer 1 has no field that means something to choose.
@@ -62,8 +62,7 @@ AF CSoundFormatDlg::format() const
 
 void CSoundFormatDlg::setFormat(const AF &format)
 {
-    const QList<QListWidgetItem *> items =
-        form->formats->findItems(AF::formatName(format.format()), Qt::MatchExactly);
+    const QList<QListWidgetItem *> items = form->formats->findItems(AF::formatName(format.format()), Qt::MatchExactly);
     if (items.isEmpty())
         return;
     if (auto *page = qobject_cast<FullFormatWidget *>(pages.value(items.first()->text())))
@@ -131,8 +130,7 @@ void CSoundFormatDlg::updateStorage()
 
 void CSoundFormatDlg::showExtension()
 {
-    form->extension->setText(CYemraMediaType::typeExt(storage.value(AF::formatName(currentFormat)),
-                                                      currentFormat));
+    form->extension->setText(CYemraMediaType::typeExt(storage.value(AF::formatName(currentFormat)), currentFormat));
 }
 
 void CSoundFormatDlg::slotStorageChanged(int nPos)

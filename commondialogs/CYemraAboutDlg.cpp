@@ -65,8 +65,8 @@ bool CYemraAboutDlg::showAbout(QWidget *parent)
 }
 
 CYemraAboutDlg::CYemraAboutDlg(QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags),
-      m_processInfo(&YProcessInfo::current())
+    : QDialog(parent, flags)
+    , m_processInfo(&YProcessInfo::current())
 {
     ensureYemraDialogsResources();
     setupUi(this);
@@ -166,8 +166,7 @@ void CYemraAboutDlg::addLoadedModule(const QString &baseName, const QString &fil
         if (!record.isNull())
             readVersionRecord(record, first, &row);
     }
-    if (baseName.startsWith(QLatin1String("libQt5"))
-        || baseName.startsWith(QLatin1String("libphonon4qt5")))
+    if (baseName.startsWith(QLatin1String("libQt5")) || baseName.startsWith(QLatin1String("libphonon4qt5")))
         row.kind = ToolkitRow;
     if (row.version.isEmpty())
         row.version = tr("no version info");
@@ -225,15 +224,13 @@ QStringList CYemraAboutDlg::loadedRow(const CYemraVersionEntry &entry) const
         return row;
     // An executable's file name has no ".exe" here, unlike the registered name.
     const QString suffix = CYemraVersionEntry::suffix(entry.kind());
-    return entry.name().endsWith(suffix, Qt::CaseInsensitive)
-        ? m_allDll->findRow(entry.name().chopped(suffix.size()))
-        : QStringList();
+    return entry.name().endsWith(suffix, Qt::CaseInsensitive) ? m_allDll->findRow(entry.name().chopped(suffix.size()))
+                                                              : QStringList();
 }
 
 void CYemraAboutDlg::addRegisteredModule(const CYemraVersionEntry &entry)
 {
-    const QString version = entry.version() == 0 ? tr("no version info")
-                                                 : YVersionRecord::versionText(entry.version());
+    const QString version = entry.version() == 0 ? tr("no version info") : YVersionRecord::versionText(entry.version());
     // Always four cells, so a row without a date keeps the date column of the others.
     QStringList row = {entry.name(), version, tr("unknown path", "Application path not found"),
                        dateText(entry.buildDate())};

@@ -15,8 +15,7 @@ bool resolutionFits(ushort resolution)
     return resolution % 8 == 0 && resolution <= 32;
 }
 
-QString arguments(int format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate,
-                  bool bigEndian)
+QString arguments(int format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate, bool bigEndian)
 {
     return QStringLiteral("%1, %2, %3, %4, %5, %6")
         .arg(format)
@@ -29,8 +28,8 @@ QString arguments(int format, ulong samplerate, ushort channels, ushort resoluti
 
 } // namespace
 
-CYemraAudioFormat::CYemraAudioFormat(Format format, ulong samplerate, ushort channels,
-                                     ushort resolution, ulong bitrate, int layout, bool bigEndian)
+CYemraAudioFormat::CYemraAudioFormat(Format format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate,
+                                     int layout, bool bigEndian)
 {
     try {
         setFormat(format, samplerate, channels, resolution, bitrate, bigEndian);
@@ -71,9 +70,8 @@ CYemraAudioFormat &CYemraAudioFormat::operator=(const CYemraAudioFormat &other)
     Snapshot copy;
     try {
         QReadLocker source(&other.lock);
-        copy = Snapshot{other.m_format,   other.m_samplerate, other.m_channels,
-                        other.m_resolution, other.m_bitrate, other.m_bigEndian,
-                        other.m_positions,  other.m_waveFormat};
+        copy = Snapshot{other.m_format,  other.m_samplerate, other.m_channels,  other.m_resolution,
+                        other.m_bitrate, other.m_bigEndian,  other.m_positions, other.m_waveFormat};
     } catch (...) {
         unexpected(QStringLiteral("operator =(const CYemraAudioFormat&) part 1/2"));
         return *this;
@@ -165,8 +163,7 @@ CYemraAudioFormat::Position CYemraAudioFormat::channelPosition(ushort channel) c
         if (channel < m_positions.size())
             return m_positions.at(channel);
         YemraErrorCodes::setError(ErrorInvalidArgument,
-                                  QStringLiteral("Channel out of bounds in CYemraAudioFormat::")
-                                      + operation);
+                                  QStringLiteral("Channel out of bounds in CYemraAudioFormat::") + operation);
         return Position(0);
     });
 }
@@ -260,9 +257,8 @@ bool CYemraAudioFormat::valid() const
 bool CYemraAudioFormat::isSamplerateRelevant() const
 {
     return readLocked(lock, "isSamplerateRelevant()", false, [this] {
-        return m_format == SameFormat || m_format == Linear || m_format == MpegLayer2
-            || m_format == MpegLayer3 || m_format == Flac || m_format == Vorbis
-            || m_format == Mpeg4;
+        return m_format == SameFormat || m_format == Linear || m_format == MpegLayer2 || m_format == MpegLayer3
+               || m_format == Flac || m_format == Vorbis || m_format == Mpeg4;
     });
 }
 
@@ -273,29 +269,27 @@ bool CYemraAudioFormat::isChannelsRelevant() const
 
 bool CYemraAudioFormat::isResolutionRelevant() const
 {
-    return readLocked(lock, "isResolutionRelevant()", false, [this] {
-        return m_format == SameFormat || m_format == Linear || m_format == Flac;
-    });
+    return readLocked(lock, "isResolutionRelevant()", false,
+                      [this] { return m_format == SameFormat || m_format == Linear || m_format == Flac; });
 }
 
 bool CYemraAudioFormat::isBitrateRelevant() const
 {
     return readLocked(lock, "isBitrateRelevant()", false, [this] {
-        return m_format == SameFormat || m_format == MpegLayer2 || m_format == MpegLayer3
-            || m_format == Vorbis || m_format == Mpeg4;
+        return m_format == SameFormat || m_format == MpegLayer2 || m_format == MpegLayer3 || m_format == Vorbis
+               || m_format == Mpeg4;
     });
 }
 
 bool CYemraAudioFormat::isLayoutRelevant() const
 {
     return readLocked(lock, "isLayoutRelevant()", false, [this] {
-        return m_format == SameFormat || m_format == Linear || m_format == Flac
-            || m_format == Vorbis;
+        return m_format == SameFormat || m_format == Linear || m_format == Flac || m_format == Vorbis;
     });
 }
 
-bool CYemraAudioFormat::setFormat(Format format, ulong samplerate, ushort channels,
-                                  ushort resolution, ulong bitrate, bool bigEndian)
+bool CYemraAudioFormat::setFormat(Format format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate,
+                                  bool bigEndian)
 {
     try {
         QWriteLocker locker(&lock);
@@ -307,8 +301,8 @@ bool CYemraAudioFormat::setFormat(Format format, ulong samplerate, ushort channe
     }
 }
 
-bool CYemraAudioFormat::setValidFormat(Format format, ulong samplerate, ushort channels,
-                                       ushort resolution, ulong bitrate, bool bigEndian)
+bool CYemraAudioFormat::setValidFormat(Format format, ulong samplerate, ushort channels, ushort resolution,
+                                       ulong bitrate, bool bigEndian)
 {
     try {
         QWriteLocker locker(&lock);
@@ -332,8 +326,8 @@ void CYemraAudioFormat::fitPositions()
     fit(&m_positions, m_channels);
 }
 
-bool CYemraAudioFormat::applyFormat(Format format, ulong samplerate, ushort channels,
-                                    ushort resolution, ulong bitrate, bool bigEndian)
+bool CYemraAudioFormat::applyFormat(Format format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate,
+                                    bool bigEndian)
 {
     m_bigEndian = bigEndian;
     const auto fail = [this] {
@@ -362,14 +356,12 @@ bool CYemraAudioFormat::applyFormat(Format format, ulong samplerate, ushort chan
         break;
     case Mpeg4: {
         const QList<Params> rates = validParams(Mpeg4, samplerate, 1, 8, 0);
-        if ((samplerate != 0 && rates.isEmpty()) || channels > 8 || channels == 7
-            || !resolutionFits(resolution))
+        if ((samplerate != 0 && rates.isEmpty()) || channels > 8 || channels == 7 || !resolutionFits(resolution))
             return fail();
         break;
     }
     default:
-        if (!isMpeg(format) || channels > 2
-            || validParams(format, samplerate, channels, 0, bitrate).isEmpty())
+        if (!isMpeg(format) || channels > 2 || validParams(format, samplerate, channels, 0, bitrate).isEmpty())
             return fail();
         resolution = 16;
         break;
@@ -392,8 +384,8 @@ bool CYemraAudioFormat::applyFormat(Format format, ulong samplerate, ushort chan
     return true;
 }
 
-bool CYemraAudioFormat::applyValidFormat(Format format, ulong samplerate, ushort channels,
-                                         ushort resolution, ulong bitrate, bool bigEndian)
+bool CYemraAudioFormat::applyValidFormat(Format format, ulong samplerate, ushort channels, ushort resolution,
+                                         ulong bitrate, bool bigEndian)
 {
     if (samplerate > Max32 || bitrate > Max32)
         return applyFormat(Invalid, 0, 0, 0, 0, bigEndian);
@@ -401,18 +393,17 @@ bool CYemraAudioFormat::applyValidFormat(Format format, ulong samplerate, ushort
     fitted = fitted == 0 ? 8 : qMin<ushort>(fitted, 32);
     switch (format) {
     case Linear:
-        return applyFormat(format, samplerate ? samplerate : 6000, qMax<ushort>(channels, 1),
-                           fitted, bitrate, bigEndian);
+        return applyFormat(format, samplerate ? samplerate : 6000, qMax<ushort>(channels, 1), fitted, bitrate,
+                           bigEndian);
     case SameFormat:
         return applyFormat(format, samplerate, channels, resolution, bitrate, bigEndian);
     case Vorbis:
         channels = qBound<ushort>(1, channels, 255);
         samplerate = qBound<ulong>(1, samplerate, 655350);
-        return applyFormat(format, samplerate, channels, fitted,
-                           bitrate ? bitrate : ulong(channels) * 8000, bigEndian);
+        return applyFormat(format, samplerate, channels, fitted, bitrate ? bitrate : ulong(channels) * 8000, bigEndian);
     case Flac:
-        return applyFormat(format, samplerate ? qMin<ulong>(samplerate, 655350) : 6000,
-                           qBound<ushort>(1, channels, 8), fitted, bitrate, bigEndian);
+        return applyFormat(format, samplerate ? qMin<ulong>(samplerate, 655350) : 6000, qBound<ushort>(1, channels, 8),
+                           fitted, bitrate, bigEndian);
     case Mpeg4: {
         channels = channels == 0 ? 1 : (channels == 7 || channels > 8) ? 8 : channels;
         ulong rate = 96000;
@@ -430,25 +421,21 @@ bool CYemraAudioFormat::applyValidFormat(Format format, ulong samplerate, ushort
         if (isMpeg(format))
             return applyValidMpeg(format, samplerate, channels, bitrate, bigEndian);
         applyFormat(Invalid, samplerate, channels, resolution, bitrate, bigEndian);
-        YemraErrorCodes::setError(
-            ErrorInvalidFormat,
-            QStringLiteral("Invalid format %1 in CYemraAudioFormat::setValidFormat(%2)")
-                .arg(int(format))
-                .arg(arguments(format, samplerate, channels, resolution, bitrate, bigEndian)));
+        YemraErrorCodes::setError(ErrorInvalidFormat,
+                                  QStringLiteral("Invalid format %1 in CYemraAudioFormat::setValidFormat(%2)")
+                                      .arg(int(format))
+                                      .arg(arguments(format, samplerate, channels, resolution, bitrate, bigEndian)));
         return false;
     }
 }
 
-bool CYemraAudioFormat::applyValidMpeg(Format format, ulong samplerate, ushort channels,
-                                       ulong bitrate, bool bigEndian)
+bool CYemraAudioFormat::applyValidMpeg(Format format, ulong samplerate, ushort channels, ulong bitrate, bool bigEndian)
 {
     if (channels == 0)
         return applyValidMpeg(format, samplerate, 1, bitrate, bigEndian)
-            || applyValidMpeg(format, samplerate, 2, bitrate, bigEndian);
+               || applyValidMpeg(format, samplerate, 2, bitrate, bigEndian);
     channels = qMin<ushort>(channels, 2);
-    const auto bitrates = [&](ulong rate, ulong wanted) {
-        return validParams(format, rate, channels, 0, wanted);
-    };
+    const auto bitrates = [&](ulong rate, ulong wanted) { return validParams(format, rate, channels, 0, wanted); };
     if (samplerate != 0 && bitrate != 0 && !bitrates(samplerate, bitrate).isEmpty())
         return applyFormat(format, samplerate, channels, 16, bitrate, bigEndian);
 
@@ -497,14 +484,12 @@ bool CYemraAudioFormat::setChannelLayout(int layout)
         QWriteLocker locker(&lock);
         int wanted = layout;
         if (wanted == 0 && m_format != Mpeg4) {
-            const bool counted = (m_format == Flac && m_channels <= 8)
-                || (isMpeg(m_format) && m_channels <= 2) || m_format == Linear
-                || m_format == SameFormat || m_format == Vorbis;
+            const bool counted = (m_format == Flac && m_channels <= 8) || (isMpeg(m_format) && m_channels <= 2)
+                                 || m_format == Linear || m_format == SameFormat || m_format == Vorbis;
             wanted = counted ? defaultLayout(m_channels) : 0;
         }
         PositionList positions;
-        if (wanted != 0 && layoutPositions(m_format, wanted, &positions)
-            && positions.size() == m_channels) {
+        if (wanted != 0 && layoutPositions(m_format, wanted, &positions) && positions.size() == m_channels) {
             m_positions = positions;
             return true;
         }

@@ -44,14 +44,13 @@ public:
 
         bool operator==(const Params &o) const
         {
-            return samplerate == o.samplerate && channels == o.channels
-                && resolution == o.resolution && bitrate == o.bitrate;
+            return samplerate == o.samplerate && channels == o.channels && resolution == o.resolution
+                   && bitrate == o.bitrate;
         }
     };
 
     explicit CYemraAudioFormat(Format format = Invalid, ulong samplerate = 0, ushort channels = 0,
-                               ushort resolution = 0, ulong bitrate = 0, int layout = 0,
-                               bool bigEndian = false);
+                               ushort resolution = 0, ulong bitrate = 0, int layout = 0, bool bigEndian = false);
     CYemraAudioFormat(const CYemraAudioFormat &other);
     CYemraAudioFormat &operator=(const CYemraAudioFormat &other);
     ~CYemraAudioFormat() override;
@@ -76,10 +75,9 @@ public:
     bool isBitrateRelevant() const;
     bool isLayoutRelevant() const;
 
-    bool setFormat(Format format, ulong samplerate, ushort channels, ushort resolution,
-                   ulong bitrate, bool bigEndian);
-    bool setValidFormat(Format format, ulong samplerate, ushort channels, ushort resolution,
-                        ulong bitrate, bool bigEndian);
+    bool setFormat(Format format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate, bool bigEndian);
+    bool setValidFormat(Format format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate,
+                        bool bigEndian);
     bool setFormat(const YWaveFormat::WAVEFORMATEX *record, bool bigEndian);
     // The record as bytes; an extension is read only when its bytes are there.
     bool setFormat(const QByteArray &record, bool bigEndian);
@@ -91,17 +89,16 @@ public:
     static QString layoutName(int layout, ushort channels);
     static int layoutFromName(const QString &name);
     static QList<int> validLayouts(Format format, ushort channels);
-    static QList<Params> validParams(Format format, ulong samplerate, ushort channels,
-                                     ushort resolution, ulong bitrate);
+    static QList<Params> validParams(Format format, ulong samplerate, ushort channels, ushort resolution,
+                                     ulong bitrate);
 
 private:
     // The unlocked workers; the caller holds the write lock.
-    bool applyFormat(Format format, ulong samplerate, ushort channels, ushort resolution,
-                     ulong bitrate, bool bigEndian);
-    bool applyValidFormat(Format format, ulong samplerate, ushort channels, ushort resolution,
-                          ulong bitrate, bool bigEndian);
-    bool applyValidMpeg(Format format, ulong samplerate, ushort channels, ulong bitrate,
-                        bool bigEndian);
+    bool applyFormat(Format format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate,
+                     bool bigEndian);
+    bool applyValidFormat(Format format, ulong samplerate, ushort channels, ushort resolution, ulong bitrate,
+                          bool bigEndian);
+    bool applyValidMpeg(Format format, ulong samplerate, ushort channels, ulong bitrate, bool bigEndian);
     bool applyRecord(const QByteArray &record, bool bigEndian);
     bool applyMpegRecord(const QByteArray &record, const YWaveFormat::WAVEFORMATEX &head);
     void changeFormatCode(Format format);

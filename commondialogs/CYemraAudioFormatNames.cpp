@@ -64,8 +64,7 @@ QString CYemraAudioFormat::formatName(Format format)
 CYemraAudioFormat::Format CYemraAudioFormat::formatFromName(const QString &name)
 {
     try {
-        for (Format format : {Linear, MpegLayer1, MpegLayer2, MpegLayer3, Mpeg4, Flac, Vorbis,
-                              SameFormat}) {
+        for (Format format : {Linear, MpegLayer1, MpegLayer2, MpegLayer3, Mpeg4, Flac, Vorbis, SameFormat}) {
             if (formatName(format).compare(name, Qt::CaseInsensitive) == 0)
                 return format;
         }
@@ -113,8 +112,8 @@ int CYemraAudioFormat::layoutFromName(const QString &name)
 QList<int> CYemraAudioFormat::validLayouts(Format format, ushort channels)
 {
     try {
-        static const QList<int> byChannels[] = {
-            {}, {10}, {20}, {30, 21}, {40, 31}, {50, 41}, {51, 60}, {70, 61}, {71, 72}};
+        static const QList<int> byChannels[] = {{},       {10},     {20},     {30, 21}, {40, 31},
+                                                {50, 41}, {51, 60}, {70, 61}, {71, 72}};
         switch (format) {
         case Linear:
         case SameFormat:

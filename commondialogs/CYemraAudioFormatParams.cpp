@@ -12,14 +12,13 @@ namespace {
 
 typedef CYemraAudioFormat::Params Params;
 
-const QList<quint32> linearRates = {6000,  7350,  8000,  11025, 12000,  16000,  22050, 24000,
+const QList<quint32> linearRates = {6000,  7350,  8000,  11025, 12000, 16000,  22050,  24000,
                                     32000, 44100, 48000, 88200, 96000, 128000, 176400, 192000};
 const QList<quint32> extraFlacRates = {256000, 352800, 384000, 512000};
 const QList<quint32> mpegRates = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
-const QList<quint32> vorbisChannelRates = {8000,   16000,  24000,  32000,  40000,  48000,
-                                           56000,  64000,  80000,  96000,  112000, 128000,
-                                           160000, 192000, 224000, 256000, 288000, 320000,
-                                           352000, 384000, 416000, 448000, 512000};
+const QList<quint32> vorbisChannelRates = {8000,   16000,  24000,  32000,  40000,  48000,  56000,  64000,
+                                           80000,  96000,  112000, 128000, 160000, 192000, 224000, 256000,
+                                           288000, 320000, 352000, 384000, 416000, 448000, 512000};
 
 // Bit rates in kbit/s: ISO/IEC 11172-3 for 32, 44.1 and 48 kHz, the lower
 // sampling frequencies of ISO/IEC 13818-3 for the others; free format left out.
@@ -69,9 +68,8 @@ struct Filter
 // `keepFilterRate`, a combination whose bit rates all fail the filter still
 // gives one entry carrying the filter's bit rate.
 template<typename Bitrates>
-QList<Params> enumerate(const Filter &filter, const QList<quint16> &channelList,
-                        const QList<quint32> &rates, const QList<quint16> &resolutions,
-                        Bitrates bitrates, bool keepFilterRate)
+QList<Params> enumerate(const Filter &filter, const QList<quint16> &channelList, const QList<quint32> &rates,
+                        const QList<quint16> &resolutions, Bitrates bitrates, bool keepFilterRate)
 {
     QList<Params> list;
     for (quint16 channels : channelList) {
@@ -173,28 +171,25 @@ QList<Params> paramsOf(CYemraAudioFormat::Format format, const Filter &filter)
 {
     switch (format) {
     case CYemraAudioFormat::Linear:
-        return enumerate(filter, {1, 2, 3, 4, 5, 6, 7, 8, 14}, linearRates, eightBitSteps,
-                         noBitrate, false);
+        return enumerate(filter, {1, 2, 3, 4, 5, 6, 7, 8, 14}, linearRates, eightBitSteps, noBitrate, false);
     case CYemraAudioFormat::Flac:
-        return enumerate(filter, {1, 2, 3, 4, 5, 6, 7, 8}, linearRates + extraFlacRates,
-                         eightBitSteps, noBitrate, false);
+        return enumerate(filter, {1, 2, 3, 4, 5, 6, 7, 8}, linearRates + extraFlacRates, eightBitSteps, noBitrate,
+                         false);
     case CYemraAudioFormat::Vorbis:
-        return enumerate(filter, {1, 2, 3, 4, 5, 6, 7, 8, 14}, linearRates + extraFlacRates,
-                         eightBitSteps, vorbisBitrates, true);
+        return enumerate(filter, {1, 2, 3, 4, 5, 6, 7, 8, 14}, linearRates + extraFlacRates, eightBitSteps,
+                         vorbisBitrates, true);
     case CYemraAudioFormat::Mpeg4: {
         QList<quint32> rates;
         for (const Mpeg4Row &row : mpeg4Rows)
             rates.append(row.samplerate);
-        return enumerate(filter, {1, 2, 3, 4, 5, 6, 8}, rates, eightBitSteps, mpeg4Bitrates,
-                         true);
+        return enumerate(filter, {1, 2, 3, 4, 5, 6, 8}, rates, eightBitSteps, mpeg4Bitrates, true);
     }
     case CYemraAudioFormat::MpegLayer1:
     case CYemraAudioFormat::MpegLayer2:
     case CYemraAudioFormat::MpegLayer3:
         return enumerate(
             filter, {1, 2}, mpegRates, {16},
-            [format](quint16 channels, quint32 rate) { return mpegBitrates(format, channels, rate); },
-            false);
+            [format](quint16 channels, quint32 rate) { return mpegBitrates(format, channels, rate); }, false);
     default:
         return QList<Params>();
     }
@@ -202,9 +197,8 @@ QList<Params> paramsOf(CYemraAudioFormat::Format format, const Filter &filter)
 
 } // namespace
 
-QList<CYemraAudioFormat::Params> CYemraAudioFormat::validParams(Format format, ulong samplerate,
-                                                                ushort channels, ushort resolution,
-                                                                ulong bitrate)
+QList<CYemraAudioFormat::Params> CYemraAudioFormat::validParams(Format format, ulong samplerate, ushort channels,
+                                                                ushort resolution, ulong bitrate)
 {
     const Filter filter{samplerate, channels, resolution, bitrate};
     const QString operation = QStringLiteral("validParams(%1, %2, %3, %4, %5)")
@@ -226,12 +220,10 @@ QList<CYemraAudioFormat::Params> CYemraAudioFormat::validParams(Format format, u
             merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
             return merged;
         }
-        if (format == Linear || format == Flac || format == Vorbis || format == Mpeg4
-            || isMpeg(format))
+        if (format == Linear || format == Flac || format == Vorbis || format == Mpeg4 || isMpeg(format))
             return paramsOf(format, filter);
         YemraErrorCodes::setError(ErrorInvalidArgument,
-                                  QStringLiteral("Unexpected exception in CYemraAudioFormat::")
-                                      + operation);
+                                  QStringLiteral("Unexpected exception in CYemraAudioFormat::") + operation);
         return QList<Params>();
     } catch (...) {
         unexpected(operation);

@@ -23,30 +23,25 @@ const quint16 FlagProtection = 0x0008;
 
 quint64 recordBitrate(const WAVEFORMATEX &head)
 {
-    return head.nAvgBytesPerSec != 0 ? quint64(head.nAvgBytesPerSec) * 8
-                                     : quint64(head.wBitsPerSample) * 1000;
+    return head.nAvgBytesPerSec != 0 ? quint64(head.nAvgBytesPerSec) * 8 : quint64(head.wBitsPerSample) * 1000;
 }
 
 int frameLayer(CYemraAudioFormat::Format format)
 {
-    return format == CYemraAudioFormat::MpegLayer1 ? 3
-        : format == CYemraAudioFormat::MpegLayer2  ? 2
-                                                   : 1;
+    return format == CYemraAudioFormat::MpegLayer1 ? 3 : format == CYemraAudioFormat::MpegLayer2 ? 2 : 1;
 }
 
 CYemraAudioFormat::Format formatOfFrameLayer(int layer)
 {
-    static const CYemraAudioFormat::Format formats[] = {
-        CYemraAudioFormat::Invalid, CYemraAudioFormat::MpegLayer3, CYemraAudioFormat::MpegLayer2,
-        CYemraAudioFormat::MpegLayer1};
+    static const CYemraAudioFormat::Format formats[] = {CYemraAudioFormat::Invalid, CYemraAudioFormat::MpegLayer3,
+                                                        CYemraAudioFormat::MpegLayer2, CYemraAudioFormat::MpegLayer1};
     return formats[layer & 3];
 }
 
 // Frame header version (3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5) and rate index.
 void rateFields(quint32 samplerate, int *version, int *index)
 {
-    static const quint32 rates[3][3] = {
-        {44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
+    static const quint32 rates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
     static const int versions[3] = {3, 2, 0};
     for (int v = 0; v < 3; ++v) {
         for (int i = 0; i < 3; ++i) {
@@ -63,13 +58,11 @@ void rateFields(quint32 samplerate, int *version, int *index)
 
 int bitrateIndex(CYemraAudioFormat::Format format, quint32 samplerate, quint32 bitrate)
 {
-    static const quint32 mpeg1[3][14] = {
-        {32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-        {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-        {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}};
-    static const quint32 lsf[2][14] = {
-        {32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-        {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
+    static const quint32 mpeg1[3][14] = {{32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                         {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                         {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}};
+    static const quint32 lsf[2][14] = {{32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                       {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
     int version = 0;
     int rateIndex = 0;
     rateFields(samplerate, &version, &rateIndex);
@@ -91,8 +84,7 @@ int lowestFlag(quint16 flags, int none)
     return none;
 }
 
-QByteArray keptMpegRecord(const MPEG1WAVEFORMAT &record, CYemraAudioFormat::Format format,
-                          quint32 bitrate)
+QByteArray keptMpegRecord(const MPEG1WAVEFORMAT &record, CYemraAudioFormat::Format format, quint32 bitrate)
 {
     WAVEFORMATEX head = record.wfx;
     head.cbSize = MpegKeptExtension;
@@ -101,18 +93,15 @@ QByteArray keptMpegRecord(const MPEG1WAVEFORMAT &record, CYemraAudioFormat::Form
     int rateIndex = 0;
     rateFields(head.nSamplesPerSec, &version, &rateIndex);
     const int mode = record.fwHeadMode & ModeSingleChannel ? 3
-        : record.fwHeadMode & ModeDualChannel              ? 2
-        : record.fwHeadMode & ModeJointStereo              ? 1
+                     : record.fwHeadMode & ModeDualChannel ? 2
+                     : record.fwHeadMode & ModeJointStereo ? 1
                                                            : 0;
     const int emphasis = record.wHeadEmphasis == 2 ? 1 : record.wHeadEmphasis == 3 ? 3 : 0;
     const quint8 frame[4] = {
-        0xFF,
-        quint8(0xE0 | version << 3 | frameLayer(format) << 1
-               | (record.fwHeadFlags & FlagProtection ? 0 : 1)),
+        0xFF, quint8(0xE0 | version << 3 | frameLayer(format) << 1 | (record.fwHeadFlags & FlagProtection ? 0 : 1)),
         quint8(bitrateIndex(format, head.nSamplesPerSec, bitrate) << 4 | rateIndex << 2
                | (record.fwHeadFlags & FlagPrivate ? 1 : 0)),
-        quint8(mode << 6 | lowestFlag(record.fwHeadModeExt, 0) << 4
-               | (record.fwHeadFlags & FlagCopyright ? 8 : 0)
+        quint8(mode << 6 | lowestFlag(record.fwHeadModeExt, 0) << 4 | (record.fwHeadFlags & FlagCopyright ? 8 : 0)
                | (record.fwHeadFlags & FlagOriginal ? 4 : 0) | emphasis)};
     for (int i = 0; i < 4; ++i)
         bytes[MpegFrameOffset + i] = char(frame[i]);
@@ -132,8 +121,7 @@ bool CYemraAudioFormat::setFormat(const WAVEFORMATEX *record, bool bigEndian)
         }
         return applyRecord(recordBytes(record), bigEndian);
     } catch (...) {
-        unexpected(QStringLiteral("setFormat(WAVEFORMATEX*, %1)")
-                       .arg(int(bigEndian)));
+        unexpected(QStringLiteral("setFormat(WAVEFORMATEX*, %1)").arg(int(bigEndian)));
         return false;
     }
 }
@@ -144,8 +132,7 @@ bool CYemraAudioFormat::setFormat(const QByteArray &record, bool bigEndian)
         QWriteLocker locker(&lock);
         return applyRecord(record, bigEndian);
     } catch (...) {
-        unexpected(QStringLiteral("setFormat(WAVEFORMATEX*, %1)")
-                       .arg(int(bigEndian)));
+        unexpected(QStringLiteral("setFormat(WAVEFORMATEX*, %1)").arg(int(bigEndian)));
         return false;
     }
 }
@@ -185,12 +172,10 @@ bool CYemraAudioFormat::applyRecord(const QByteArray &bytes, bool bigEndian)
     case TagExtensible: {
         WAVEFORMATEXTENSIBLE extensible;
         if (head.cbSize != 22 || !readExtensible(record, &extensible)) {
-            applyFormat(Linear, head.nSamplesPerSec, head.nChannels, head.wBitsPerSample, 0,
-                        bigEndian);
+            applyFormat(Linear, head.nSamplesPerSec, head.nChannels, head.wBitsPerSample, 0, bigEndian);
             break;
         }
-        const quint64 product =
-            quint64(head.wBitsPerSample) * head.nChannels * head.nSamplesPerSec;
+        const quint64 product = quint64(head.wBitsPerSample) * head.nChannels * head.nSamplesPerSec;
         if (product > Max32) {
             changeFormatCode(Invalid);
             break;
@@ -198,9 +183,9 @@ bool CYemraAudioFormat::applyRecord(const QByteArray &bytes, bool bigEndian)
         changeFormatCode(Linear);
         m_resolution = head.wBitsPerSample;
         m_bitrate = quint32(product);
-        static const Position maskPositions[] = {FL, FR, FC, LFE, RL, RR, FLC, FRC, RC, ML,
-                                                 MR, CenterTop, FLT, FrontCenterTop, FRT, RLT,
-                                                 RearCenterTop, RRT};
+        static const Position maskPositions[] = {
+            FL, FR, FC, LFE, RL, RR, FLC, FRC, RC, ML, MR, CenterTop, FLT, FrontCenterTop, FRT, RLT, RearCenterTop,
+            RRT};
         m_positions.clear();
         for (int bit = 0; bit < 18; ++bit) {
             if (extensible.dwChannelMask & (1u << bit))
@@ -239,10 +224,10 @@ bool CYemraAudioFormat::applyMpegRecord(const QByteArray &record, const WAVEFORM
 {
     MPEG1WAVEFORMAT mpeg;
     if (head.wFormatTag == TagMpeg && head.cbSize == 22 && readMpeg(record, &mpeg)) {
-        const Format format = mpeg.fwHeadLayer == HeadLayer1 ? MpegLayer1
-            : mpeg.fwHeadLayer == HeadLayer2                 ? MpegLayer2
-            : mpeg.fwHeadLayer == HeadLayer3                 ? MpegLayer3
-                                                             : Invalid;
+        const Format format = mpeg.fwHeadLayer == HeadLayer1   ? MpegLayer1
+                              : mpeg.fwHeadLayer == HeadLayer2 ? MpegLayer2
+                              : mpeg.fwHeadLayer == HeadLayer3 ? MpegLayer3
+                                                               : Invalid;
         const quint64 bitrate = mpeg.dwHeadBitrate != 0 ? mpeg.dwHeadBitrate : recordBitrate(head);
         const ushort channels = mpeg.fwHeadMode & ModeSingleChannel ? 1 : 2;
         if (!applyFormat(format, head.nSamplesPerSec, channels, 16, ulong(bitrate), m_bigEndian))
@@ -251,8 +236,8 @@ bool CYemraAudioFormat::applyMpegRecord(const QByteArray &record, const WAVEFORM
         return true;
     }
     if (head.wFormatTag == TagMpegLayer3 && head.cbSize == 12)
-        return applyFormat(MpegLayer3, head.nSamplesPerSec, head.nChannels, 16,
-                           ulong(recordBitrate(head)), m_bigEndian);
+        return applyFormat(MpegLayer3, head.nSamplesPerSec, head.nChannels, 16, ulong(recordBitrate(head)),
+                           m_bigEndian);
     // Any other extension starts with an MPEG frame header; the kept form
     // follows it with the bit rate.
     if (head.cbSize < 2) {
@@ -262,8 +247,7 @@ bool CYemraAudioFormat::applyMpegRecord(const QByteArray &record, const WAVEFORM
     const quint8 *frame = reinterpret_cast<const quint8 *>(record.constData() + MpegFrameOffset);
     const Format format = formatOfFrameLayer(frame[1] >> 1);
     if (head.cbSize != MpegKeptExtension)
-        return applyFormat(format, head.nSamplesPerSec, head.nChannels, 16, ulong(recordBitrate(head)),
-                           m_bigEndian);
+        return applyFormat(format, head.nSamplesPerSec, head.nChannels, 16, ulong(recordBitrate(head)), m_bigEndian);
     const ushort channels = (frame[3] >> 6) == 3 ? 1 : 2;
     const quint32 bitrate = load<quint32>(record, MpegBitrateOffset);
     if (!applyFormat(format, head.nSamplesPerSec, channels, 16, bitrate, m_bigEndian))

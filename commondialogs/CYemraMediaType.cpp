@@ -11,8 +11,7 @@ const quint32 ErrorUnexpected = 0x20040001;
 
 void unexpected(const QString &operation)
 {
-    YemraErrorCodes::setError(ErrorUnexpected,
-                              QStringLiteral("Unexpected exception in CYemraMediaType::") + operation);
+    YemraErrorCodes::setError(ErrorUnexpected, QStringLiteral("Unexpected exception in CYemraMediaType::") + operation);
 }
 
 bool compatible(CYemraMediaType::Type type, AF::Format format)
@@ -29,8 +28,7 @@ bool compatible(CYemraMediaType::Type type, AF::Format format)
     case CYemraMediaType::Invalid:
         return true;
     case CYemraMediaType::Raw:
-        return among({AF::SameFormat, AF::MpegLayer1, AF::Flac, AF::MpegLayer2, AF::MpegLayer3,
-                      AF::Mpeg4});
+        return among({AF::SameFormat, AF::MpegLayer1, AF::Flac, AF::MpegLayer2, AF::MpegLayer3, AF::Mpeg4});
     case CYemraMediaType::AacStream:
         return among({AF::SameFormat, AF::Mpeg4});
     case CYemraMediaType::Wave:
@@ -200,6 +198,6 @@ QList<CYemraMediaType::Type> CYemraMediaType::supportedTypes(CYemraAudioFormat::
 }
 
 namespace {
-[[maybe_unused]] const bool registered = YemraVersionHandler::registerModule(
-    "YemraMediaType", 0, 1, 1, 0, 0, __DATE__ " " __TIME__);
+[[maybe_unused]] const bool registered =
+    YemraVersionHandler::registerModule("YemraMediaType", 0, 1, 1, 0, 0, __DATE__ " " __TIME__);
 }

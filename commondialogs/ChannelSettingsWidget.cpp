@@ -89,8 +89,7 @@ const CYemraAudioFormat::Position DepthMask = 0x07;
 const CYemraAudioFormat::Position HeightMask = 0x300;
 const CYemraAudioFormat::Position WooferBit = 0x1000;
 
-template<std::size_t N>
-void fill(QComboBox *combo, const Entry (&entries)[N])
+template<std::size_t N> void fill(QComboBox *combo, const Entry (&entries)[N])
 {
     for (const Entry &entry : entries)
         combo->addItem(ChannelSettingsWidget::tr(entry.text), entry.value);
@@ -133,10 +132,8 @@ ChannelSettingsWidget::ChannelSettingsWidget(int channel, CYemraAudioFormat::Pos
     showPosition();
     connect(wellKnown, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ChannelSettingsWidget::wellKnownChanged);
-    connect(width, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &ChannelSettingsWidget::widthPosChanged);
-    connect(depth, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &ChannelSettingsWidget::depthPosChanged);
+    connect(width, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ChannelSettingsWidget::widthPosChanged);
+    connect(depth, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ChannelSettingsWidget::depthPosChanged);
     connect(height, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ChannelSettingsWidget::heightPosChanged);
     connect(woofer, &QCheckBox::stateChanged, this, &ChannelSettingsWidget::wooferChanged);
@@ -194,8 +191,7 @@ void ChannelSettingsWidget::wellKnownChanged(int nIndex)
     emit newPosition(channel, position);
 }
 
-void ChannelSettingsWidget::fieldChanged(QComboBox *combo, int nIndex,
-                                         CYemraAudioFormat::Position mask)
+void ChannelSettingsWidget::fieldChanged(QComboBox *combo, int nIndex, CYemraAudioFormat::Position mask)
 {
     if (nIndex < 0)
         return;
@@ -224,8 +220,7 @@ void ChannelSettingsWidget::heightPosChanged(int nIndex)
 
 void ChannelSettingsWidget::wooferChanged(int nStatus)
 {
-    const CYemraAudioFormat::Position changed =
-        nStatus == Qt::Checked ? position | WooferBit : position & ~WooferBit;
+    const CYemraAudioFormat::Position changed = nStatus == Qt::Checked ? position | WooferBit : position & ~WooferBit;
     if (changed == position)
         return;
     position = changed;

@@ -18,8 +18,7 @@ class ChannelSettingsWidget : public QObject
     Q_OBJECT
 
 public:
-    ChannelSettingsWidget(int channel, CYemraAudioFormat::Position position,
-                          ChannelLayoutDlg *dialog);
+    ChannelSettingsWidget(int channel, CYemraAudioFormat::Position position, ChannelLayoutDlg *dialog);
     ~ChannelSettingsWidget() override;
 
 signals:

@@ -65,9 +65,8 @@ void FullFormatWidget::fill()
     const ulong resolution = m_format.isResolutionRelevant() ? m_format.resolution() : 16;
     const ulong bitrate = m_format.isBitrateRelevant() ? m_format.bitrate() : 0;
     QStringList channels, samplerates, resolutions, bitrates;
-    for (const CYemraAudioFormat::Params &p :
-         CYemraAudioFormat::validParams(m_format.format(), m_format.samplerate(),
-                                        m_format.channels(), ushort(resolution), bitrate)) {
+    for (const CYemraAudioFormat::Params &p : CYemraAudioFormat::validParams(
+             m_format.format(), m_format.samplerate(), m_format.channels(), ushort(resolution), bitrate)) {
         if (p.channels)
             addUnique(&channels, QString::asprintf("%2u", uint(p.channels)));
         if (p.samplerate)
@@ -139,17 +138,13 @@ void FullFormatWidget::wire(bool on)
         return;
     }
     if (m_format.isChannelsRelevant())
-        connect(form->channels, &QListWidget::currentRowChanged, this,
-                &FullFormatWidget::slotChannelsChanged);
+        connect(form->channels, &QListWidget::currentRowChanged, this, &FullFormatWidget::slotChannelsChanged);
     if (m_format.isSamplerateRelevant())
-        connect(form->samplerates, &QListWidget::currentRowChanged, this,
-                &FullFormatWidget::slotSamplerateChanged);
+        connect(form->samplerates, &QListWidget::currentRowChanged, this, &FullFormatWidget::slotSamplerateChanged);
     if (m_format.isResolutionRelevant())
-        connect(form->resolutions, &QListWidget::currentRowChanged, this,
-                &FullFormatWidget::slotResolutionChanged);
+        connect(form->resolutions, &QListWidget::currentRowChanged, this, &FullFormatWidget::slotResolutionChanged);
     if (m_format.isBitrateRelevant())
-        connect(form->bitrates, &QListWidget::currentRowChanged, this,
-                &FullFormatWidget::slotBitrateChanged);
+        connect(form->bitrates, &QListWidget::currentRowChanged, this, &FullFormatWidget::slotBitrateChanged);
     if (m_format.isLayoutRelevant())
         connect(form->layouts, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &FullFormatWidget::slotLayoutChanged);
@@ -166,8 +161,7 @@ void FullFormatWidget::wire(bool on)
 
 ulong FullFormatWidget::listValue(int nPos, Field field) const
 {
-    const QListWidget *lists[] = {form->channels, form->samplerates, form->resolutions,
-                                  form->bitrates};
+    const QListWidget *lists[] = {form->channels, form->samplerates, form->resolutions, form->bitrates};
     const QListWidgetItem *item = lists[field]->item(nPos);
     return item ? item->text().trimmed().toULong() : 0;
 }
@@ -189,8 +183,7 @@ void FullFormatWidget::slotSamplerateChanged(int nPos)
         return;
     const ulong value = listValue(nPos, Samplerate);
     emit samplerateChanged(value);
-    QMetaObject::invokeMethod(this, "slotChangeSamplerate", Qt::QueuedConnection,
-                              Q_ARG(ulong, value));
+    QMetaObject::invokeMethod(this, "slotChangeSamplerate", Qt::QueuedConnection, Q_ARG(ulong, value));
 }
 
 void FullFormatWidget::slotResolutionChanged(int nPos)
@@ -199,8 +192,7 @@ void FullFormatWidget::slotResolutionChanged(int nPos)
         return;
     const uint value = uint(listValue(nPos, Resolution));
     emit resolutionChanged(value);
-    QMetaObject::invokeMethod(this, "slotChangeResolution", Qt::QueuedConnection,
-                              Q_ARG(uint, value));
+    QMetaObject::invokeMethod(this, "slotChangeResolution", Qt::QueuedConnection, Q_ARG(uint, value));
 }
 
 void FullFormatWidget::slotBitrateChanged(int nPos)
@@ -233,8 +225,7 @@ void FullFormatWidget::slotEditLayout()
 
 bool FullFormatWidget::changeField(Field field, ulong value)
 {
-    ulong values[] = {m_format.channels(), m_format.samplerate(), m_format.resolution(),
-                      m_format.bitrate()};
+    ulong values[] = {m_format.channels(), m_format.samplerate(), m_format.resolution(), m_format.bitrate()};
     if (values[field] == value)
         return false;
     values[field] = value;
@@ -243,17 +234,16 @@ bool FullFormatWidget::changeField(Field field, ulong value)
     if (value != 0) {
         // Only a value that a valid format keeps exactly is taken.
         CYemraAudioFormat scratch;
-        scratch.setValidFormat(code, values[Samplerate], ushort(values[Channels]),
-                               ushort(values[Resolution]), values[Bitrate], bigEndian);
-        const ulong kept[] = {scratch.channels(), scratch.samplerate(), scratch.resolution(),
-                              scratch.bitrate()};
+        scratch.setValidFormat(code, values[Samplerate], ushort(values[Channels]), ushort(values[Resolution]),
+                               values[Bitrate], bigEndian);
+        const ulong kept[] = {scratch.channels(), scratch.samplerate(), scratch.resolution(), scratch.bitrate()};
         if (!scratch.valid() || kept[field] != value) {
             fill();
             return false;
         }
     }
-    m_format.setFormat(code, values[Samplerate], ushort(values[Channels]),
-                       ushort(values[Resolution]), values[Bitrate], bigEndian);
+    m_format.setFormat(code, values[Samplerate], ushort(values[Channels]), ushort(values[Resolution]), values[Bitrate],
+                       bigEndian);
     fill();
     return true;
 }

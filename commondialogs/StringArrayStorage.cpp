@@ -41,8 +41,7 @@ QVariant StringArrayStorage::data(const QModelIndex &index, int role) const
 
 QVariant StringArrayStorage::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
-        && section < m_header.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_header.size())
         return m_header.at(section);
     return QVariant();
 }
@@ -159,7 +158,7 @@ void StringArrayStorage::sort(int column, Qt::SortOrder order)
     for (int i = 0; i < n - 1; ++i) {
         for (int j = i + 1; j < n; ++j) {
             const bool exchange = (order == Qt::AscendingOrder && keys.at(i) > keys.at(j))
-                || (order == Qt::DescendingOrder && keys.at(i) < keys.at(j));
+                                  || (order == Qt::DescendingOrder && keys.at(i) < keys.at(j));
             if (exchange) {
                 std::swap(m_rows[i], m_rows[j]);
                 std::swap(keys[i], keys[j]);

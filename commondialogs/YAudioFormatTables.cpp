@@ -28,11 +28,12 @@ const QList<LayoutOrders> &layoutOrders()
         {60, {FL, FR, FC, RL, RR, RC}, {FL, FC, FR, RL, RC, RR}, {}},
         {61, {FL, FR, FC, LFE, RL, RR, RC}, {FL, FC, FR, RL, RC, RR, LFE}, {}},
         {70, {FL, FR, FC, RL, RR, ML, MR}, {FL, FC, FR, RL, RR, ML, MR}, {}},
-        {71, {FL, FR, FC, LFE, RL, RR, ML, MR}, {FL, FC, FR, RL, RR, ML, MR, LFE},
-         {FC, FL, FR, ML, MR, RL, RR, LFE}},
+        {71, {FL, FR, FC, LFE, RL, RR, ML, MR}, {FL, FC, FR, RL, RR, ML, MR, LFE}, {FC, FL, FR, ML, MR, RL, RR, LFE}},
         {72, {FL, FR, FC, LFE, RL, RR, FLC, FRC}, {FL, FC, FR, RL, RR, FLC, FRC, LFE}, {}},
-        {122, {FL, FR, FC, LFE, RL, RR, RC, ML, MR, FLT, FRT, RLT, RRT, LFE},
-         {FL, FC, FR, RL, RC, RR, ML, MR, FLT, FRT, RLT, RRT, LFE, LFE}, {}},
+        {122,
+         {FL, FR, FC, LFE, RL, RR, RC, ML, MR, FLT, FRT, RLT, RRT, LFE},
+         {FL, FC, FR, RL, RC, RR, ML, MR, FLT, FRT, RLT, RRT, LFE, LFE},
+         {}},
     };
     return orders;
 }
@@ -57,7 +58,7 @@ void unexpected(const QString &operation)
 bool isMpeg(Format format)
 {
     return format == CYemraAudioFormat::MpegLayer1 || format == CYemraAudioFormat::MpegLayer2
-        || format == CYemraAudioFormat::MpegLayer3;
+           || format == CYemraAudioFormat::MpegLayer3;
 }
 
 bool layoutPositions(Format format, int layout, PositionList *positions)

@@ -10,10 +10,9 @@ namespace YAudioFormatTables {
 typedef CYemraAudioFormat::Format Format;
 typedef CYemraAudioFormat::PositionList PositionList;
 
-const quint32 FL = 0x211, FR = 0x251, FC = 0x231, LFE = 0x1000, RL = 0x215, RR = 0x255,
-              RC = 0x235, ML = 0x213, MR = 0x253, FLC = 0x221, FRC = 0x241, FLT = 0x111,
-              FRT = 0x151, RLT = 0x115, RRT = 0x155, CenterTop = 0x133, FrontCenterTop = 0x131,
-              RearCenterTop = 0x135, Everywhere = 0x366;
+const quint32 FL = 0x211, FR = 0x251, FC = 0x231, LFE = 0x1000, RL = 0x215, RR = 0x255, RC = 0x235, ML = 0x213,
+              MR = 0x253, FLC = 0x221, FRC = 0x241, FLT = 0x111, FRT = 0x151, RLT = 0x115, RRT = 0x155,
+              CenterTop = 0x133, FrontCenterTop = 0x131, RearCenterTop = 0x135, Everywhere = 0x366;
 
 const quint32 ErrorUnexpected = 0x20030001;
 const quint32 ErrorInvalidFormat = 0x20030002;

@@ -48,7 +48,7 @@ void YBackgroundConfig::setBorder(const YBorderConfig &border)
 bool YBackgroundConfig::operator==(const YBackgroundConfig &other) const
 {
     return m_colour == other.m_colour && m_colour.alpha() == other.m_colour.alpha() && m_image == other.m_image
-        && m_border == other.m_border;
+           && m_border == other.m_border;
 }
 
 bool YBackgroundConfig::read(QXmlStreamReader &reader)
@@ -71,8 +71,8 @@ bool YBackgroundConfig::read(QXmlStreamReader &reader)
 
     m_image = YImageConfig();
     m_border = YBorderConfig();
-    return element.readChildren({{"image", [&] { return m_image.read(reader); }},
-                                 {"border", [&] { return m_border.read(reader); }}});
+    return element.readChildren(
+        {{"image", [&] { return m_image.read(reader); }}, {"border", [&] { return m_border.read(reader); }}});
 }
 
 bool YBackgroundConfig::save(QXmlStreamWriter &writer) const

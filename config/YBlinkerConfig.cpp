@@ -11,7 +11,7 @@ YBlinkerConfig::YBlinkerConfig(bool enabled)
 bool YBlinkerConfig::operator==(const YBlinkerConfig &other) const
 {
     return m_enabled == other.m_enabled && m_delay == other.m_delay && m_maxCycles == other.m_maxCycles
-        && m_states == other.m_states;
+           && m_states == other.m_states;
 }
 
 QString YBlinkerConfig::joinStates(const QStringList &states)
@@ -52,8 +52,7 @@ bool YBlinkerConfig::read(QXmlStreamReader &reader)
     m_maxCycles = 0;
     m_states.clear();
     element.readUInt(QStringLiteral("delay"), &m_delay, YElementReader::Optional, YElementReader::IgnoreValue);
-    element.readUInt(QStringLiteral("max_cycles"), &m_maxCycles, YElementReader::Optional,
-                     YElementReader::IgnoreValue);
+    element.readUInt(QStringLiteral("max_cycles"), &m_maxCycles, YElementReader::Optional, YElementReader::IgnoreValue);
     if (element.isGiven(QStringLiteral("states")))
         m_states = splitStates(element.value(QStringLiteral("states")));
     return element.readChildren();

@@ -14,25 +14,22 @@ namespace {
 
 const YKeywordTable &typeKeywords()
 {
-    static const YKeywordTable table = { { "analog", YClockConfig::Analog },
-                                         { "digital", YClockConfig::Digital },
-                                         { "gorgy", YClockConfig::Gorgy } };
+    static const YKeywordTable table = {
+        {"analog", YClockConfig::Analog}, {"digital", YClockConfig::Digital}, {"gorgy", YClockConfig::Gorgy}};
     return table;
 }
 
 // The parts each clock kind writes, in file order.
-const std::initializer_list<int> analogParts = { YPartConfig::Dial,       YPartConfig::HourDots,
-                                                 YPartConfig::MinuteDots, YPartConfig::CentralDot,
-                                                 YPartConfig::HourHand,   YPartConfig::MinuteHand,
-                                                 YPartConfig::SecondHand };
-const std::initializer_list<int> gorgyParts = { YPartConfig::Dial,        YPartConfig::HourDots,
-                                                YPartConfig::MinuteDots,  YPartConfig::SecondHand,
-                                                YPartConfig::GorgyHour,   YPartConfig::GorgyMinute,
-                                                YPartConfig::GorgyColon };
+const std::initializer_list<int> analogParts = {YPartConfig::Dial,       YPartConfig::HourDots, YPartConfig::MinuteDots,
+                                                YPartConfig::CentralDot, YPartConfig::HourHand, YPartConfig::MinuteHand,
+                                                YPartConfig::SecondHand};
+const std::initializer_list<int> gorgyParts = {
+    YPartConfig::Dial,      YPartConfig::HourDots,    YPartConfig::MinuteDots, YPartConfig::SecondHand,
+    YPartConfig::GorgyHour, YPartConfig::GorgyMinute, YPartConfig::GorgyColon};
 // The LED clock draws no second hand, so it does not tell two LED clocks apart.
-const std::initializer_list<int> gorgyComparedParts = { YPartConfig::Dial,       YPartConfig::HourDots,
-                                                        YPartConfig::MinuteDots, YPartConfig::GorgyHour,
-                                                        YPartConfig::GorgyMinute, YPartConfig::GorgyColon };
+const std::initializer_list<int> gorgyComparedParts = {YPartConfig::Dial,        YPartConfig::HourDots,
+                                                       YPartConfig::MinuteDots,  YPartConfig::GorgyHour,
+                                                       YPartConfig::GorgyMinute, YPartConfig::GorgyColon};
 
 bool isPartType(int type)
 {
@@ -42,7 +39,8 @@ bool isPartType(int type)
 } // namespace
 
 YClockConfig::YClockConfig(int type)
-    : m_type(type), m_text(YTextConfig::None)
+    : m_type(type)
+    , m_text(YTextConfig::None)
 {
     resetParts();
 }
@@ -134,11 +132,11 @@ bool YClockConfig::read(QXmlStreamReader &reader)
         child.readTruth(QStringLiteral("enabled"), &m_offsetFileEnabled);
         return child.readContent(&m_offsetFile);
     };
-    return element.readChildren({ { "part", readPart },
-                                  { "font", [this, &reader] { return m_font.read(reader); } },
-                                  { "text", [this, &reader] { return m_text.read(reader); } },
-                                  { "blinking_colon", readBlinkingColon },
-                                  { "offset_file", readOffsetFile } });
+    return element.readChildren({{"part", readPart},
+                                 {"font", [this, &reader] { return m_font.read(reader); }},
+                                 {"text", [this, &reader] { return m_text.read(reader); }},
+                                 {"blinking_colon", readBlinkingColon},
+                                 {"offset_file", readOffsetFile}});
 }
 
 bool YClockConfig::save(QXmlStreamWriter &writer) const

@@ -11,7 +11,8 @@
 #include <QtDebug>
 
 YConfigHandler::YConfigHandler(const YDisplayConfig &config, QObject *parent)
-    : QObject(parent), m_config(config)
+    : QObject(parent)
+    , m_config(config)
 {
 }
 
@@ -60,9 +61,9 @@ bool YConfigHandler::save(const QString &path, bool overwrite)
     const bool written = writeDocument(writer);
     writer.setDevice(nullptr);
     if (!written || writer.hasError()) {
-        m_errorString = tr("%1 was not saved: the layout holds text that cannot be written to an XML file",
-                           "Error messages")
-                            .arg(path);
+        m_errorString =
+            tr("%1 was not saved: the layout holds text that cannot be written to an XML file", "Error messages")
+                .arg(path);
         return false;
     }
     // Written to a temporary file that then replaces the layout file; only

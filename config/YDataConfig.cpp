@@ -14,12 +14,14 @@ namespace {
 
 const YKeywordTable &unitKeywords()
 {
-    static const YKeywordTable table = {
-        { "minute", YDataConfig::Minute },           { "second", YDataConfig::Second },
-        { "decisecond", YDataConfig::Decisecond },   { "centisecond", YDataConfig::Centisecond },
-        { "millisecond", YDataConfig::Millisecond }, { "hms", YDataConfig::HMS },
-        { "hm", YDataConfig::HM },                   { "ms", YDataConfig::MS }
-    };
+    static const YKeywordTable table = {{"minute", YDataConfig::Minute},
+                                        {"second", YDataConfig::Second},
+                                        {"decisecond", YDataConfig::Decisecond},
+                                        {"centisecond", YDataConfig::Centisecond},
+                                        {"millisecond", YDataConfig::Millisecond},
+                                        {"hms", YDataConfig::HMS},
+                                        {"hm", YDataConfig::HM},
+                                        {"ms", YDataConfig::MS}};
     return table;
 }
 
@@ -79,7 +81,7 @@ YDataConfig::YDataConfig(int unit)
 
 bool YDataConfig::parseValue(int unit, const QString &text, quint32 *ms)
 {
-    quint64 f[3] = { 0, 0, 0 };
+    quint64 f[3] = {0, 0, 0};
     quint64 value = 0;
     switch (unit) {
     case Minute:
@@ -160,9 +162,8 @@ QString YDataConfig::formatValue(int unit, quint32 ms)
 
 bool YDataConfig::operator==(const YDataConfig &other) const
 {
-    return m_unit == other.m_unit && m_defaultMs == other.m_defaultMs
-        && m_ydmInput == other.m_ydmInput && m_autostart == other.m_autostart
-        && m_url == other.m_url && m_filter == other.m_filter;
+    return m_unit == other.m_unit && m_defaultMs == other.m_defaultMs && m_ydmInput == other.m_ydmInput
+           && m_autostart == other.m_autostart && m_url == other.m_url && m_filter == other.m_filter;
 }
 
 bool YDataConfig::read(QXmlStreamReader &reader)

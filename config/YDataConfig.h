@@ -12,16 +12,7 @@ class QXmlStreamWriter;
 class YDataConfig
 {
 public:
-    enum Unit {
-        Minute = 0,
-        Second = 1,
-        Decisecond = 2,
-        Centisecond = 3,
-        Millisecond = 4,
-        HMS = 5,
-        HM = 6,
-        MS = 7
-    };
+    enum Unit { Minute = 0, Second = 1, Decisecond = 2, Centisecond = 3, Millisecond = 4, HMS = 5, HM = 6, MS = 7 };
 
     explicit YDataConfig(int unit = Second);
 

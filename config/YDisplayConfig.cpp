@@ -52,9 +52,9 @@ bool YDisplayConfig::read(QXmlStreamReader &reader)
         states += m_widgets.last().stateCount();
         return states <= MaxStates || tooLarge();
     };
-    return element.readChildren({ { "background", [this, &reader] { return m_background.read(reader); } },
-                                  { "font", [this, &reader] { return m_font.read(reader); } },
-                                  { "box", readBox } });
+    return element.readChildren({{"background", [this, &reader] { return m_background.read(reader); }},
+                                 {"font", [this, &reader] { return m_font.read(reader); }},
+                                 {"box", readBox}});
 }
 
 bool YDisplayConfig::save(QXmlStreamWriter &writer) const

@@ -47,9 +47,9 @@ bool YElementReader::raiseInvalid(const QString &attribute, const QString &value
 
 bool YElementReader::raiseInvalidApplication(const QString &value)
 {
-    return raise(tr("Error at line #%1: invalid <%2> attribute value: %3=\"%4\" (should be \"YemraDisplay\")",
-                    "Error messages")
-                     .arg(QString::number(m_reader.lineNumber()), m_element, QStringLiteral("application"), value));
+    return raise(
+        tr("Error at line #%1: invalid <%2> attribute value: %3=\"%4\" (should be \"YemraDisplay\")", "Error messages")
+            .arg(QString::number(m_reader.lineNumber()), m_element, QStringLiteral("application"), value));
 }
 
 bool YElementReader::raiseUnreadableVersion(const QString &value)
@@ -148,8 +148,7 @@ bool YElementReader::readColor(const QString &attribute, QColor *field, Presence
     });
 }
 
-bool YElementReader::readKeyword(const QString &attribute, const YKeywordTable &table, int *field,
-                                 Presence presence)
+bool YElementReader::readKeyword(const QString &attribute, const YKeywordTable &table, int *field, Presence presence)
 {
     return readParsed(
         attribute, presence, RaiseError,

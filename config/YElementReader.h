@@ -54,13 +54,10 @@ public:
     bool readString(const QString &attribute, QString *field, Presence presence = Optional);
     // Required by existence alone: an empty value is taken.
     bool readExistingString(const QString &attribute, QString *field);
-    bool readInt(const QString &attribute, int *field, Presence presence = Optional,
-                 OnInvalid onInvalid = RaiseError);
-    bool readUInt(const QString &attribute, int *field, Presence presence = Optional,
-                  OnInvalid onInvalid = RaiseError);
+    bool readInt(const QString &attribute, int *field, Presence presence = Optional, OnInvalid onInvalid = RaiseError);
+    bool readUInt(const QString &attribute, int *field, Presence presence = Optional, OnInvalid onInvalid = RaiseError);
     bool readColor(const QString &attribute, QColor *field, Presence presence = Optional);
-    bool readKeyword(const QString &attribute, const YKeywordTable &table, int *field,
-                     Presence presence = Optional);
+    bool readKeyword(const QString &attribute, const YKeywordTable &table, int *field, Presence presence = Optional);
     bool readFlag(const QString &attribute, bool *field, Presence presence = Optional);
     bool readEnabled(const QString &attribute, bool *field);
     bool readSwitch(const QString &attribute, bool *field);

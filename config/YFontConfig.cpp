@@ -74,8 +74,8 @@ void YFontConfig::setStrikeout(bool strikeout)
 bool YFontConfig::operator==(const YFontConfig &other) const
 {
     return m_defined == other.m_defined && m_family == other.m_family && m_size == other.m_size
-        && m_weight == other.m_weight && m_stretch == other.m_stretch && m_italic == other.m_italic
-        && m_underline == other.m_underline && m_overline == other.m_overline && m_strikeout == other.m_strikeout;
+           && m_weight == other.m_weight && m_stretch == other.m_stretch && m_italic == other.m_italic
+           && m_underline == other.m_underline && m_overline == other.m_overline && m_strikeout == other.m_strikeout;
 }
 
 bool YFontConfig::read(QXmlStreamReader &reader)

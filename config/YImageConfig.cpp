@@ -66,7 +66,8 @@ bool YImageConfig::save(QXmlStreamWriter &writer) const
     if (m_type == None)
         return true;
     writer.writeEmptyElement(QStringLiteral("image"));
-    writer.writeAttribute(QStringLiteral("type"), m_type == Static ? QStringLiteral("static") : QStringLiteral("reference"));
+    writer.writeAttribute(QStringLiteral("type"),
+                          m_type == Static ? QStringLiteral("static") : QStringLiteral("reference"));
     writeKeywordAttribute(writer, QStringLiteral("layout"), layoutKeywords(), m_layout);
     writer.writeAttribute(QStringLiteral("url"), m_path);
     return true;

@@ -10,8 +10,7 @@
 // An ordered list of named values (controls, states) owned one by one, so that
 // a reference to an item survives later additions, and copied deeply. Names
 // need not be unique; the operations by name act on the first match.
-template<class T>
-class YNamedList
+template<class T> class YNamedList
 {
 public:
     YNamedList() = default;

@@ -25,41 +25,40 @@ struct PartDefaults
 
 // Indexed by part type; slot 0 is unused.
 const PartDefaults partDefaults[YPartConfig::TypeCount] = {
-    { false, 0, 0, 0, 0, 0 },
-    { true, 1, 1, qRgb(255, 255, 255), 1, qRgb(0, 0, 0) },
-    { true, 3, 5, qRgb(0, 255, 0), 1, qRgb(0, 127, 0) },
-    { true, 2, 3, qRgb(0, 255, 0), 1, qRgb(0, 127, 0) },
-    { true, 2, 1, qRgb(16, 16, 16), 1, qRgb(0, 0, 0) },
-    { true, 3, 50, qRgb(0, 0, 255), 1, qRgb(0, 0, 127) },
-    { true, 2, 75, qRgb(0, 0, 255), 1, qRgb(0, 0, 127) },
-    { true, 1, 85, qRgb(255, 0, 0), 0, qRgb(127, 0, 0) },
-    { true, 3, 0, qRgb(0, 255, 0), 1, qRgb(0, 127, 0) },
-    { true, 3, 0, qRgb(0, 255, 0), 1, qRgb(0, 127, 0) },
-    { true, 3, 0, qRgb(255, 255, 0), 1, qRgb(127, 127, 0) },
+    {false, 0, 0, 0, 0, 0},
+    {true, 1, 1, qRgb(255, 255, 255), 1, qRgb(0, 0, 0)},
+    {true, 3, 5, qRgb(0, 255, 0), 1, qRgb(0, 127, 0)},
+    {true, 2, 3, qRgb(0, 255, 0), 1, qRgb(0, 127, 0)},
+    {true, 2, 1, qRgb(16, 16, 16), 1, qRgb(0, 0, 0)},
+    {true, 3, 50, qRgb(0, 0, 255), 1, qRgb(0, 0, 127)},
+    {true, 2, 75, qRgb(0, 0, 255), 1, qRgb(0, 0, 127)},
+    {true, 1, 85, qRgb(255, 0, 0), 0, qRgb(127, 0, 0)},
+    {true, 3, 0, qRgb(0, 255, 0), 1, qRgb(0, 127, 0)},
+    {true, 3, 0, qRgb(0, 255, 0), 1, qRgb(0, 127, 0)},
+    {true, 3, 0, qRgb(255, 255, 0), 1, qRgb(127, 127, 0)},
 };
 
 const YKeywordTable &typeKeywords()
 {
     static const YKeywordTable table = {
-        { "dial", YPartConfig::Dial },
-        { "hour dots", YPartConfig::HourDots },
-        { "minute dots", YPartConfig::MinuteDots },
-        { "central dot", YPartConfig::CentralDot },
-        { "hour hand", YPartConfig::HourHand },
-        { "minute hand", YPartConfig::MinuteHand },
-        { "second hand", YPartConfig::SecondHand },
-        { "gorgy hour", YPartConfig::GorgyHour },
-        { "gorgy minute", YPartConfig::GorgyMinute },
-        { "gorgy colon", YPartConfig::GorgyColon },
+        {"dial", YPartConfig::Dial},
+        {"hour dots", YPartConfig::HourDots},
+        {"minute dots", YPartConfig::MinuteDots},
+        {"central dot", YPartConfig::CentralDot},
+        {"hour hand", YPartConfig::HourHand},
+        {"minute hand", YPartConfig::MinuteHand},
+        {"second hand", YPartConfig::SecondHand},
+        {"gorgy hour", YPartConfig::GorgyHour},
+        {"gorgy minute", YPartConfig::GorgyMinute},
+        {"gorgy colon", YPartConfig::GorgyColon},
     };
     return table;
 }
 
 const YKeywordTable &styleKeywords()
 {
-    static const YKeywordTable table = { { "rectangle", YPartConfig::Rectangle },
-                                         { "triangle", YPartConfig::Triangle },
-                                         { "losange", YPartConfig::Losange } };
+    static const YKeywordTable table = {
+        {"rectangle", YPartConfig::Rectangle}, {"triangle", YPartConfig::Triangle}, {"losange", YPartConfig::Losange}};
     return table;
 }
 
@@ -75,14 +74,12 @@ bool isDots(int type)
 
 bool isHand(int type)
 {
-    return type == YPartConfig::HourHand || type == YPartConfig::MinuteHand
-        || type == YPartConfig::SecondHand;
+    return type == YPartConfig::HourHand || type == YPartConfig::MinuteHand || type == YPartConfig::SecondHand;
 }
 
 // A size may carry a trailing "%" (hand lengths are written so); the number
 // before it is what counts.
-bool readSize(YElementReader &element, const QString &attribute, int *field,
-              YElementReader::Presence presence)
+bool readSize(YElementReader &element, const QString &attribute, int *field, YElementReader::Presence presence)
 {
     if (!element.isGiven(attribute))
         return presence == YElementReader::Optional || element.raiseMissing(attribute);
@@ -98,7 +95,8 @@ bool readSize(YElementReader &element, const QString &attribute, int *field,
 } // namespace
 
 YPartConfig::YPartConfig(int type, int style)
-    : m_type(type), m_style(style)
+    : m_type(type)
+    , m_style(style)
 {
     if (type == None)
         return;
@@ -154,7 +152,7 @@ bool YPartConfig::read(QXmlStreamReader &reader, int clockType)
         && !readSize(element, QStringLiteral("length"), &m_length, YElementReader::Optional))
         return false;
     m_background = YBackgroundConfig();
-    return element.readChildren({ { "background", [this, &reader] { return m_background.read(reader); } } });
+    return element.readChildren({{"background", [this, &reader] { return m_background.read(reader); }}});
 }
 
 bool YPartConfig::save(QXmlStreamWriter &writer, int clockType) const
@@ -170,13 +168,11 @@ bool YPartConfig::save(QXmlStreamWriter &writer, int clockType) const
     if (isHand(m_type)) {
         if (analog) {
             const QString style = keywordText(styleKeywords(), m_style);
-            writer.writeAttribute(QStringLiteral("style"),
-                                  style.isNull() ? QStringLiteral("rectangle") : style);
+            writer.writeAttribute(QStringLiteral("style"), style.isNull() ? QStringLiteral("rectangle") : style);
         }
         writeSizeAttribute(writer, QStringLiteral("width"), m_width);
         if (analog)
-            writer.writeAttribute(QStringLiteral("length"),
-                                  QString::number(std::max(m_length, 0)) + QLatin1Char('%'));
+            writer.writeAttribute(QStringLiteral("length"), QString::number(std::max(m_length, 0)) + QLatin1Char('%'));
     } else if (m_type != Dial) {
         writeSizeAttribute(writer, QStringLiteral("width"), m_width);
         if (isDots(m_type))

@@ -23,8 +23,10 @@ const YKeywordTable &typeKeywords()
 
 const YKeywordTable &alignKeywords()
 {
-    static const YKeywordTable table = {
-        {"left", Qt::AlignLeft}, {"right", Qt::AlignRight}, {"center", Qt::AlignHCenter}, {"justify", Qt::AlignJustify}};
+    static const YKeywordTable table = {{"left", Qt::AlignLeft},
+                                        {"right", Qt::AlignRight},
+                                        {"center", Qt::AlignHCenter},
+                                        {"justify", Qt::AlignJustify}};
     return table;
 }
 
@@ -67,10 +69,9 @@ YTextConfig::YTextConfig(int type)
 
 bool YTextConfig::operator==(const YTextConfig &other) const
 {
-    return m_type == other.m_type && m_colour == other.m_colour && m_offset == other.m_offset
-        && m_text == other.m_text && m_url == other.m_url && m_separator == other.m_separator
-        && m_crlf == other.m_crlf && m_alignment == other.m_alignment && m_scroll == other.m_scroll
-        && m_speed == other.m_speed;
+    return m_type == other.m_type && m_colour == other.m_colour && m_offset == other.m_offset && m_text == other.m_text
+           && m_url == other.m_url && m_separator == other.m_separator && m_crlf == other.m_crlf
+           && m_alignment == other.m_alignment && m_scroll == other.m_scroll && m_speed == other.m_speed;
 }
 
 bool YTextConfig::read(QXmlStreamReader &reader)

@@ -20,8 +20,7 @@ double boundedLevel(double level)
 {
     if (std::isnan(level))
         return std::numeric_limits<qint32>::min();
-    return qBound<double>(std::numeric_limits<qint32>::min(), level,
-                          std::numeric_limits<qint32>::max());
+    return qBound<double>(std::numeric_limits<qint32>::min(), level, std::numeric_limits<qint32>::max());
 }
 
 // A ratio that is not a number counts as the min end of the meter.
@@ -41,11 +40,17 @@ double usableSpan(qint64 span)
 
 } // namespace
 
-YVUMeterConfig::YVUMeterConfig(int type, int input, int style, int ledSize, int orientation,
-                               int channel, bool relief, int fontSize, int graduation)
-    : m_type(type), m_input(input), m_style(style), m_ledSize(ledSize),
-      m_orientation(orientation), m_channel(channel), m_relief(relief), m_fontSize(fontSize),
-      m_graduation(graduation)
+YVUMeterConfig::YVUMeterConfig(int type, int input, int style, int ledSize, int orientation, int channel, bool relief,
+                               int fontSize, int graduation)
+    : m_type(type)
+    , m_input(input)
+    , m_style(style)
+    , m_ledSize(ledSize)
+    , m_orientation(orientation)
+    , m_channel(channel)
+    , m_relief(relief)
+    , m_fontSize(fontSize)
+    , m_graduation(graduation)
 {
 }
 
@@ -58,14 +63,13 @@ bool YVUMeterConfig::operator==(const YVUMeterConfig &other) const
         return true;
     case Logarithmic:
     case Linear:
-        return m_input == other.m_input && m_style == other.m_style
-            && m_ledSize == other.m_ledSize && m_orientation == other.m_orientation
-            && m_channel == other.m_channel && m_background == other.m_background
-            && m_relief == other.m_relief && m_fontSize == other.m_fontSize
-            && m_graduation == other.m_graduation && m_ydmInput1 == other.m_ydmInput1
-            && m_ydmInput2 == other.m_ydmInput2 && m_min == other.m_min
-            && m_zero == other.m_zero && m_half == other.m_half && m_max == other.m_max
-            && m_mute == other.m_mute && m_overload == other.m_overload;
+        return m_input == other.m_input && m_style == other.m_style && m_ledSize == other.m_ledSize
+               && m_orientation == other.m_orientation && m_channel == other.m_channel
+               && m_background == other.m_background && m_relief == other.m_relief && m_fontSize == other.m_fontSize
+               && m_graduation == other.m_graduation && m_ydmInput1 == other.m_ydmInput1
+               && m_ydmInput2 == other.m_ydmInput2 && m_min == other.m_min && m_zero == other.m_zero
+               && m_half == other.m_half && m_max == other.m_max && m_mute == other.m_mute
+               && m_overload == other.m_overload;
     default:
         qCWarning(layoutLog, "Invalid YVUMeterConfig type in ==(): %d", m_type);
         return false;
@@ -136,33 +140,32 @@ namespace {
 
 const YKeywordTable &typeKeywords()
 {
-    static const YKeywordTable table = { { "none", YVUMeterConfig::None },
-                                         { "logarithmic", YVUMeterConfig::Logarithmic },
-                                         { "linear", YVUMeterConfig::Linear } };
+    static const YKeywordTable table = {{"none", YVUMeterConfig::None},
+                                        {"logarithmic", YVUMeterConfig::Logarithmic},
+                                        {"linear", YVUMeterConfig::Linear}};
     return table;
 }
 
 const YKeywordTable &styleKeywords()
 {
-    static const YKeywordTable table = { { "analog", YVUMeterConfig::Analog },
-                                         { "digital", YVUMeterConfig::Digital },
-                                         { "led", YVUMeterConfig::Led },
-                                         { "block", YVUMeterConfig::Block } };
+    static const YKeywordTable table = {{"analog", YVUMeterConfig::Analog},
+                                        {"digital", YVUMeterConfig::Digital},
+                                        {"led", YVUMeterConfig::Led},
+                                        {"block", YVUMeterConfig::Block}};
     return table;
 }
 
 const YKeywordTable &orientationKeywords()
 {
-    static const YKeywordTable table = { { "horizontal", YVUMeterConfig::Horizontal },
-                                         { "vertical", YVUMeterConfig::Vertical } };
+    static const YKeywordTable table = {{"horizontal", YVUMeterConfig::Horizontal},
+                                        {"vertical", YVUMeterConfig::Vertical}};
     return table;
 }
 
 const YKeywordTable &channelKeywords()
 {
-    static const YKeywordTable table = { { "right", YVUMeterConfig::Right },
-                                         { "left", YVUMeterConfig::Left },
-                                         { "stereo", YVUMeterConfig::Stereo } };
+    static const YKeywordTable table = {
+        {"right", YVUMeterConfig::Right}, {"left", YVUMeterConfig::Left}, {"stereo", YVUMeterConfig::Stereo}};
     return table;
 }
 
@@ -173,7 +176,7 @@ bool YVUMeterConfig::read(QXmlStreamReader &reader)
     YElementReader element(reader, QStringLiteral("vumeter"));
     const YElementReader::Presence optional = YElementReader::Optional;
     const YElementReader::OnInvalid ignore = YElementReader::IgnoreValue;
-    static const YKeywordTable inputKeywords = { { "logarithmic", Logarithmic }, { "linear", Linear } };
+    static const YKeywordTable inputKeywords = {{"logarithmic", Logarithmic}, {"linear", Linear}};
 
     m_type = None;
     if (!element.readKeyword(QStringLiteral("type"), typeKeywords(), &m_type)
@@ -214,7 +217,7 @@ bool YVUMeterConfig::read(QXmlStreamReader &reader)
         return false;
 
     m_background = YBackgroundConfig();
-    return element.readChildren({ { "background", [this, &reader] { return m_background.read(reader); } } });
+    return element.readChildren({{"background", [this, &reader] { return m_background.read(reader); }}});
 }
 
 bool YVUMeterConfig::save(QXmlStreamWriter &writer) const
@@ -230,8 +233,7 @@ bool YVUMeterConfig::save(QXmlStreamWriter &writer) const
     if (m_style == Led)
         writeNumberAttribute(writer, QStringLiteral("led_size"), m_ledSize);
     writer.writeAttribute(QStringLiteral("orientation"),
-                          m_orientation != Horizontal ? QStringLiteral("vertical")
-                                                      : QStringLiteral("horizontal"));
+                          m_orientation != Horizontal ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
     writeKeywordAttribute(writer, QStringLiteral("channel"), channelKeywords(), m_channel);
     writeTrueFalseAttribute(writer, QStringLiteral("relief"), m_relief);
     if (m_fontSize >= 0)

@@ -24,9 +24,8 @@ public:
     // to, and the floor of every decibel value.
     static constexpr double SilenceDb = -1000.0;
 
-    YVUMeterConfig(int type = None, int input = Linear, int style = Block, int ledSize = 4,
-                   int orientation = Vertical, int channel = Left, bool relief = true,
-                   int fontSize = -1, int graduation = -1);
+    YVUMeterConfig(int type = None, int input = Linear, int style = Block, int ledSize = 4, int orientation = Vertical,
+                   int channel = Left, bool relief = true, int fontSize = -1, int graduation = -1);
 
     int type() const { return m_type; }
     void setType(int type) { m_type = type; }

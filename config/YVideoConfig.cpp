@@ -76,7 +76,8 @@ bool YVideoConfig::save(QXmlStreamWriter &writer) const
     if (m_type == None)
         return true;
     writer.writeEmptyElement(QStringLiteral("video"));
-    writer.writeAttribute(QStringLiteral("type"), m_type == Static ? QStringLiteral("static") : QStringLiteral("reference"));
+    writer.writeAttribute(QStringLiteral("type"),
+                          m_type == Static ? QStringLiteral("static") : QStringLiteral("reference"));
     writeKeywordAttribute(writer, QStringLiteral("aspect"), aspectKeywords(), m_aspect);
     writer.writeAttribute(QStringLiteral("crop"), m_crop ? QStringLiteral("on") : QStringLiteral("off"));
     writeNumberAttribute(writer, QStringLiteral("loop"), m_loop);

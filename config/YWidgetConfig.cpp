@@ -77,10 +77,8 @@ bool YWidgetConfig::read(QXmlStreamReader &reader)
     int right = 0;
     int bottom = 0;
     m_geometry = QRect(0, 0, 0, 0);
-    if (!readPosition(element, QStringLiteral("left"), m_name, &left,
-                      "Negative left position for widget \"%1\" (%2)")
-        || !readPosition(element, QStringLiteral("top"), m_name, &top,
-                         "Negative top position for widget \"%1\" (%2)")
+    if (!readPosition(element, QStringLiteral("left"), m_name, &left, "Negative left position for widget \"%1\" (%2)")
+        || !readPosition(element, QStringLiteral("top"), m_name, &top, "Negative top position for widget \"%1\" (%2)")
         || !readExtent(element, QStringLiteral("width"), left, &width, &right)
         || !readExtent(element, QStringLiteral("height"), top, &height, &bottom))
         return false;
@@ -91,9 +89,9 @@ bool YWidgetConfig::read(QXmlStreamReader &reader)
     m_background = YBackgroundConfig();
     m_font = YFontConfig();
     m_states.clear();
-    if (!element.readChildren({ { "background", [this, &reader] { return m_background.read(reader); } },
-                                { "font", [this, &reader] { return m_font.read(reader); } },
-                                { "state", [this, &reader] { return m_states.appendRead(reader); } } }))
+    if (!element.readChildren({{"background", [this, &reader] { return m_background.read(reader); }},
+                               {"font", [this, &reader] { return m_font.read(reader); }},
+                               {"state", [this, &reader] { return m_states.appendRead(reader); }}}))
         return false;
     if (m_defaultState.isEmpty() && !m_states.isEmpty())
         m_defaultState = m_states.last().name();

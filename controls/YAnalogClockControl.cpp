@@ -11,8 +11,8 @@
 #include <QAction>
 #include <QMenu>
 
-YAnalogClockControl::YAnalogClockControl(const YBackgroundConfig &defaultBackground,
-                                         const YStateConfig &state, YStateHost *parent)
+YAnalogClockControl::YAnalogClockControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
+                                         YStateHost *parent)
     : YVirtualControl(defaultBackground, state, parent)
 {
     m_timer.setInterval(100);
@@ -110,8 +110,9 @@ void YAnalogClockControl::changeClockLayout()
     if (!YStateDialogs::instance()->editClock(edited, host()->config(), stateConfig(), this))
         return;
     if (edited != stateConfig().clock()) {
-        GLog::log(CLog::Interface, CLog::Info,
-                  QStringLiteral("Widget \"%1\", state \"%2\" clock configuration changed").arg(controlName(), stateName()));
+        GLog::log(
+            CLog::Interface, CLog::Info,
+            QStringLiteral("Widget \"%1\", state \"%2\" clock configuration changed").arg(controlName(), stateName()));
         setModified();
     }
     stateConfig().setClock(edited);

@@ -14,8 +14,7 @@ class YAnalogClockControl : public YVirtualControl
     Q_OBJECT
 
 public:
-    YAnalogClockControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
-                        YStateHost *parent);
+    YAnalogClockControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state, YStateHost *parent);
     ~YAnalogClockControl() override;
 
     void setActive(bool show, bool reset) override;
@@ -43,13 +42,9 @@ private:
     QTime m_shownTime;
     qint32 m_offset = 0;
     // A removed or unreadable offset file leaves the offset as it was.
-    YWatchedSource m_offsetSource{watcher(),
-                                  fetcher(),
-                                  YWatchedSource::Contents,
-                                  QStringLiteral("time offset file"),
-                                  QString(),
-                                  QString(),
-                                  [this] { return logPrefix(); }};
+    YWatchedSource m_offsetSource{
+        watcher(), fetcher(), YWatchedSource::Contents,      QStringLiteral("time offset file"),
+        QString(), QString(), [this] { return logPrefix(); }};
 };
 
 #endif // YANALOGCLOCKCONTROL_H

@@ -65,9 +65,7 @@ void YBlinkerControl::setActive(bool show, bool reset)
     YVirtualControl::setActive(show, reset);
 }
 
-void YBlinkerControl::paintState(QPainter *, QPaintEvent *)
-{
-}
+void YBlinkerControl::paintState(QPainter *, QPaintEvent *) { }
 
 void YBlinkerControl::addMenuItems(QMenu *menu, bool canDelete)
 {
@@ -104,8 +102,9 @@ void YBlinkerControl::changeBlinker()
     if (!YStateDialogs::instance()->editBlinker(edited, names, this))
         return;
     if (edited != stateConfig().blinker()) {
-        GLog::log(CLog::Interface, CLog::Info, QStringLiteral("Widget \"%1\": state \"%2\" Blinker configuration changed")
-                                                    .arg(controlName(), stateName()));
+        GLog::log(CLog::Interface, CLog::Info,
+                  QStringLiteral("Widget \"%1\": state \"%2\" Blinker configuration changed")
+                      .arg(controlName(), stateName()));
         setModified();
     }
     stateConfig().setBlinker(edited);

@@ -17,10 +17,8 @@ class YPartConfig;
 class YClockFace
 {
 public:
-    static void drawAnalog(QPainter *painter, const QRect &inner, const YClockConfig &clock,
-                           const QTime &time);
-    static void drawLed(QPainter *painter, const QRect &inner, const YClockConfig &clock,
-                        const QTime &time);
+    static void drawAnalog(QPainter *painter, const QRect &inner, const YClockConfig &clock, const QTime &time);
+    static void drawLed(QPainter *painter, const QRect &inner, const YClockConfig &clock, const QTime &time);
 
     // A part is drawn when it is enabled and its background paints anything.
     static bool isVisible(const YPartConfig &part);

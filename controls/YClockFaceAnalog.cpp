@@ -37,8 +37,7 @@ QPainterPath handOutline(int style, qreal l, qreal w)
 
 // Dots of one part every `step` degrees at distance r from the centre m,
 // leaving out the positions that are multiples of `skip` degrees.
-void drawDots(QPainter *painter, const YPartConfig &part, const QPointF &m, qreal r, int step,
-              int skip)
+void drawDots(QPainter *painter, const YPartConfig &part, const QPointF &m, qreal r, int step, int skip)
 {
     const QRectF dot(-part.width() / 2.0, -r, part.width(), part.length());
     painter->save();
@@ -67,16 +66,15 @@ void drawHand(QPainter *painter, const YPartConfig &part, const QPointF &m, qrea
 
 } // namespace
 
-void YClockFace::drawAnalog(QPainter *painter, const QRect &inner, const YClockConfig &clock,
-                            const QTime &time)
+void YClockFace::drawAnalog(QPainter *painter, const QRect &inner, const YClockConfig &clock, const QTime &time)
 {
     QRect square = inner;
     if (square.width() > square.height())
-        square = QRect(square.left() + (square.width() - square.height()) / 2, square.top(),
-                       square.height(), square.height());
+        square = QRect(square.left() + (square.width() - square.height()) / 2, square.top(), square.height(),
+                       square.height());
     else if (square.height() > square.width())
-        square = QRect(square.left(), square.top() + (square.height() - square.width()) / 2,
-                       square.width(), square.width());
+        square =
+            QRect(square.left(), square.top() + (square.height() - square.width()) / 2, square.width(), square.width());
 
     const YPartConfig &dial = clock.part(YPartConfig::Dial);
     if (drawDial(painter, dial, square)) {
@@ -94,13 +92,14 @@ void YClockFace::drawAnalog(QPainter *painter, const QRect &inner, const YClockC
         drawDots(painter, minuteDots, m, r, 6, 30);
 
     const int s = QTime(0, 0).secsTo(time);
-    const struct {
+    const struct
+    {
         int type;
         int period;
     } hands[] = {
-        { YPartConfig::HourHand, 43200 },
-        { YPartConfig::MinuteHand, 3600 },
-        { YPartConfig::SecondHand, 60 },
+        {YPartConfig::HourHand, 43200},
+        {YPartConfig::MinuteHand, 3600},
+        {YPartConfig::SecondHand, 60},
     };
     for (const auto &hand : hands) {
         const YPartConfig &part = clock.part(hand.type);

@@ -15,8 +15,7 @@ void shrink(QRectF &rect, qreal amount)
 
 // A ring of `count` LEDs of the part's width, touching the top of the square
 // on the vertical axis at 12 o'clock and going clockwise.
-void drawRing(QPainter *painter, const YPartConfig &part, const QRectF &square, int count,
-              qreal step)
+void drawRing(QPainter *painter, const YPartConfig &part, const QRectF &square, int count, qreal step)
 {
     const qreal d = part.width();
     const QRectF led(-d / 2, -square.height() / 2, d, d);
@@ -45,8 +44,7 @@ void drawDigit(QPainter *painter, int digit, qreal x, qreal y, qreal w)
 
 } // namespace
 
-void YClockFace::drawLed(QPainter *painter, const QRect &inner, const YClockConfig &clock,
-                         const QTime &time)
+void YClockFace::drawLed(QPainter *painter, const QRect &inner, const YClockConfig &clock, const QTime &time)
 {
     QRectF square(inner);
     if (square.width() > square.height()) {

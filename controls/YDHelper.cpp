@@ -50,8 +50,7 @@ void ImageCacheEntry::render()
         const QRect whole(0, 0, w, h);
         switch (picture.layout()) {
         case YImageConfig::Centered: {
-            const QRect centred = QRect(QPoint((w - image.width()) / 2, (h - image.height()) / 2),
-                                        image.size());
+            const QRect centred = QRect(QPoint((w - image.width()) / 2, (h - image.height()) / 2), image.size());
             painter.drawImage(centred & whole, image, (centred & whole).translated(-centred.topLeft()));
             break;
         }
@@ -109,15 +108,14 @@ void ImageCache::setByteLimit(qint64 bytes)
     limitBytes(-1);
 }
 
-const QPixmap &ImageCache::pixmap(const YBackgroundConfig &background, const QImage &image,
-                                  const QRect &rect, bool locked)
+const QPixmap &ImageCache::pixmap(const YBackgroundConfig &background, const QImage &image, const QRect &rect,
+                                  bool locked)
 {
     const qint64 now = YTimeSource::instance()->monotonicMs();
     int found = -1;
     for (int i = 0; i < m_entries.count();) {
         ImageCacheEntry &entry = m_entries[i];
-        if (entry.locked == locked && entry.rect == rect && entry.background == background
-            && entry.image == image) {
+        if (entry.locked == locked && entry.rect == rect && entry.background == background && entry.image == image) {
             entry.lastUsed = now;
             found = i;
         } else if (now - entry.lastUsed >= ExpiryMs) {
@@ -162,8 +160,8 @@ void ImageCache::limitBytes(int keep)
     }
 }
 
-void drawImage(const YBackgroundConfig &background, const QImage &image, const QRect &rect,
-               QPainter *painter, QPaintEvent *event, bool locked)
+void drawImage(const YBackgroundConfig &background, const QImage &image, const QRect &rect, QPainter *painter,
+               QPaintEvent *event, bool locked)
 {
     if (!painter || rect.width() <= 0 || rect.height() <= 0)
         return;
@@ -226,17 +224,17 @@ void updateText(QString &text, const QByteArray &data, QString &error)
         error = QStringLiteral("updateText() internal error: read corrupted data (non-text?)");
 }
 
-bool switchWatchedFile(YFSWatcher &watcher, QString &current, const QString &path,
-                       const QString &description, const QString &prefix)
+bool switchWatchedFile(YFSWatcher &watcher, QString &current, const QString &path, const QString &description,
+                       const QString &prefix)
 {
     if (path == current)
         return false;
     if (!current.isEmpty())
-        GLog::log(CLog::IO, CLog::Info, QStringLiteral("%1Stop watching %2 \"%3\"")
-                                             .arg(prefix, description, YUrl::forLog(current)));
+        GLog::log(CLog::IO, CLog::Info,
+                  QStringLiteral("%1Stop watching %2 \"%3\"").arg(prefix, description, YUrl::forLog(current)));
     if (!path.isEmpty()) {
-        GLog::log(CLog::IO, CLog::Info, QStringLiteral("%1Start watching %2 \"%3\"")
-                                             .arg(prefix, description, YUrl::forLog(path)));
+        GLog::log(CLog::IO, CLog::Info,
+                  QStringLiteral("%1Start watching %2 \"%3\"").arg(prefix, description, YUrl::forLog(path)));
         watcher.addPath(path);
     }
     // Let go only after taking the new path: the same file named another way

@@ -58,8 +58,7 @@ public:
 
     // The pixmap for this key, rendered when no entry has it; the reference
     // is valid until the next call of the cache.
-    const QPixmap &pixmap(const YBackgroundConfig &background, const QImage &image, const QRect &rect,
-                          bool locked);
+    const QPixmap &pixmap(const YBackgroundConfig &background, const QImage &image, const QRect &rect, bool locked);
 
     int count() const { return m_entries.count(); }
     qint64 bytes() const;
@@ -76,8 +75,8 @@ private:
 
 // Paints the composed background into rect, clipped to the paint event's
 // rectangle when it is valid; the clip stays on the painter.
-void drawImage(const YBackgroundConfig &background, const QImage &image, const QRect &rect,
-               QPainter *painter, QPaintEvent *event, bool locked);
+void drawImage(const YBackgroundConfig &background, const QImage &image, const QRect &rect, QPainter *painter,
+               QPaintEvent *event, bool locked);
 
 // The picture decoded from the data; a null picture for empty or unreadable data.
 void imageFromData(QImage &image, const QByteArray &data);
@@ -93,8 +92,8 @@ void updateText(QString &text, const QByteArray &data, QString &error);
 // begin with prefix. Each purpose holds its path once, so that a file watched
 // for two purposes stays watched until both let go. Returns whether the path
 // changed.
-bool switchWatchedFile(YFSWatcher &watcher, QString &current, const QString &path,
-                       const QString &description, const QString &prefix);
+bool switchWatchedFile(YFSWatcher &watcher, QString &current, const QString &path, const QString &description,
+                       const QString &prefix);
 
 // The key-trigger text of a key press: the portable text of the key with its
 // modifiers, "KeyPad " before a keypad key's name and "Mode+" in front for

@@ -1,8 +1,8 @@
 #include "YDialogBracket.h"
 
 YDialogBracket::YDialogBracket(QObject *object, YDialogParent *parent)
-    : m_object(object),
-      m_parent(parent)
+    : m_object(object)
+    , m_parent(parent)
 {
     if (m_object) {
         m_parent->releaseParentKeyboard();

@@ -13,7 +13,7 @@ class YDialogBracket
 {
 public:
     // Parent: a QObject that is a YDialogParent (the main window, a state host).
-    template <class Parent>
+    template<class Parent>
     explicit YDialogBracket(Parent *parent)
         : YDialogBracket(static_cast<QObject *>(parent), static_cast<YDialogParent *>(parent))
     {

@@ -11,11 +11,10 @@
 #include <QMenu>
 #include <QTimer>
 
-YDigitalClockControl::YDigitalClockControl(const YBackgroundConfig &defaultBackground,
-                                           const YFontConfig &defaultFont, const YStateConfig &state,
-                                           YStateHost *parent)
-    : YTextControl(defaultBackground, defaultFont, state, parent),
-      m_timer(new QTimer(this))
+YDigitalClockControl::YDigitalClockControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont,
+                                           const YStateConfig &state, YStateHost *parent)
+    : YTextControl(defaultBackground, defaultFont, state, parent)
+    , m_timer(new QTimer(this))
 {
     setLogTextChanges(false);
     m_timer->setInterval(91);
@@ -111,8 +110,9 @@ void YDigitalClockControl::changeClockLayout()
     if (!YStateDialogs::instance()->editClock(edited, control->config(), stateConfig(), this))
         return;
     if (edited != stateConfig().clock()) {
-        GLog::log(CLog::Interface, CLog::Info, QStringLiteral("Widget \"%1\", state \"%2\" clock configuration changed")
-                                                   .arg(controlName(), stateName()));
+        GLog::log(
+            CLog::Interface, CLog::Info,
+            QStringLiteral("Widget \"%1\", state \"%2\" clock configuration changed").arg(controlName(), stateName()));
         setModified();
     }
     stateConfig().setClock(edited);

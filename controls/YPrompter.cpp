@@ -40,14 +40,14 @@ void YPrompter::aboutQt(QWidget *parent, const QString &title)
     QMessageBox::aboutQt(parent, title);
 }
 
-QString YPrompter::getText(QWidget *parent, const QString &title, const QString &label,
-                           QLineEdit::EchoMode mode, const QString &text, bool *ok)
+QString YPrompter::getText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode mode,
+                           const QString &text, bool *ok)
 {
     return QInputDialog::getText(parent, title, label, mode, text, ok);
 }
 
-QString YPrompter::getItem(QWidget *parent, const QString &title, const QString &label,
-                           const QStringList &items, int current, bool editable, bool *ok)
+QString YPrompter::getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                           int current, bool editable, bool *ok)
 {
     return QInputDialog::getItem(parent, title, label, items, current, editable, ok);
 }

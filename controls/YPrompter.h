@@ -21,30 +21,26 @@ class YPrompter : public YSeam<YPrompter>
 public:
     virtual ~YPrompter();
 
-    virtual QMessageBox::StandardButton
-    critical(QWidget *parent, const QString &title, const QString &text,
-             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
-    virtual QMessageBox::StandardButton
-    information(QWidget *parent, const QString &title, const QString &text,
-                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    virtual QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
+                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    virtual QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
+                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     virtual QMessageBox::StandardButton
     question(QWidget *parent, const QString &title, const QString &text,
              QMessageBox::StandardButtons buttons = QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
-    virtual QMessageBox::StandardButton
-    warning(QWidget *parent, const QString &title, const QString &text,
-            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    virtual QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     virtual void aboutQt(QWidget *parent, const QString &title = QString());
 
     virtual QString getText(QWidget *parent, const QString &title, const QString &label,
                             QLineEdit::EchoMode mode = QLineEdit::Normal, const QString &text = QString(),
                             bool *ok = nullptr);
-    virtual QString getItem(QWidget *parent, const QString &title, const QString &label,
-                            const QStringList &items, int current = 0, bool editable = true,
-                            bool *ok = nullptr);
+    virtual QString getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                            int current = 0, bool editable = true, bool *ok = nullptr);
     virtual QColor getColor(const QColor &initial, QWidget *parent, const QString &title = QString(),
                             QColorDialog::ColorDialogOptions options = QColorDialog::ColorDialogOptions());
 

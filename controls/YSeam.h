@@ -5,8 +5,7 @@
 // one implementation in use at a time, the class's own until another is
 // installed. T derives from YSeam<T>; its own virtual functions are the
 // default behaviour, and tests install a subclass that overrides them.
-template <class T>
-class YSeam
+template<class T> class YSeam
 {
 public:
     // The implementation in use; never null.

@@ -16,9 +16,9 @@
 
 YTextControl::YTextControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont,
                            const YStateConfig &state, YStateHost *parent)
-    : YVirtualControl(defaultBackground, state, parent),
-      m_defaultFont(defaultFont),
-      m_textConfig(state.text())
+    : YVirtualControl(defaultBackground, state, parent)
+    , m_defaultFont(defaultFont)
+    , m_textConfig(state.text())
 {
     m_scene = new QGraphicsScene(this);
     m_item = m_scene->addText(QString());

@@ -29,8 +29,8 @@ public:
     // A pixmap side beyond this falls back to the text item.
     static constexpr int MaxPixmapSide = 32767;
 
-    YTextControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont,
-                 const YStateConfig &state, YStateHost *parent);
+    YTextControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont, const YStateConfig &state,
+                 YStateHost *parent);
     ~YTextControl() override;
 
     void setActive(bool show, bool reset) override;

@@ -90,7 +90,8 @@ bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
         flags |= Qt::TextWordWrap;
     QSize size(qMax(1, wrapWidth >= 0 ? wrapWidth : pixmap.width()), qMax(1, pixmap.height()));
     const QColor colour = m_textConfig.color().isValid() ? m_textConfig.color() : palette().color(QPalette::Text);
-    forever {
+    forever
+    {
         if (size.width() > MaxPixmapSide || size.height() > MaxPixmapSide)
             return false;
         if (pixmap.size() != size)
@@ -132,8 +133,8 @@ void YTextControl::sceneUpdated()
     const QSize item(qRound(bounds.width()), qRound(bounds.height()));
     const QSize view = m_view->size();
     const int speed = m_textConfig.speed();
-    YScrollPath path = YScrollPath::compute(m_textConfig.alignment(), m_textConfig.scroll(), speed, item, view,
-                                            m_item->pos());
+    YScrollPath path =
+        YScrollPath::compute(m_textConfig.alignment(), m_textConfig.scroll(), speed, item, view, m_item->pos());
     const bool fromStart = m_fromStart;
     m_fromStart = false;
     if (fromStart)
@@ -145,8 +146,9 @@ void YTextControl::sceneUpdated()
     timing.interval = qMax(timing.interval, YScrollTiming::refreshPeriod(shownOn ? shownOn->refreshRate() : 0.0));
     // The scene's own rectangle grows while an item first moves; a change
     // that leaves the path as it is must not restart the time line.
-    if (m_placed && !fromStart && path.start == m_path.start && path.end == m_path.end && timing.duration == m_timing.duration
-        && timing.interval == m_timing.interval && timing.animated == m_timing.animated)
+    if (m_placed && !fromStart && path.start == m_path.start && path.end == m_path.end
+        && timing.duration == m_timing.duration && timing.interval == m_timing.interval
+        && timing.animated == m_timing.animated)
         return;
     if (timing.animated && timing.interval != m_timing.interval)
         qCDebug(scrollingLog, "Update frequency: every %d ms", timing.interval);

@@ -43,7 +43,8 @@ QString YTimeFormat::withFractions(int milliseconds) const
     QString result = m_prepared;
     for (const Token &token : m_tokens) {
         const int value = token.length == 2 ? milliseconds / 10 : milliseconds / 100;
-        result.replace(token.position, token.length, QStringLiteral("%1").arg(value, token.length, 10, QLatin1Char('0')));
+        result.replace(token.position, token.length,
+                       QStringLiteral("%1").arg(value, token.length, 10, QLatin1Char('0')));
     }
     return result;
 }

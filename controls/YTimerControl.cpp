@@ -9,10 +9,10 @@
 
 YTimerControl::YTimerControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont,
                              const YStateConfig &state, YStateHost *parent)
-    : YTextControl(defaultBackground, defaultFont, state, parent),
-      m_period(YTimerValue::clampPeriod(state.timer().data().defaultMs())),
-      m_dataPeriod(m_period),
-      m_timer(new QTimer(this))
+    : YTextControl(defaultBackground, defaultFont, state, parent)
+    , m_period(YTimerValue::clampPeriod(state.timer().data().defaultMs()))
+    , m_dataPeriod(m_period)
+    , m_timer(new QTimer(this))
 {
     setLogTextChanges(false);
     m_timer->setInterval(91);
@@ -69,9 +69,10 @@ void YTimerControl::startTimer()
     m_startMs = YTimeSource::instance()->monotonicMs();
     m_endMs = m_startMs + m_period;
     const QDateTime end = YTimeSource::instance()->now().addMSecs(m_period);
-    logState(CLog::Display, CLog::Info, QStringLiteral("start timer with period %1 ms (end time: %2)")
-                                            .arg(m_period)
-                                            .arg(end.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))));
+    logState(CLog::Display, CLog::Info,
+             QStringLiteral("start timer with period %1 ms (end time: %2)")
+                 .arg(m_period)
+                 .arg(end.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))));
     updateBackground(true);
     updateFont(true);
     updateText(true);
@@ -190,10 +191,11 @@ void YTimerControl::ydmTrigger(short nInput, short nValue)
     const YDataConfig &data = stateConfig().timer().data();
     if (input == data.ydmInput()) {
         stop = start = data.autostart();
-        logState(CLog::IO, CLog::Info, QStringLiteral("got YDM value (%1, %2) to update timer value (autostart=%3)")
-                                           .arg(input)
-                                           .arg(value)
-                                           .arg(data.autostart() ? 1 : 0));
+        logState(CLog::IO, CLog::Info,
+                 QStringLiteral("got YDM value (%1, %2) to update timer value (autostart=%3)")
+                     .arg(input)
+                     .arg(value)
+                     .arg(data.autostart() ? 1 : 0));
         m_dataPeriod = YTimerValue::periodFromYdm(value, data.unit());
         updateText(true);
         if (data.autostart())

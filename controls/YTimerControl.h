@@ -17,8 +17,8 @@ class YTimerControl : public YTextControl
     Q_OBJECT
 
 public:
-    YTimerControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont,
-                  const YStateConfig &state, YStateHost *parent);
+    YTimerControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont, const YStateConfig &state,
+                  YStateHost *parent);
     ~YTimerControl() override;
 
     void setActive(bool show, bool reset) override;
@@ -55,13 +55,8 @@ private:
     // Counts runs, so that a queued end meant for one run cannot stop the next.
     quint64 m_run = 0;
     QTimer *m_timer;
-    YWatchedSource m_dataSource{watcher(),
-                                fetcher(),
-                                YWatchedSource::Contents,
-                                QStringLiteral("data file"),
-                                QString(),
-                                QString(),
-                                [this] { return logPrefix(); }};
+    YWatchedSource m_dataSource{watcher(), fetcher(), YWatchedSource::Contents,      QStringLiteral("data file"),
+                                QString(), QString(), [this] { return logPrefix(); }};
     QByteArray m_data;
 };
 

@@ -28,8 +28,9 @@ void YTimerControl::readTimerData(const QByteArray &data)
         bool matched = false;
         text = YTimerValue::filtered(text, config.filter(), &matched);
         if (!matched)
-            GLog::log(CLog::IO, CLog::Error,
-                      QStringLiteral("Error filtering data file: the regexp \"%1\" does not match").arg(config.filter()));
+            GLog::log(
+                CLog::IO, CLog::Error,
+                QStringLiteral("Error filtering data file: the regexp \"%1\" does not match").arg(config.filter()));
     }
     m_dataPeriod = YTimerValue::periodFromText(text, config.unit(), config.defaultMs());
 }
@@ -41,8 +42,9 @@ void YTimerControl::changeTimerData()
     if (!YStateDialogs::instance()->editData(edited, this))
         return;
     if (edited != stateConfig().timer().data()) {
-        GLog::log(CLog::Interface, CLog::Info,
-                  QStringLiteral("Widget \"%1\": state \"%2\" data configuration changed").arg(controlName(), stateName()));
+        GLog::log(
+            CLog::Interface, CLog::Info,
+            QStringLiteral("Widget \"%1\": state \"%2\" data configuration changed").arg(controlName(), stateName()));
         setModified();
     }
     stateConfig().timer().setData(edited);
@@ -57,8 +59,8 @@ void YTimerControl::addMenuItems(QMenu *menu, bool canDelete)
         return;
     YTextControl::addMenuItems(menu, canDelete);
     if (QAction *action = findMenuAction(menu, ChangeTrigger))
-        action->setText(triggerItemText(tr("Change stop &trigger (%1, %2, %3)", "Context menu item"),
-                                        stateConfig().trigger()));
+        action->setText(
+            triggerItemText(tr("Change stop &trigger (%1, %2, %3)", "Context menu item"), stateConfig().trigger()));
     if (QAction *action = findMenuAction(menu, ChangeBackground))
         action->setText(tr("Change stopped &background", "Context menu item"));
     if (QAction *action = findMenuAction(menu, ChangeFont))
@@ -68,10 +70,10 @@ void YTimerControl::addMenuItems(QMenu *menu, bool canDelete)
         action->setData(uint(ChangeFormat));
     }
     menu->addSeparator();
-    addMenuAction(menu,
-                  triggerItemText(tr("Change start t&rigger (%1, %2, %3)", "Context menu item"),
-                                  stateConfig().timer().trigger()),
-                  ChangeStartTrigger);
+    addMenuAction(
+        menu,
+        triggerItemText(tr("Change start t&rigger (%1, %2, %3)", "Context menu item"), stateConfig().timer().trigger()),
+        ChangeStartTrigger);
     addMenuAction(menu, tr("Change started b&ackground", "Context menu item"), ChangeStartedBackground);
     addMenuAction(menu, tr("Change started f&ont", "Context menu item"), ChangeStartedFont);
     addMenuAction(menu, tr("Change started form&at", "Context menu item"), ChangeStartedFormat);

@@ -10,9 +10,9 @@
 
 YVUMeterControl::YVUMeterControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
                                  YStateHost *parent)
-    : YVirtualControl(defaultBackground, state, parent),
-      m_level1(state.vuMeter().min()),
-      m_level2(state.vuMeter().min())
+    : YVirtualControl(defaultBackground, state, parent)
+    , m_level1(state.vuMeter().min())
+    , m_level2(state.vuMeter().min())
 {
 }
 

@@ -45,8 +45,8 @@ void YVUMeterControl::drawBar(QPainter *painter, const QRectF &bar, int level, b
             return QRectF(QPointF(bar.left(), from), QPointF(bar.right(), to));
         return QRectF(QPointF(from, bar.top()), QPointF(to, bar.bottom()));
     };
-    const QPointF origin = vertical ? QPointF(int(bar.left()), int(bar.bottom() - step))
-                                    : QPointF(int(bar.left()), int(bar.top()));
+    const QPointF origin =
+        vertical ? QPointF(int(bar.left()), int(bar.bottom() - step)) : QPointF(int(bar.left()), int(bar.top()));
 
     painter->save();
     painter->setClipRect(bar, Qt::IntersectClip);
@@ -67,8 +67,7 @@ void YVUMeterControl::drawBar(QPainter *painter, const QRectF &bar, int level, b
     double limit = vertical ? qMin(m_zeroPosition, m_meterRect.bottom()) : qMin(m_zeroPosition, m_meterRect.right());
     const double barEnd = vertical ? bar.bottom() : bar.right();
     const double barStart = vertical ? bar.top() : bar.left();
-    if (limit > barStart && (limit < barEnd || (second && limit == barEnd))
-        && (vertical ? limit >= e : limit <= e)) {
+    if (limit > barStart && (limit < barEnd || (second && limit == barEnd)) && (vertical ? limit >= e : limit <= e)) {
         zone(Qt::darkRed, m_redBrush, vertical ? span(e, limit) : span(limit, e));
         e = snap(limit);
     }

@@ -19,7 +19,7 @@ bool isMultiple(double db, double step)
 
 double graduationStep(int index)
 {
-    static const double steps[] = { 0.1, 0.2, 0.5, 1, 2, 3, 6 };
+    static const double steps[] = {0.1, 0.2, 0.5, 1, 2, 3, 6};
     const int count = int(sizeof(steps) / sizeof(steps[0]));
     if (index < count)
         return steps[index];
@@ -35,15 +35,15 @@ double graduationStep(int index)
 struct YVUMeterControl::ScaleAxis
 {
     ScaleAxis(const QRectF &m, bool vertical, double labelWidth, double labelHeight)
-        : vertical(vertical),
-          start(vertical ? m.top() : m.left()),
-          end(vertical ? m.bottom() : m.right()),
-          minEnd(vertical ? m.bottom() : m.left()),
-          maxEnd(vertical ? m.top() : m.right()),
-          nearEdge(vertical ? m.left() : m.top()),
-          farEdge(vertical ? m.right() : m.bottom()),
-          length(vertical ? m.height() : m.width()),
-          labelLength(vertical ? labelHeight : labelWidth)
+        : vertical(vertical)
+        , start(vertical ? m.top() : m.left())
+        , end(vertical ? m.bottom() : m.right())
+        , minEnd(vertical ? m.bottom() : m.left())
+        , maxEnd(vertical ? m.top() : m.right())
+        , nearEdge(vertical ? m.left() : m.top())
+        , farEdge(vertical ? m.right() : m.bottom())
+        , length(vertical ? m.height() : m.width())
+        , labelLength(vertical ? labelHeight : labelWidth)
     {
     }
 
@@ -136,9 +136,11 @@ void YVUMeterControl::drawZoneBands(QPainter *painter, const ScaleAxis &axis) co
     const double t = m_tickLength;
     const auto band = [&](double along1, double along2) {
         if (nearSide())
-            painter->drawRect(QRectF(axis.point(along1, axis.nearEdge), axis.point(along2, axis.nearEdge + t)).normalized());
+            painter->drawRect(
+                QRectF(axis.point(along1, axis.nearEdge), axis.point(along2, axis.nearEdge + t)).normalized());
         if (farSide())
-            painter->drawRect(QRectF(axis.point(along1, axis.farEdge - t), axis.point(along2, axis.farEdge)).normalized());
+            painter->drawRect(
+                QRectF(axis.point(along1, axis.farEdge - t), axis.point(along2, axis.farEdge)).normalized());
     };
     if (z > axis.start && z < axis.end) {
         painter->setPen(QPen(QBrush(Qt::darkRed), 1));
@@ -186,7 +188,7 @@ void YVUMeterControl::addFixedLabels(ScaleMarks *marks, const ScaleAxis &axis) c
     const int verticalBits = m_labelAlignment & Qt::AlignVertical_Mask;
     const auto add = [&](double along, int flags, const QString &text) {
         if (labels)
-            marks->labels.append({ along, flags, text, labelSpan(axis, along, flags, text) });
+            marks->labels.append({along, flags, text, labelSpan(axis, along, flags, text)});
     };
 
     if (meter.min() != meter.zero() && axis.towardsMin(z, axis.minEnd) >= 1.5 * lx) {
@@ -204,8 +206,8 @@ void YVUMeterControl::addFixedLabels(ScaleMarks *marks, const ScaleAxis &axis) c
         else
             add(axis.maxEnd - lw, verticalBits | Qt::AlignRight, text);
     }
-    if (meter.zero() < qMin(meter.min(), meter.max()) || meter.zero() > qMax(meter.min(), meter.max())
-        || z < axis.start || z > axis.end)
+    if (meter.zero() < qMin(meter.min(), meter.max()) || meter.zero() > qMax(meter.min(), meter.max()) || z < axis.start
+        || z > axis.end)
         return;
     // The 0 dB label stays clear of the end labels, or at an end that is 0 dB
     // it lies wholly on the meter.
@@ -229,7 +231,7 @@ void YVUMeterControl::addFixedLabels(ScaleMarks *marks, const ScaleAxis &axis) c
         }
     }
     add(at + 1, flags, tr("0 \u33C8", "0 dB"));
-    marks->ticks.append({ z, 1.0, false });
+    marks->ticks.append({z, 1.0, false});
 }
 
 // What the text of a label in the box starting at along covers along the
@@ -239,15 +241,15 @@ YVUMeterControl::ScaleSpan YVUMeterControl::labelSpan(const ScaleAxis &axis, dou
                                                       const QString &text) const
 {
     if (axis.vertical)
-        return { along, along + m_labelHeight };
+        return {along, along + m_labelHeight};
     const double width = qMin(QFontMetricsF(m_labelFont).horizontalAdvance(text), m_labelWidth);
     switch (flags & Qt::AlignHorizontal_Mask) {
     case Qt::AlignLeft:
-        return { along, along + width };
+        return {along, along + width};
     case Qt::AlignRight:
-        return { along + m_labelWidth - width, along + m_labelWidth };
+        return {along + m_labelWidth - width, along + m_labelWidth};
     default:
-        return { along + (m_labelWidth - width) / 2, along + (m_labelWidth + width) / 2 };
+        return {along + (m_labelWidth - width) / 2, along + (m_labelWidth + width) / 2};
     }
 }
 
@@ -338,15 +340,15 @@ void YVUMeterControl::addGraduation(ScaleMarks *marks, const ScaleAxis &axis, in
         if (choice == Shown) {
             const double along = p - axis.labelLength / 2 + 1;
             const QString text = dbLabel(v);
-            marks->labels.append({ along, m_labelAlignment, text, labelSpan(axis, along, m_labelAlignment, text) });
-            marks->ticks.append({ p, f == 0.75 ? 1.0 : f, true });
+            marks->labels.append({along, m_labelAlignment, text, labelSpan(axis, along, m_labelAlignment, text)});
+            marks->ticks.append({p, f == 0.75 ? 1.0 : f, true});
             lastTick = axis.vertical ? p + 1 : p - n + 1;
             continue;
         }
         const bool roomForTick = choice == HeldBack && !axis.vertical ? std::fabs(p - below) >= n + 1
-                                                                       : axis.towardsMin(lastTick, p) >= tickGap;
+                                                                      : axis.towardsMin(lastTick, p) >= tickGap;
         if (roomForTick)
-            marks->ticks.append({ p, f, false });
+            marks->ticks.append({p, f, false});
         lastTick = p;
     }
 }
@@ -363,8 +365,8 @@ void YVUMeterControl::drawMarks(QPainter *painter, const ScaleAxis &axis, const 
     }
     const double across = m_labelPosition + 1 - d;
     for (const ScaleMarks::Label &label : marks.labels)
-        painter->drawText(QRectF(axis.point(label.along - d, across), QSizeF(m_labelWidth, m_labelHeight)),
-                          label.flags, label.text);
+        painter->drawText(QRectF(axis.point(label.along - d, across), QSizeF(m_labelWidth, m_labelHeight)), label.flags,
+                          label.text);
     const auto line = [&](double along, double across1, double across2) {
         painter->drawLine(QLineF(axis.point(along, across1), axis.point(along, across2)));
     };

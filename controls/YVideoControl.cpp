@@ -23,8 +23,7 @@ void YVideoControl::chooseBackendMode()
         qputenv(mode, "software");
 }
 
-YVideoControl::YVideoControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
-                             YStateHost *parent)
+YVideoControl::YVideoControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state, YStateHost *parent)
     : YVirtualControl(defaultBackground, state, parent)
 {
     connect(&m_videoSource, &YWatchedSource::loaded, this, &YVideoControl::videoLoaded);
@@ -129,8 +128,7 @@ void YVideoControl::startVideo()
         m_videoWidget->setAspectRatio(Phonon::VideoWidget::AspectRatioAuto);
         break;
     }
-    m_videoWidget->setScaleMode(video.crop() ? Phonon::VideoWidget::ScaleAndCrop
-                                             : Phonon::VideoWidget::FitInView);
+    m_videoWidget->setScaleMode(video.crop() ? Phonon::VideoWidget::ScaleAndCrop : Phonon::VideoWidget::FitInView);
 
     connect(m_mediaObject, &Phonon::MediaObject::finished, this, &YVideoControl::mediaFinished);
     connect(m_mediaObject, &Phonon::MediaObject::aboutToFinish, this, &YVideoControl::mediaAboutToFinish);
@@ -138,8 +136,8 @@ void YVideoControl::startVideo()
     connect(m_mediaObject, &Phonon::MediaObject::hasVideoChanged, this, &YVideoControl::mediaHasVideo);
 
     // A relative path is taken from the working directory, as the watcher does.
-    m_mediaObject->setCurrentSource(Phonon::MediaSource(
-        url ? QUrl(file) : QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())));
+    m_mediaObject->setCurrentSource(
+        Phonon::MediaSource(url ? QUrl(file) : QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())));
     m_mediaObject->play();
 }
 

@@ -60,8 +60,8 @@ void YVideoControl::mediaStateChanged(Phonon::State newState, Phonon::State oldS
     Phonon::MediaObject *media = senderMedia();
     if (!media)
         return;
-    const StateMessage message = stateMessage(newState, media->errorType(), media->errorString(),
-                                              sourceName(media), media == m_mediaObject);
+    const StateMessage message =
+        stateMessage(newState, media->errorType(), media->errorString(), sourceName(media), media == m_mediaObject);
     if (message.log)
         logState(CLog::Display, message.level, message.text);
     if (message.stop)

@@ -14,12 +14,12 @@
 
 YVirtualControl::YVirtualControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
                                  YStateHost *parent)
-    : QWidget(parent, Qt::SubWindow),
-      m_state(state),
-      m_defaultBackground(state.background().color().isValid() ? state.background() : defaultBackground),
-      m_host(parent),
-      m_watcher(3000),
-      m_backgroundSource(m_watcher, m_fetcher, YWatchedSource::Contents, QStringLiteral("background file"),
+    : QWidget(parent, Qt::SubWindow)
+    , m_state(state)
+    , m_defaultBackground(state.background().color().isValid() ? state.background() : defaultBackground)
+    , m_host(parent)
+    , m_watcher(3000)
+    , m_backgroundSource(m_watcher, m_fetcher, YWatchedSource::Contents, QStringLiteral("background file"),
                          QStringLiteral("background reference file"),
                          QStringLiteral("Error fetching background reference: %1"), [this] { return logPrefix(); })
 {
@@ -28,13 +28,11 @@ YVirtualControl::YVirtualControl(const YBackgroundConfig &defaultBackground, con
     if (parent) {
         connect(this, &QWidget::customContextMenuRequested, parent, &YStateHost::customContextMenu,
                 Qt::UniqueConnection);
-        connect(this, &YVirtualControl::menuModified, parent, &YStateHost::reloadStickyMenu,
-                Qt::UniqueConnection);
+        connect(this, &YVirtualControl::menuModified, parent, &YStateHost::reloadStickyMenu, Qt::UniqueConnection);
         connect(parent, &YStateHost::keyTrigger, this, &YVirtualControl::keyTrigger, Qt::UniqueConnection);
         connect(parent, &YStateHost::ydmTrigger, this, &YVirtualControl::ydmTrigger, Qt::UniqueConnection);
         connect(this, &YVirtualControl::triggered, parent, &YStateHost::triggered, Qt::UniqueConnection);
-        connect(this, &YVirtualControl::triggerChanged, parent, &YStateHost::setEditTooltip,
-                Qt::UniqueConnection);
+        connect(this, &YVirtualControl::triggerChanged, parent, &YStateHost::setEditTooltip, Qt::UniqueConnection);
     }
     connect(&m_backgroundSource, &YWatchedSource::loaded, this, [this](const QString &, const QByteArray &data) {
         YDHelper::imageFromData(m_loadedPicture, data);
@@ -123,9 +121,7 @@ QRect YVirtualControl::innerRect() const
     return QRect(b, b, whole.width() - 2 * b, whole.height() - 2 * b);
 }
 
-void YVirtualControl::updateLayout()
-{
-}
+void YVirtualControl::updateLayout() { }
 
 void YVirtualControl::logState(CLog::Type type, CLog::Level level, const QString &message) const
 {
@@ -144,8 +140,7 @@ void YVirtualControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                           | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     paintState(&painter, event);
 }
 

@@ -54,15 +54,13 @@ public:
     // The control's default background is used where the state has no colour
     // of its own. parent may be null: the widget then works alone and names
     // its control "<unknown>".
-    YVirtualControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
-                    YStateHost *parent);
+    YVirtualControl(const YBackgroundConfig &defaultBackground, const YStateConfig &state, YStateHost *parent);
     ~YVirtualControl() override;
 
     // The state widget of the kind the configuration asks for, a child of
     // parent and connected to it, not yet shown.
-    static YVirtualControl *createControl(const YBackgroundConfig &defaultBackground,
-                                          const YFontConfig &defaultFont, const YStateConfig &state,
-                                          YStateHost *parent);
+    static YVirtualControl *createControl(const YBackgroundConfig &defaultBackground, const YFontConfig &defaultFont,
+                                          const YStateConfig &state, YStateHost *parent);
 
     // True when the colour is valid, or there is a picture, or a border with
     // a valid colour and a width.

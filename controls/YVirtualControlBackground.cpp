@@ -82,11 +82,10 @@ void YVirtualControl::scaleBackground()
     }
     if (m_displayedPicture.size() == target)
         return;
-    GLog::log(CLog::IO, CLog::Info, QStringLiteral("%1Scale background image from (%2, %3) to (%4, %5)")
-                                         .arg(logPrefix(), QString::number(m_loadedPicture.width()),
-                                              QString::number(m_loadedPicture.height()),
-                                              QString::number(target.width()),
-                                              QString::number(target.height())));
+    GLog::log(CLog::IO, CLog::Info,
+              QStringLiteral("%1Scale background image from (%2, %3) to (%4, %5)")
+                  .arg(logPrefix(), QString::number(m_loadedPicture.width()), QString::number(m_loadedPicture.height()),
+                       QString::number(target.width()), QString::number(target.height())));
     m_displayedPicture = m_loadedPicture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -96,8 +96,7 @@ void YVirtualControl::changeTrigger(YTriggerConfig &trigger)
     if (!YStateDialogs::instance()->editTrigger(edited, this))
         return;
     const bool keyChanged = edited.key() != trigger.key();
-    const bool ydmChanged =
-        edited.ydmInput() != trigger.ydmInput() || edited.ydmValue() != trigger.ydmValue();
+    const bool ydmChanged = edited.ydmInput() != trigger.ydmInput() || edited.ydmValue() != trigger.ydmValue();
     if (!keyChanged && !ydmChanged)
         return;
     if (keyChanged)

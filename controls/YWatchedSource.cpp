@@ -13,26 +13,28 @@
 
 #include <climits>
 
-YWatchedSource::YWatchedSource(YFSWatcher &watcher, YDataFetcher &fetcher, Delivery delivery,
-                               const QString &fileText, const QString &referenceText,
-                               const QString &referenceError, std::function<QString()> prefix, QObject *parent)
-    : QObject(parent),
-      m_watcher(watcher),
-      m_fetcher(fetcher),
-      m_delivery(delivery),
-      m_fileText(fileText),
-      m_referenceText(referenceText),
-      m_referenceError(referenceError),
-      m_prefix(std::move(prefix)),
-      m_addedText(QStringLiteral("detected existence of file \"%1\"")),
-      m_changedText(QStringLiteral("detected change of file \"%1\"")),
-      m_removedText(QStringLiteral("detected removal of file \"%1\""))
+YWatchedSource::YWatchedSource(YFSWatcher &watcher, YDataFetcher &fetcher, Delivery delivery, const QString &fileText,
+                               const QString &referenceText, const QString &referenceError,
+                               std::function<QString()> prefix, QObject *parent)
+    : QObject(parent)
+    , m_watcher(watcher)
+    , m_fetcher(fetcher)
+    , m_delivery(delivery)
+    , m_fileText(fileText)
+    , m_referenceText(referenceText)
+    , m_referenceError(referenceError)
+    , m_prefix(std::move(prefix))
+    , m_addedText(QStringLiteral("detected existence of file \"%1\""))
+    , m_changedText(QStringLiteral("detected change of file \"%1\""))
+    , m_removedText(QStringLiteral("detected removal of file \"%1\""))
 {
     // The watcher reports from its own thread.
-    connect(&watcher, &YFSWatcher::anyAdded, this, [this](const QString &path) { reported(path, m_addedText); },
-            Qt::QueuedConnection);
-    connect(&watcher, &YFSWatcher::anyChanged, this,
-            [this](const QString &path) { reported(path, m_changedText); }, Qt::QueuedConnection);
+    connect(
+        &watcher, &YFSWatcher::anyAdded, this, [this](const QString &path) { reported(path, m_addedText); },
+        Qt::QueuedConnection);
+    connect(
+        &watcher, &YFSWatcher::anyChanged, this, [this](const QString &path) { reported(path, m_changedText); },
+        Qt::QueuedConnection);
     connect(&watcher, &YFSWatcher::anyRemoved, this, &YWatchedSource::removed, Qt::QueuedConnection);
     connect(&fetcher, &YDataFetcher::rawData, this, &YWatchedSource::dataRead);
     connect(&fetcher, &YDataFetcher::error, this, &YWatchedSource::dataError);
@@ -184,8 +186,7 @@ void YWatchedSource::dataError(const QString &path, const QString &error)
     const bool failing = known != m_failures.constEnd();
     if (!failing || known->error != error) {
         for (const QString &line : error.split(QLatin1Char('\n')))
-            GLog::log(CLog::IO, CLog::Error,
-                      QStringLiteral("Error fetching \"%1\": %2").arg(YUrl::forLog(path), line));
+            GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error fetching \"%1\": %2").arg(YUrl::forLog(path), line));
     }
     m_failures[key].error = error;
     retry(current);
@@ -214,8 +215,7 @@ void YWatchedSource::setFile(const QString &path)
 void YWatchedSource::setReference(const QString &path)
 {
     const QString old = m_reference;
-    if (!YDHelper::switchWatchedFile(m_watcher, m_reference, path, m_referenceText,
-                                     logPrefix()))
+    if (!YDHelper::switchWatchedFile(m_watcher, m_reference, path, m_referenceText, logPrefix()))
         return;
     forgetFailure(old);
     m_referenceDue = false;

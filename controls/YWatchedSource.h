@@ -38,8 +38,8 @@ public:
     // ("Error fetching background reference: %1"); prefix starts the watch
     // log lines.
     YWatchedSource(YFSWatcher &watcher, YDataFetcher &fetcher, Delivery delivery, const QString &fileText,
-                   const QString &referenceText, const QString &referenceError,
-                   std::function<QString()> prefix = {}, QObject *parent = nullptr);
+                   const QString &referenceText, const QString &referenceError, std::function<QString()> prefix = {},
+                   QObject *parent = nullptr);
 
     // The log lines of the watcher's reports on this source's paths, %1 the
     // path; by default "detected existence of file \"%1\"", "detected change

@@ -126,8 +126,8 @@ void ColorPickerPopup::updateSelected()
 void ColorPickerPopup::getColorFromDialog()
 {
     hide();
-    const QColor colour = YPrompter::instance()->getColor(m_lastSelected, parentWidget(), QString(),
-                                                          QColorDialog::ShowAlphaChannel);
+    const QColor colour =
+        YPrompter::instance()->getColor(m_lastSelected, parentWidget(), QString(), QColorDialog::ShowAlphaChannel);
     if (!colour.isValid())
         return;
     insertColor(colour, tr("Custom"), -1);

@@ -57,8 +57,8 @@ const FormatLabel formatLabels[] = {
 
 } // namespace
 
-YBackgroundSelectDialog::YBackgroundSelectDialog(const YBackgroundConfig &background, QWidget *parent,
-                                                 bool colorTab, bool pictureTab, bool borderTab)
+YBackgroundSelectDialog::YBackgroundSelectDialog(const YBackgroundConfig &background, QWidget *parent, bool colorTab,
+                                                 bool pictureTab, bool borderTab)
     : QDialog(parent)
     , m_ui(new Ui_BackgroundDialog)
 {
@@ -111,11 +111,11 @@ void YBackgroundSelectDialog::setUpPictureTab()
     m_ui->radioButtonTile->setChecked(image.layout() == YImageConfig::Tiled);
     m_ui->radioButtonStretch->setChecked(image.layout() == YImageConfig::Scaled);
     m_ui->radioButtonCenter->setChecked(image.layout() != YImageConfig::Tiled
-                                       && image.layout() != YImageConfig::Scaled);
+                                        && image.layout() != YImageConfig::Scaled);
 
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_ui->checkBoxEnable),
-                                    static_cast<QAbstractButton *>(m_ui->radioButtonStatic),
-                                    static_cast<QAbstractButton *>(m_ui->radioButtonReference)})
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(m_ui->checkBoxEnable), static_cast<QAbstractButton *>(m_ui->radioButtonStatic),
+          static_cast<QAbstractButton *>(m_ui->radioButtonReference)})
         connect(button, &QAbstractButton::toggled, this, &YBackgroundSelectDialog::fileTypeChanged);
     for (QRadioButton *button : {m_ui->radioButtonCenter, m_ui->radioButtonTile, m_ui->radioButtonStretch})
         connect(button, &QAbstractButton::toggled, this, &YBackgroundSelectDialog::fileLayoutChanged);

@@ -19,8 +19,8 @@ class YBackgroundSelectDialog : public QDialog
     Q_OBJECT
 
 public:
-    YBackgroundSelectDialog(const YBackgroundConfig &background, QWidget *parent, bool colorTab,
-                            bool pictureTab, bool borderTab);
+    YBackgroundSelectDialog(const YBackgroundConfig &background, QWidget *parent, bool colorTab, bool pictureTab,
+                            bool borderTab);
     ~YBackgroundSelectDialog() override;
 
     YBackgroundConfig &config() { return m_config; }

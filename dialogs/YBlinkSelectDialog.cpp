@@ -1,9 +1,7 @@
 #include "YBlinkSelectDialog.h"
 #include "ui_BlinkSelectDialog.h"
 
-
-YBlinkSelectDialog::YBlinkSelectDialog(const YBlinkerConfig &config, const QStringList &stateNames,
-                                       QWidget *parent)
+YBlinkSelectDialog::YBlinkSelectDialog(const YBlinkerConfig &config, const QStringList &stateNames, QWidget *parent)
     : QDialog(parent)
     , m_ui(new Ui_BlinkSelectDialog)
     , m_config(false)

@@ -173,7 +173,7 @@ void YClockSelectDialog::partChanged(int index)
     m_borderColourField->show(border);
     if (border.isValid())
         m_ui->colorpickerBorder->setCurrentColor(border);
-    m_ui->comboBoxStyle->setCurrentIndex(part.style() == YPartConfig::Triangle ? 1
+    m_ui->comboBoxStyle->setCurrentIndex(part.style() == YPartConfig::Triangle  ? 1
                                          : part.style() == YPartConfig::Losange ? 2
                                                                                 : 0);
 }

@@ -60,8 +60,7 @@ const QVector<YDataSelectDialog::Sample> &YDataSelectDialog::samples()
         {QT_TRANSLATE_NOOP("DataSelectDialog", "Fourth field, separated with ';'"), "(?:;[^;]*){2,2};([^;]*);?"},
         {QT_TRANSLATE_NOOP("DataSelectDialog", "Last field of the FIRST line, separated with ';'"),
          "^[^;\\r\\n]*(?:;[^;\\r\\n]*){0,};([^;\\r\\n]*)"},
-        {QT_TRANSLATE_NOOP("DataSelectDialog", "Last field of the FILE, separated with ';'"),
-         "(?:;[^;]*){0,};([^;]*)"},
+        {QT_TRANSLATE_NOOP("DataSelectDialog", "Last field of the FILE, separated with ';'"), "(?:;[^;]*){0,};([^;]*)"},
     };
     return list;
 }
@@ -120,8 +119,8 @@ void YDataSelectDialog::filterChanged(const QString &text)
 {
     m_config.setFilter(text);
     QPalette palette = m_ui->lineEditFilter->palette();
-    palette.setColor(QPalette::Base, isValidFilter(text) ? m_ui->lineEditFile->palette().color(QPalette::Base)
-                                                         : QColor(Qt::red));
+    palette.setColor(QPalette::Base,
+                     isValidFilter(text) ? m_ui->lineEditFile->palette().color(QPalette::Base) : QColor(Qt::red));
     m_ui->lineEditFilter->setPalette(palette);
 }
 

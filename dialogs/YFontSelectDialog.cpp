@@ -13,16 +13,14 @@ const int weights[] = {25, 50, 63, 75, 87};
 const int stretches[] = {50, 62, 75, 87, 100, 112, 125, 150, 200};
 
 // The first preset whose value is not below the value; the last one above all.
-template<std::size_t N>
-int presetIndex(const int (&values)[N], int value)
+template<std::size_t N> int presetIndex(const int (&values)[N], int value)
 {
     const int *found = std::lower_bound(std::begin(values), std::end(values), value);
     return found == std::end(values) ? int(N) - 1 : int(found - std::begin(values));
 }
 
 // The last preset stands for any index out of range.
-template<std::size_t N>
-int presetValue(const int (&values)[N], int index)
+template<std::size_t N> int presetValue(const int (&values)[N], int index)
 {
     return index >= 0 && index < int(N) ? values[index] : values[N - 1];
 }
@@ -42,15 +40,14 @@ YFontSelectDialog::YFontSelectDialog(const YFontConfig &font, YStateConfig *stat
     m_ui->fontComboBox->setCurrentFont(QFont(font.name()));
     connect(m_ui->fontComboBox, &QFontComboBox::currentFontChanged, this, &YFontSelectDialog::familyChanged);
     m_ui->spinBoxSize->setValue(font.size());
-    connect(m_ui->spinBoxSize, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &YFontSelectDialog::somethingChanged);
+    connect(m_ui->spinBoxSize, QOverload<int>::of(&QSpinBox::valueChanged), this, &YFontSelectDialog::somethingChanged);
 
     m_ui->checkBoxItalic->setChecked(font.italic());
     m_ui->checkBoxUnderline->setChecked(font.underline());
     m_ui->checkBoxStrikeout->setChecked(font.strikeout());
     m_ui->checkBoxOverline->setChecked(font.overline());
-    for (QCheckBox *box : {m_ui->checkBoxItalic, m_ui->checkBoxUnderline, m_ui->checkBoxStrikeout,
-                           m_ui->checkBoxOverline})
+    for (QCheckBox *box :
+         {m_ui->checkBoxItalic, m_ui->checkBoxUnderline, m_ui->checkBoxStrikeout, m_ui->checkBoxOverline})
         connect(box, &QCheckBox::stateChanged, this, &YFontSelectDialog::somethingChanged);
 
     m_ui->spinBoxWeight->setValue(font.weight());

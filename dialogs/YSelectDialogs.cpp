@@ -18,8 +18,7 @@ namespace {
 
 // Runs a dialog built over the value and its further arguments; the
 // dialog's result replaces the value when it was accepted.
-template<typename Dialog, typename Value, typename... Args>
-bool edit(Value &value, Args &&...args)
+template<typename Dialog, typename Value, typename... Args> bool edit(Value &value, Args &&...args)
 {
     Dialog dialog(value, std::forward<Args>(args)...);
     if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)

@@ -9,8 +9,8 @@ class YSelectDialogs : public YStateDialogs
 {
 public:
     bool editTrigger(YTriggerConfig &trigger, QWidget *parent) override;
-    bool editBackground(YBackgroundConfig &background, QWidget *parent, bool colourEditable,
-                        bool pictureEditable, bool borderEditable) override;
+    bool editBackground(YBackgroundConfig &background, QWidget *parent, bool colourEditable, bool pictureEditable,
+                        bool borderEditable) override;
     bool editFont(YFontConfig &font, const YStateConfig &state, bool timerFont, QWidget *parent) override;
     bool editText(YTextConfig &text, bool format, QWidget *parent) override;
     bool editData(YDataConfig &data, QWidget *parent) override;

@@ -25,8 +25,8 @@ enum AutoStart { IfRunning = 0, AlwaysToo = 1, Always = 2, Never = 3 };
 } // namespace
 
 YSetupDialog::YSetupDialog(const QString &configFile, int stickSize, bool stickyMenus, bool listen, int listenPort,
-                           bool connectRemote, const QStringList &addresses, const QList<int> &ports,
-                           bool stayOnTop, int display, int autoStart, double scrolling, QWidget *parent)
+                           bool connectRemote, const QStringList &addresses, const QList<int> &ports, bool stayOnTop,
+                           int display, int autoStart, double scrolling, QWidget *parent)
     : QDialog(parent)
     , m_ui(new Ui_SetupDialog)
 {

@@ -21,8 +21,8 @@ class YSetupDialog : public QDialog
 
 public:
     YSetupDialog(const QString &configFile, int stickSize, bool stickyMenus, bool listen, int listenPort,
-                 bool connectRemote, const QStringList &addresses, const QList<int> &ports, bool stayOnTop,
-                 int display, int autoStart, double scrolling, QWidget *parent = nullptr);
+                 bool connectRemote, const QStringList &addresses, const QList<int> &ports, bool stayOnTop, int display,
+                 int autoStart, double scrolling, QWidget *parent = nullptr);
     ~YSetupDialog() override;
 
     // As typed; empty keeps the current password.

@@ -14,8 +14,7 @@ void YStatePreview::setMaker(Maker maker)
     s_maker = maker;
 }
 
-YStateHost *YStatePreview::make(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
-                                QWidget *parent)
+YStateHost *YStatePreview::make(const YBackgroundConfig &defaultBackground, const YStateConfig &state, QWidget *parent)
 {
     return s_maker ? s_maker(defaultBackground, state, parent) : nullptr;
 }
@@ -24,7 +23,8 @@ YVirtualControl *YStatePreview::shownState(const YStateHost *preview)
 {
     if (!preview)
         return nullptr;
-    const QList<YVirtualControl *> states = preview->findChildren<YVirtualControl *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<YVirtualControl *> states =
+        preview->findChildren<YVirtualControl *>(QString(), Qt::FindDirectChildrenOnly);
     for (YVirtualControl *state : states) {
         if (state->isActive())
             return state;

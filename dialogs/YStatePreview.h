@@ -12,8 +12,7 @@ class YVirtualControl;
 // installs the maker of its preview control; without one there is no preview.
 namespace YStatePreview {
 
-using Maker = YStateHost *(*)(const YBackgroundConfig &defaultBackground, const YStateConfig &state,
-                              QWidget *parent);
+using Maker = YStateHost *(*)(const YBackgroundConfig &defaultBackground, const YStateConfig &state, QWidget *parent);
 
 // Null takes the maker away again.
 void setMaker(Maker maker);

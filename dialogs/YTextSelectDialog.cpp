@@ -5,7 +5,6 @@
 #include "YLooseColorField.h"
 #include "YFileChooser.h"
 
-
 namespace {
 
 QString translated(const char *text, const char *comment = nullptr)
@@ -39,8 +38,7 @@ const char *const timeFields[][2] = {
     {"M", QT_TRANSLATE_NOOP("TextSelectDialog", "the month as number without a leading zero (1-12)")},
     {"MM", QT_TRANSLATE_NOOP("TextSelectDialog", "the month as number with a leading zero (01-12)")},
     {"MMM", QT_TRANSLATE_NOOP("TextSelectDialog", "the abbreviated localized month name (e.g. 'Jan' to 'Dec')")},
-    {"MMMM",
-     QT_TRANSLATE_NOOP("TextSelectDialog", "the long localized month name (e.g. 'January' to 'December')")},
+    {"MMMM", QT_TRANSLATE_NOOP("TextSelectDialog", "the long localized month name (e.g. 'January' to 'December')")},
     {"yy", QT_TRANSLATE_NOOP("TextSelectDialog", "the year as two digit number (00-99)")},
     {"yyyy", QT_TRANSLATE_NOOP("TextSelectDialog", "the year as four digit number")},
     {"h",
@@ -166,13 +164,15 @@ void YTextSelectDialog::showScroll()
 void YTextSelectDialog::connectEdits()
 {
     connect(m_ui->pushButtonBrowse, &QPushButton::clicked, this, &YTextSelectDialog::selectTextFile);
-    const QList<QAbstractButton *> buttons = {
-        m_ui->radioButtonNone,       m_ui->radioButtonStatic,      m_ui->radioButtonFile,
-        m_ui->radioButtonReference,  m_ui->radioButtonLeft,        m_ui->radioButtonHCenter,
-        m_ui->radioButtonRight,      m_ui->radioButtonJustify,     m_ui->radioButtonTop,
-        m_ui->radioButtonVCenter,    m_ui->radioButtonBottom,      m_ui->radioButtonScrollNone,
-        m_ui->radioButtonScrollLeft, m_ui->radioButtonScrollRight, m_ui->radioButtonScrollUp,
-        m_ui->radioButtonScrollDown, m_ui->checkBoxCRLF};
+    const QList<QAbstractButton *> buttons = {m_ui->radioButtonNone,       m_ui->radioButtonStatic,
+                                              m_ui->radioButtonFile,       m_ui->radioButtonReference,
+                                              m_ui->radioButtonLeft,       m_ui->radioButtonHCenter,
+                                              m_ui->radioButtonRight,      m_ui->radioButtonJustify,
+                                              m_ui->radioButtonTop,        m_ui->radioButtonVCenter,
+                                              m_ui->radioButtonBottom,     m_ui->radioButtonScrollNone,
+                                              m_ui->radioButtonScrollLeft, m_ui->radioButtonScrollRight,
+                                              m_ui->radioButtonScrollUp,   m_ui->radioButtonScrollDown,
+                                              m_ui->checkBoxCRLF};
     for (QAbstractButton *button : buttons)
         connect(button, &QAbstractButton::toggled, this, &YTextSelectDialog::somethingChanged);
     connect(m_ui->spinBoxScrollSpeed, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -219,8 +219,8 @@ void YTextSelectDialog::updateWidgets()
 {
     const bool sideways = m_ui->radioButtonScrollLeft->isChecked() || m_ui->radioButtonScrollRight->isChecked();
     const bool upDown = m_ui->radioButtonScrollUp->isChecked() || m_ui->radioButtonScrollDown->isChecked();
-    for (QRadioButton *button : {m_ui->radioButtonLeft, m_ui->radioButtonHCenter, m_ui->radioButtonRight,
-                                 m_ui->radioButtonJustify})
+    for (QRadioButton *button :
+         {m_ui->radioButtonLeft, m_ui->radioButtonHCenter, m_ui->radioButtonRight, m_ui->radioButtonJustify})
         button->setEnabled(!sideways);
     for (QRadioButton *button : {m_ui->radioButtonTop, m_ui->radioButtonVCenter, m_ui->radioButtonBottom})
         button->setEnabled(!upDown);
@@ -228,9 +228,8 @@ void YTextSelectDialog::updateWidgets()
 
 void YTextSelectDialog::selectTextFile()
 {
-    const QString filter = translated("Text file", "Data file selection dialog format")
-                           + QLatin1String(" (*.txt);;") + translated("Any file", "Data file selection dialog format")
-                           + QLatin1String(" (*)");
+    const QString filter = translated("Text file", "Data file selection dialog format") + QLatin1String(" (*.txt);;")
+                           + translated("Any file", "Data file selection dialog format") + QLatin1String(" (*)");
     const QString title = translated("Select data file", "Data file selection dialog title");
     const QString file = YFileChooser::chooseFile(this, title, m_ui->lineEditFile->text(), filter);
     if (!file.isEmpty())

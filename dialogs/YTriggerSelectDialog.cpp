@@ -54,7 +54,8 @@ void YTriggerSelectDialog::showKey()
         text = QCoreApplication::translate("TriggerSelectDialog", "Press a key",
                                            "Text displayed while the dialog waits for the trigger key");
     else if (m_key.isEmpty())
-        text = QCoreApplication::translate("TriggerSelectDialog", "NONE", "Text displayed when there is no trigger key");
+        text =
+            QCoreApplication::translate("TriggerSelectDialog", "NONE", "Text displayed when there is no trigger key");
     m_ui->pushButtonKey->setText(text);
 }
 

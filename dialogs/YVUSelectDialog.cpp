@@ -71,9 +71,9 @@ void YVUSelectDialog::connectSlots()
     groupButtons({{m_ui->radioButtonDisplayVertical, YVUMeterConfig::Vertical},
                   {m_ui->radioButtonDisplayHorizontal, YVUMeterConfig::Horizontal}},
                  &YVUMeterConfig::setOrientation);
-    groupButtons({{m_ui->radioButtonDisplayBlock, YVUMeterConfig::Block},
-                  {m_ui->radioButtonDisplayLED, YVUMeterConfig::Led}},
-                 &YVUMeterConfig::setStyle);
+    groupButtons(
+        {{m_ui->radioButtonDisplayBlock, YVUMeterConfig::Block}, {m_ui->radioButtonDisplayLED, YVUMeterConfig::Led}},
+        &YVUMeterConfig::setStyle);
     groupButtons({{m_ui->radioButtonInputLinear, YVUMeterConfig::Linear},
                   {m_ui->radioButtonInputLogarithmic, YVUMeterConfig::Logarithmic}},
                  &YVUMeterConfig::setInput);
@@ -109,8 +109,7 @@ void YVUSelectDialog::selectData(QComboBox *combo, int value)
 
 // A click takes the button's value, also on the button already checked (a
 // style the buttons do not offer is kept only until then).
-void YVUSelectDialog::groupButtons(std::initializer_list<std::pair<QAbstractButton *, int>> buttons,
-                                   Setter setter)
+void YVUSelectDialog::groupButtons(std::initializer_list<std::pair<QAbstractButton *, int>> buttons, Setter setter)
 {
     auto *group = new QButtonGroup(this);
     for (const auto &button : buttons)

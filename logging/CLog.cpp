@@ -29,11 +29,9 @@ QString errorFileName()
 
 QString kindLabel(int kind, bool wide)
 {
-    static const char *const labels[] = {"QT static library", "Native static library",
-                                         "QT dynamic library", "Native dynamic library",
-                                         "QT application", "Native application"};
-    const QString label = kind >= 0 && kind <= 5 ? QLatin1String(labels[kind])
-                                                 : QStringLiteral("<unknown>");
+    static const char *const labels[] = {"QT static library",      "Native static library", "QT dynamic library",
+                                         "Native dynamic library", "QT application",        "Native application"};
+    const QString label = kind >= 0 && kind <= 5 ? QLatin1String(labels[kind]) : QStringLiteral("<unknown>");
     return label.leftJustified(wide ? 26 : 22, QLatin1Char(' '));
 }
 
@@ -55,8 +53,8 @@ QString base4(quint32 mask)
 }
 
 // Reads a key, migrating an older one; an absent key is written back with the value used.
-QVariant readKey(QSettings *settings, const QString &key, const QString &oldKey,
-                 const QVariant &fallback, const std::function<QVariant(const QVariant &)> &convertOld = {})
+QVariant readKey(QSettings *settings, const QString &key, const QString &oldKey, const QVariant &fallback,
+                 const std::function<QVariant(const QVariant &)> &convertOld = {})
 {
     if (settings->contains(key))
         return settings->value(key);
@@ -96,10 +94,10 @@ std::atomic<bool> tapped{false};
 } // namespace
 
 CLog::CLog(QObject *parent)
-    : QObject(parent),
-      m_path(QDir::tempPath() + QLatin1Char('/')),
-      m_fileNameFormat(QLatin1String(defaultFileNameFormat)),
-      m_dateTimeFormat(QLatin1String(defaultDateTimeFormat))
+    : QObject(parent)
+    , m_path(QDir::tempPath() + QLatin1Char('/'))
+    , m_fileNameFormat(QLatin1String(defaultFileNameFormat))
+    , m_dateTimeFormat(QLatin1String(defaultDateTimeFormat))
 {
     qRegisterMetaType<CLog::Type>("CLog::Type");
     qRegisterMetaType<CLog::Level>("CLog::Level");
@@ -130,8 +128,7 @@ bool CLog::isBusyInThisThread()
     return t_busy > 0;
 }
 
-template <typename R, typename F, typename M>
-R CLog::guarded(R fallback, F &&operation, M &&describe)
+template<typename R, typename F, typename M> R CLog::guarded(R fallback, F &&operation, M &&describe)
 {
     BusyScope busy;
     try {
@@ -201,42 +198,53 @@ QString CLog::timeStamp() const
 
 QString CLog::path() const
 {
-    return const_cast<CLog *>(this)->guarded(QString(), [&] {
-        QReadLocker locker(&m_lock);
-        return m_path;
-    }, [] { return QStringLiteral("path()"); });
+    return const_cast<CLog *>(this)->guarded(
+        QString(),
+        [&] {
+            QReadLocker locker(&m_lock);
+            return m_path;
+        },
+        [] { return QStringLiteral("path()"); });
 }
 
 QString CLog::nativePath() const
 {
-    return const_cast<CLog *>(this)->guarded(QString(), [&] {
-        return QDir::toNativeSeparators(path());
-    }, [] { return QStringLiteral("nativePath()"); });
+    return const_cast<CLog *>(this)->guarded(
+        QString(), [&] { return QDir::toNativeSeparators(path()); }, [] { return QStringLiteral("nativePath()"); });
 }
 
 QString CLog::fileNameFormat() const
 {
-    return const_cast<CLog *>(this)->guarded(QStringLiteral("yyyy_MM_dd.LOG"), [&] {
-        QReadLocker locker(&m_lock);
-        return m_fileNameFormat;
-    }, [] { return QStringLiteral("fileNameFormat()"); });
+    return const_cast<CLog *>(this)->guarded(
+        QStringLiteral("yyyy_MM_dd.LOG"),
+        [&] {
+            QReadLocker locker(&m_lock);
+            return m_fileNameFormat;
+        },
+        [] { return QStringLiteral("fileNameFormat()"); });
 }
 
 QString CLog::dateTimeFormat() const
 {
-    return const_cast<CLog *>(this)->guarded(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"), [&] {
-        QReadLocker locker(&m_lock);
-        return m_dateTimeFormat;
-    }, [] { return QStringLiteral("dateTimeFormat()"); });
+    return const_cast<CLog *>(this)->guarded(
+        QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"),
+        [&] {
+            QReadLocker locker(&m_lock);
+            return m_dateTimeFormat;
+        },
+        [] { return QStringLiteral("dateTimeFormat()"); });
 }
 
-#define CLOG_GETTER(type, name, member, text)                                                    \
-    type CLog::name() const                                                                      \
-    {                                                                                            \
-        return const_cast<CLog *>(this)->guarded(type(), [&] {                                   \
-            QReadLocker locker(&m_lock);                                                         \
-            return type(member);                                                                 \
-        }, [] { return QStringLiteral(text); });                                                 \
+#define CLOG_GETTER(type, name, member, text)                                                                          \
+    type CLog::name() const                                                                                            \
+    {                                                                                                                  \
+        return const_cast<CLog *>(this)->guarded(                                                                      \
+            type(),                                                                                                    \
+            [&] {                                                                                                      \
+                QReadLocker locker(&m_lock);                                                                           \
+                return type(member);                                                                                   \
+            },                                                                                                         \
+            [] { return QStringLiteral(text); });                                                                      \
     }
 
 CLOG_GETTER(bool, delayedWrite, m_delayedWrite, "delayedWrite()")
@@ -250,14 +258,17 @@ CLOG_GETTER(bool, isLogging, !m_path.isEmpty() && m_level != 0, "isLogging()")
 
 #undef CLOG_GETTER
 
-#define CLOG_SETTER(name, type, member, text)                                                    \
-    bool CLog::name(type value)                                                                  \
-    {                                                                                            \
-        return guarded(false, [&] {                                                              \
-            QWriteLocker locker(&m_lock);                                                        \
-            member = value;                                                                      \
-            return true;                                                                         \
-        }, [&] { return QStringLiteral(text "(%1)").arg(value); });                              \
+#define CLOG_SETTER(name, type, member, text)                                                                          \
+    bool CLog::name(type value)                                                                                        \
+    {                                                                                                                  \
+        return guarded(                                                                                                \
+            false,                                                                                                     \
+            [&] {                                                                                                      \
+                QWriteLocker locker(&m_lock);                                                                          \
+                member = value;                                                                                        \
+                return true;                                                                                           \
+            },                                                                                                         \
+            [&] { return QStringLiteral(text "(%1)").arg(value); });                                                   \
     }
 
 CLOG_SETTER(setDelayedWrite, bool, m_delayedWrite, "setDelayedWrite")
@@ -268,103 +279,122 @@ CLOG_SETTER(enableThreadIDLogging, bool, m_threadId, "enableThreadIDLogging")
 
 bool CLog::setDateTimeFormat(const QString &format)
 {
-    return guarded(false, [&] {
-        QWriteLocker locker(&m_lock);
-        m_dateTimeFormat = format;
-        return true;
-    }, [&] { return QStringLiteral("setDateTimeFormat(%1)").arg(format); });
+    return guarded(
+        false,
+        [&] {
+            QWriteLocker locker(&m_lock);
+            m_dateTimeFormat = format;
+            return true;
+        },
+        [&] { return QStringLiteral("setDateTimeFormat(%1)").arg(format); });
 }
 
 bool CLog::setLevel(quint32 mask)
 {
-    return guarded(false, [&] {
-        QWriteLocker locker(&m_lock);
-        m_level = mask;
-        return true;
-    }, [&] {
-        return QStringLiteral("setLevel(%1)")
-            .arg(QString::number(mask, 4).rightJustified(32, QLatin1Char('0')));
-    });
+    return guarded(
+        false,
+        [&] {
+            QWriteLocker locker(&m_lock);
+            m_level = mask;
+            return true;
+        },
+        [&] {
+            return QStringLiteral("setLevel(%1)").arg(QString::number(mask, 4).rightJustified(32, QLatin1Char('0')));
+        });
 }
 
 bool CLog::enableUnicode(bool unicode)
 {
-    return guarded(false, [&] {
-        QWriteLocker locker(&m_lock);
-        m_textFormat = unicode ? UCS2 : ASCII;
-        return true;
-    }, [&] { return QStringLiteral("enableUnicode(%1)").arg(unicode); });
+    return guarded(
+        false,
+        [&] {
+            QWriteLocker locker(&m_lock);
+            m_textFormat = unicode ? UCS2 : ASCII;
+            return true;
+        },
+        [&] { return QStringLiteral("enableUnicode(%1)").arg(unicode); });
 }
 
 bool CLog::setTextFormat(Format format)
 {
-    return guarded(false, [&] {
-        if (int(format) < 0 || int(format) > 2)
-            return false;
-        QWriteLocker locker(&m_lock);
-        m_textFormat = format;
-        return true;
-    }, [&] { return QStringLiteral("setTextFormat(%1)").arg(int(format)); });
+    return guarded(
+        false,
+        [&] {
+            if (int(format) < 0 || int(format) > 2)
+                return false;
+            QWriteLocker locker(&m_lock);
+            m_textFormat = format;
+            return true;
+        },
+        [&] { return QStringLiteral("setTextFormat(%1)").arg(int(format)); });
 }
 
 bool CLog::setPath(const QString &path)
 {
-    return guarded(false, [&] {
-        QString normal = QDir::fromNativeSeparators(path);
-        if (!normal.isEmpty() && !normal.endsWith(QLatin1Char('/')))
-            normal += QLatin1Char('/');
-        QWriteLocker locker(&m_lock);
-        if (normal == m_path)
+    return guarded(
+        false,
+        [&] {
+            QString normal = QDir::fromNativeSeparators(path);
+            if (!normal.isEmpty() && !normal.endsWith(QLatin1Char('/')))
+                normal += QLatin1Char('/');
+            QWriteLocker locker(&m_lock);
+            if (normal == m_path)
+                return true;
+            m_headerLogged = false;
+            m_path = normal;
+            currentFile();
             return true;
-        m_headerLogged = false;
-        m_path = normal;
-        currentFile();
-        return true;
-    }, [&] { return QStringLiteral("setPath(%1)").arg(path); });
+        },
+        [&] { return QStringLiteral("setPath(%1)").arg(path); });
 }
 
 bool CLog::setFileNameFormat(const QString &format)
 {
-    return guarded(false, [&] {
-        QWriteLocker locker(&m_lock);
-        if (format == m_fileNameFormat)
+    return guarded(
+        false,
+        [&] {
+            QWriteLocker locker(&m_lock);
+            if (format == m_fileNameFormat)
+                return true;
+            m_headerLogged = false;
+            m_fileNameFormat = format;
+            currentFile();
             return true;
-        m_headerLogged = false;
-        m_fileNameFormat = format;
-        currentFile();
-        return true;
-    }, [&] { return QStringLiteral("setFileNameFormat(%1)").arg(format); });
+        },
+        [&] { return QStringLiteral("setFileNameFormat(%1)").arg(format); });
 }
 
 QString CLog::currentFile()
 {
-    return guarded(errorFileName(), [&] {
-        QWriteLocker locker(&m_lock);
-        const QString name = m_path + nowLocked().toString(m_fileNameFormat);
-        if (name != m_currentFile) {
-            m_currentFile = name;
-            m_headerLogged = false;
-            emit fileChanged(name);
-        }
-        return name;
-    }, [] { return QStringLiteral("currentFile()"); });
+    return guarded(
+        errorFileName(),
+        [&] {
+            QWriteLocker locker(&m_lock);
+            const QString name = m_path + nowLocked().toString(m_fileNameFormat);
+            if (name != m_currentFile) {
+                m_currentFile = name;
+                m_headerLogged = false;
+                emit fileChanged(name);
+            }
+            return name;
+        },
+        [] { return QStringLiteral("currentFile()"); });
 }
 
 QString CLog::currentNativeFile()
 {
-    return guarded(errorFileName(), [&] {
-        return QDir::toNativeSeparators(currentFile());
-    }, [] { return QStringLiteral("currentNativeFile()"); });
+    return guarded(
+        errorFileName(), [&] { return QDir::toNativeSeparators(currentFile()); },
+        [] { return QStringLiteral("currentNativeFile()"); });
 }
 
 bool CLog::passes(quint32 mask, int type, int level)
 {
-    return type >= 0 && type < 16 && level >= 1 && level <= 3
-           && quint32(level) <= ((mask >> (2 * type)) & 3);
+    return type >= 0 && type < 16 && level >= 1 && level <= 3 && quint32(level) <= ((mask >> (2 * type)) & 3);
 }
 
-QString CLog::formatLine(const QString &timeStamp, int type, int level, quint32 threadId,
-                         bool withThreadId, const QString &message)
+QString CLog::formatLine(const QString &timeStamp, int type, int level, quint32 threadId, bool withThreadId,
+                         const QString &message)
 {
     if (withThreadId)
         return QStringLiteral("%1 (%2-%3) [%4] %5")
@@ -378,63 +408,73 @@ QString CLog::formatLine(const QString &timeStamp, int type, int level, quint32 
 
 bool CLog::log(const QString &message)
 {
-    return guarded(false, [&] { return write(message); },
-                   [&] { return QStringLiteral("log(%1)").arg(message); });
+    return guarded(
+        false, [&] { return write(message); }, [&] { return QStringLiteral("log(%1)").arg(message); });
 }
 
 bool CLog::log(Type type, Level level, const QString &message)
 {
-    return guarded(false, [&] {
-        // While nothing is logged the header waits too; queued now it would be
-        // written later under a stale name, or at exit although logging is off.
-        if (isLogging())
-            logDueStartupInfo();
-        return write(type, level, message);
-    }, [&] { return QStringLiteral("log(%1, %2, %3)").arg(int(type)).arg(int(level)).arg(message); });
+    return guarded(
+        false,
+        [&] {
+            // While nothing is logged the header waits too; queued now it would be
+            // written later under a stale name, or at exit although logging is off.
+            if (isLogging())
+                logDueStartupInfo();
+            return write(type, level, message);
+        },
+        [&] { return QStringLiteral("log(%1, %2, %3)").arg(int(type)).arg(int(level)).arg(message); });
 }
 
 bool CLog::write(const QString &message)
 {
-    return guarded(false, [&] {
-        if (message.isEmpty() || !isLogging())
-            return false;
-        enqueue(QStringLiteral("%1 %2").arg(timeStamp(), message));
-        return flush();
-    }, [&] { return QStringLiteral("write(%1)").arg(message); });
+    return guarded(
+        false,
+        [&] {
+            if (message.isEmpty() || !isLogging())
+                return false;
+            enqueue(QStringLiteral("%1 %2").arg(timeStamp(), message));
+            return flush();
+        },
+        [&] { return QStringLiteral("write(%1)").arg(message); });
 }
 
 bool CLog::write(Type type, Level level, const QString &message)
 {
-    return guarded(false, [&] {
-        if (message.isEmpty())
-            return false;
-        {
-            QReadLocker locker(&m_lock);
-            if (!passes(m_level, type, level))
+    return guarded(
+        false,
+        [&] {
+            if (message.isEmpty())
                 return false;
-            if (tapped) {
-                QMutexLocker tapLocker(&tapMutex());
-                if (tap())
-                    tap()(type, level, message);
+            {
+                QReadLocker locker(&m_lock);
+                if (!passes(m_level, type, level))
+                    return false;
+                if (tapped) {
+                    QMutexLocker tapLocker(&tapMutex());
+                    if (tap())
+                        tap()(type, level, message);
+                }
+                if (m_path.isEmpty())
+                    return false;
             }
-            if (m_path.isEmpty())
-                return false;
-        }
-        enqueue(formatLine(timeStamp(), type, level, YPlatform::currentThreadId(),
-                           threadIDLoggingEnabled(), message));
-        return flush();
-    }, [&] {
-        return QStringLiteral("write(%1, %2, %3)").arg(int(type)).arg(int(level)).arg(message);
-    });
+            enqueue(
+                formatLine(timeStamp(), type, level, YPlatform::currentThreadId(), threadIDLoggingEnabled(), message));
+            return flush();
+        },
+        [&] { return QStringLiteral("write(%1, %2, %3)").arg(int(type)).arg(int(level)).arg(message); });
 }
 
 bool CLog::addMessage(const QString &message)
 {
-    return guarded(false, [&] {
-        if (message.isNull())
-            return false;
-        return enqueue(message);
-    }, [&] { return QStringLiteral("addMessage(%1)").arg(message); });
+    return guarded(
+        false,
+        [&] {
+            if (message.isNull())
+                return false;
+            return enqueue(message);
+        },
+        [&] { return QStringLiteral("addMessage(%1)").arg(message); });
 }
 
 bool CLog::enqueue(const QString &line)
@@ -463,19 +503,21 @@ void CLog::limitQueue()
         m_queue.erase(m_queue.begin(), m_queue.begin() + excess);
         m_dropped += excess;
     }
-    m_queue.prepend(QStringLiteral("%1 Dropped %2 lines (logging thread cannot read them fast enough!)")
-                        .arg(stamp)
-                        .arg(m_dropped));
+    m_queue.prepend(
+        QStringLiteral("%1 Dropped %2 lines (logging thread cannot read them fast enough!)").arg(stamp).arg(m_dropped));
 }
 
 bool CLog::startThread()
 {
-    return guarded(false, [&] {
-        QWriteLocker locker(&m_lock);
-        if (!m_thread && m_delayedWrite && !m_queue.isEmpty())
-            m_thread = new QLogThread(this, writerInterval);
-        return true;
-    }, [] { return QStringLiteral("startThread()"); });
+    return guarded(
+        false,
+        [&] {
+            QWriteLocker locker(&m_lock);
+            if (!m_thread && m_delayedWrite && !m_queue.isEmpty())
+                m_thread = new QLogThread(this, writerInterval);
+            return true;
+        },
+        [] { return QStringLiteral("startThread()"); });
 }
 
 bool CLog::writerRunning() const
@@ -512,28 +554,30 @@ bool CLog::queueIsEmpty() const
 
 bool CLog::flush()
 {
-    return guarded(false, [&] {
-        if (delayedWrite()) {
-            startThread();
-            if (writerRunning()) {
-                emit flushRequested();
-                return true;
+    return guarded(
+        false,
+        [&] {
+            if (delayedWrite()) {
+                startThread();
+                if (writerRunning()) {
+                    emit flushRequested();
+                    return true;
+                }
+                // The writer has stopped for good (the application quit): write at once.
             }
-            // The writer has stopped for good (the application quit): write at once.
-        }
-        QMutexLocker fileLocker(&fileMutex());
-        QStringList lines = takeQueue();
-        if (lines.isEmpty())
+            QMutexLocker fileLocker(&fileMutex());
+            QStringList lines = takeQueue();
+            if (lines.isEmpty())
+                return false;
+            if (writeLines(&lines, currentFile(), dateTimeFormat(), textFormat()))
+                return true;
+            requeue(lines);
             return false;
-        if (writeLines(&lines, currentFile(), dateTimeFormat(), textFormat()))
-            return true;
-        requeue(lines);
-        return false;
-    }, [] { return QStringLiteral("flush()"); });
+        },
+        [] { return QStringLiteral("flush()"); });
 }
 
-bool CLog::writeLines(QStringList *lines, const QString &file, const QString &dateTimeFormat,
-                      int textFormat)
+bool CLog::writeLines(QStringList *lines, const QString &file, const QString &dateTimeFormat, int textFormat)
 {
     if (!lines || lines->isEmpty())
         return false;
@@ -545,8 +589,7 @@ bool CLog::writeLines(QStringList *lines, const QString &file, const QString &da
     QFile out(file);
     const auto note = [&](const char *what) {
         lines->prepend(QStringLiteral("%1 %2 (error code %3): %4\n")
-                           .arg(QDateTime::currentDateTime().toString(dateTimeFormat),
-                                QLatin1String(what))
+                           .arg(QDateTime::currentDateTime().toString(dateTimeFormat), QLatin1String(what))
                            .arg(int(out.error()))
                            .arg(out.errorString()));
     };
@@ -601,23 +644,26 @@ bool CLog::writeLines(QStringList *lines, const QString &file, const QString &da
 
 bool CLog::logDueStartupInfo()
 {
-    return guarded(false, [&] {
-        if (startupInfoLogged())
-            return true;
-        QString file;
-        const bool result = queueStartupInfo(&file);
-        QWriteLocker locker(&m_lock);
-        // Queued once per file, even while the file cannot be written; when a
-        // flush has moved on to the next day's file, that file's header is due.
-        m_headerLogged = file.isEmpty() ? result : file == m_currentFile;
-        return result;
-    }, [] { return QStringLiteral("logStartupInfo()"); });
+    return guarded(
+        false,
+        [&] {
+            if (startupInfoLogged())
+                return true;
+            QString file;
+            const bool result = queueStartupInfo(&file);
+            QWriteLocker locker(&m_lock);
+            // Queued once per file, even while the file cannot be written; when a
+            // flush has moved on to the next day's file, that file's header is due.
+            m_headerLogged = file.isEmpty() ? result : file == m_currentFile;
+            return result;
+        },
+        [] { return QStringLiteral("logStartupInfo()"); });
 }
 
 bool CLog::logStartupInfo()
 {
-    return guarded(false, [&] { return queueStartupInfo(nullptr); },
-                   [] { return QStringLiteral("logStartupInfo()"); });
+    return guarded(
+        false, [&] { return queueStartupInfo(nullptr); }, [] { return QStringLiteral("logStartupInfo()"); });
 }
 
 bool CLog::queueStartupInfo(QString *queuedFor)
@@ -653,9 +699,9 @@ bool CLog::queueStartupInfo(QString *queuedFor)
             const quint64 version = YPlatform::fileVersion(exe);
             application = CYemraVersionEntry(exe, 5, quint32(version), quint32(version >> 32));
         }
-        addMessage(QStringLiteral("%1 %2: %3").arg(stamp, kindLabel(application.kind(), true),
-                                                  application.name()));
-        addMessage(QStringLiteral("%1 Version                   : %2").arg(stamp, YVersionRecord::versionText(application.version())));
+        addMessage(QStringLiteral("%1 %2: %3").arg(stamp, kindLabel(application.kind(), true), application.name()));
+        addMessage(QStringLiteral("%1 Version                   : %2")
+                       .arg(stamp, YVersionRecord::versionText(application.version())));
         for (int filter : {1, 2}) {
             const int n = YemraVersionHandler::count(filter);
             for (int i = 0; i < n; ++i) {
@@ -677,57 +723,63 @@ bool CLog::fromSettings(QSettings *settings)
 {
     if (!settings)
         return false;
-    return guarded(false, [&] {
-        const QString path = readKey(settings, QStringLiteral("Path"), QString(),
-                                     QDir::toNativeSeparators(QDir::tempPath())).toString();
-        const QString fileFormat = readKey(settings, QStringLiteral("FilenameFormat"),
-                                           QStringLiteral("FileFormat"),
-                                           QLatin1String(defaultFileNameFormat)).toString();
-        const QString dateFormat = readKey(settings, QStringLiteral("DateTimeFormat"),
-                                           QStringLiteral("DateFormat"),
-                                           QLatin1String(defaultDateTimeFormat)).toString();
-        const QString levelText =
-            readKey(settings, QStringLiteral("FilteringLevel"), QStringLiteral("Level"),
-                    QStringLiteral("3333333333333333"), [](const QVariant &old) {
-                        return QVariant(base4(old.toUInt()));
-                    }).toString();
-        const uint encoding = readKey(settings, QStringLiteral("Encoding"),
-                                      QStringLiteral("TextFormat"), 1u).toUInt();
-        const bool delayed = readFlag(settings, QStringLiteral("DelayedWrite"), true);
-        const bool startup = readFlag(settings, QStringLiteral("LogStartupInfo"), true);
-        const bool threadIds = readFlag(settings, QStringLiteral("LogThreadID"), true);
+    return guarded(
+        false,
+        [&] {
+            const QString path =
+                readKey(settings, QStringLiteral("Path"), QString(), QDir::toNativeSeparators(QDir::tempPath()))
+                    .toString();
+            const QString fileFormat = readKey(settings, QStringLiteral("FilenameFormat"), QStringLiteral("FileFormat"),
+                                               QLatin1String(defaultFileNameFormat))
+                                           .toString();
+            const QString dateFormat = readKey(settings, QStringLiteral("DateTimeFormat"), QStringLiteral("DateFormat"),
+                                               QLatin1String(defaultDateTimeFormat))
+                                           .toString();
+            const QString levelText = readKey(settings, QStringLiteral("FilteringLevel"), QStringLiteral("Level"),
+                                              QStringLiteral("3333333333333333"),
+                                              [](const QVariant &old) { return QVariant(base4(old.toUInt())); })
+                                          .toString();
+            const uint encoding =
+                readKey(settings, QStringLiteral("Encoding"), QStringLiteral("TextFormat"), 1u).toUInt();
+            const bool delayed = readFlag(settings, QStringLiteral("DelayedWrite"), true);
+            const bool startup = readFlag(settings, QStringLiteral("LogStartupInfo"), true);
+            const bool threadIds = readFlag(settings, QStringLiteral("LogThreadID"), true);
 
-        bool ok = false;
-        quint32 mask = levelText.toUInt(&ok, 4);
-        if (!ok)
-            mask = 0;
-        setPath(path);
-        setFileNameFormat(fileFormat);
-        setDateTimeFormat(dateFormat);
-        setLevel(mask);
-        setTextFormat(Format(encoding > 2 ? 3 : encoding));
-        setDelayedWrite(delayed);
-        enableStartupInfo(startup);
-        enableThreadIDLogging(threadIds);
-        return true;
-    }, [] { return QStringLiteral("fromSettings()"); });
+            bool ok = false;
+            quint32 mask = levelText.toUInt(&ok, 4);
+            if (!ok)
+                mask = 0;
+            setPath(path);
+            setFileNameFormat(fileFormat);
+            setDateTimeFormat(dateFormat);
+            setLevel(mask);
+            setTextFormat(Format(encoding > 2 ? 3 : encoding));
+            setDelayedWrite(delayed);
+            enableStartupInfo(startup);
+            enableThreadIDLogging(threadIds);
+            return true;
+        },
+        [] { return QStringLiteral("fromSettings()"); });
 }
 
 bool CLog::toSettings(QSettings *settings)
 {
     if (!settings)
         return false;
-    return guarded(false, [&] {
-        settings->setValue(QStringLiteral("Path"), path());
-        settings->setValue(QStringLiteral("FilenameFormat"), fileNameFormat());
-        settings->setValue(QStringLiteral("Encoding"), uint(textFormat()));
-        settings->setValue(QStringLiteral("DateTimeFormat"), dateTimeFormat());
-        settings->setValue(QStringLiteral("FilteringLevel"), base4(level()));
-        settings->setValue(QStringLiteral("DelayedWrite"), yesNoText(delayedWrite()));
-        settings->setValue(QStringLiteral("LogStartupInfo"), yesNoText(startupInfoEnabled()));
-        settings->setValue(QStringLiteral("LogThreadID"), yesNoText(threadIDLoggingEnabled()));
-        return true;
-    }, [] { return QStringLiteral("toSettings()"); });
+    return guarded(
+        false,
+        [&] {
+            settings->setValue(QStringLiteral("Path"), path());
+            settings->setValue(QStringLiteral("FilenameFormat"), fileNameFormat());
+            settings->setValue(QStringLiteral("Encoding"), uint(textFormat()));
+            settings->setValue(QStringLiteral("DateTimeFormat"), dateTimeFormat());
+            settings->setValue(QStringLiteral("FilteringLevel"), base4(level()));
+            settings->setValue(QStringLiteral("DelayedWrite"), yesNoText(delayedWrite()));
+            settings->setValue(QStringLiteral("LogStartupInfo"), yesNoText(startupInfoEnabled()));
+            settings->setValue(QStringLiteral("LogThreadID"), yesNoText(threadIDLoggingEnabled()));
+            return true;
+        },
+        [] { return QStringLiteral("toSettings()"); });
 }
 
 bool CLog::slotLog(const QString &message)
@@ -747,31 +799,34 @@ bool CLog::slotLog(int type, int level, const QString &message)
 
 void CLog::release()
 {
-    guarded(false, [&] {
-        QLogThread *thread = nullptr;
-        {
-            QWriteLocker locker(&m_lock);
-            thread = m_thread;
-            m_thread = nullptr;
-        }
-        // Stopping the thread writes what it holds and switches to synchronous writing.
-        delete thread;
-        setDelayedWrite(false);
-        if (isLogging() && startupInfoLogged())
-            enqueue(QStringLiteral("%1 STOP  logging\n").arg(timeStamp()));
-        // Lines queued while logging was on are written even when it is off now.
-        if (!path().isEmpty())
-            flush();
-        if (m_lock.tryLockForWrite(1000)) {
-            m_path.clear();
-            m_queue.clear();
-            m_lock.unlock();
-        }
-        return true;
-    }, [] { return QStringLiteral("release()"); });
+    guarded(
+        false,
+        [&] {
+            QLogThread *thread = nullptr;
+            {
+                QWriteLocker locker(&m_lock);
+                thread = m_thread;
+                m_thread = nullptr;
+            }
+            // Stopping the thread writes what it holds and switches to synchronous writing.
+            delete thread;
+            setDelayedWrite(false);
+            if (isLogging() && startupInfoLogged())
+                enqueue(QStringLiteral("%1 STOP  logging\n").arg(timeStamp()));
+            // Lines queued while logging was on are written even when it is off now.
+            if (!path().isEmpty())
+                flush();
+            if (m_lock.tryLockForWrite(1000)) {
+                m_path.clear();
+                m_queue.clear();
+                m_lock.unlock();
+            }
+            return true;
+        },
+        [] { return QStringLiteral("release()"); });
 }
 
 namespace {
-[[maybe_unused]] const bool registered = YemraVersionHandler::registerPending(
-    &CLog::staticMetaObject, 0, "YemraLog", __DATE__ " " __TIME__);
+[[maybe_unused]] const bool registered =
+    YemraVersionHandler::registerPending(&CLog::staticMetaObject, 0, "YemraLog", __DATE__ " " __TIME__);
 }

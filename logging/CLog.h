@@ -40,8 +40,22 @@ public:
     enum Level : int { None = 0, Error = 1, Warn = 2, Info = 3 };
     Q_ENUM(Level)
     enum Type : int {
-        System = 0, Document, Interface, Display, Network, IO, DB, Misc,
-        User1, User2, User3, User4, User5, User6, User7, Library
+        System = 0,
+        Document,
+        Interface,
+        Display,
+        Network,
+        IO,
+        DB,
+        Misc,
+        User1,
+        User2,
+        User3,
+        User4,
+        User5,
+        User6,
+        User7,
+        Library
     };
     Q_ENUM(Type)
 
@@ -97,10 +111,9 @@ public:
     // True when a message of this category and level passes the mask.
     static bool passes(quint32 mask, int type, int level);
     // "%1 (%2-%3) [%4] %5" or, without thread ids, "%1 (%2-%3) %4".
-    static QString formatLine(const QString &timeStamp, int type, int level, quint32 threadId,
-                              bool withThreadId, const QString &message);
-    static bool writeLines(QStringList *lines, const QString &file, const QString &dateTimeFormat,
-                           int textFormat);
+    static QString formatLine(const QString &timeStamp, int type, int level, quint32 threadId, bool withThreadId,
+                              const QString &message);
+    static bool writeLines(QStringList *lines, const QString &file, const QString &dateTimeFormat, int textFormat);
 
     void setClock(const Clock &clock);
     QDateTime now() const;
@@ -145,8 +158,7 @@ signals:
     void fileChanged(const QString &strFile);
 
 private:
-    template <typename R, typename F, typename M>
-    R guarded(R fallback, F &&operation, M &&describe);
+    template<typename R, typename F, typename M> R guarded(R fallback, F &&operation, M &&describe);
 
     void release();
     // The header's lines; queuedFor receives the file they were queued for.

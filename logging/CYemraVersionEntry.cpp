@@ -1,18 +1,17 @@
 #include "CYemraVersionEntry.h"
 
-CYemraVersionEntry::CYemraVersionEntry(const char *name, int kind, quint32 versionLow,
-                                       quint32 versionHigh, const QDateTime &buildDate)
-    : CYemraVersionEntry(name ? QString::fromLatin1(name) : QString(), kind, versionLow,
-                         versionHigh, buildDate)
+CYemraVersionEntry::CYemraVersionEntry(const char *name, int kind, quint32 versionLow, quint32 versionHigh,
+                                       const QDateTime &buildDate)
+    : CYemraVersionEntry(name ? QString::fromLatin1(name) : QString(), kind, versionLow, versionHigh, buildDate)
 {
 }
 
-CYemraVersionEntry::CYemraVersionEntry(const QString &name, int kind, quint32 versionLow,
-                                       quint32 versionHigh, const QDateTime &buildDate)
-    : m_name(name),
-      m_kind(name.isEmpty() ? -1 : kind),
-      m_version((quint64(versionHigh) << 32) | versionLow),
-      m_buildDate(buildDate)
+CYemraVersionEntry::CYemraVersionEntry(const QString &name, int kind, quint32 versionLow, quint32 versionHigh,
+                                       const QDateTime &buildDate)
+    : m_name(name)
+    , m_kind(name.isEmpty() ? -1 : kind)
+    , m_version((quint64(versionHigh) << 32) | versionLow)
+    , m_buildDate(buildDate)
 {
 }
 

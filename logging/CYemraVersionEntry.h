@@ -18,8 +18,8 @@ public:
         NativeApplication = 5
     };
 
-    CYemraVersionEntry(const char *name = nullptr, int kind = -1, quint32 versionLow = 0,
-                       quint32 versionHigh = 0, const QDateTime &buildDate = QDateTime());
+    CYemraVersionEntry(const char *name = nullptr, int kind = -1, quint32 versionLow = 0, quint32 versionHigh = 0,
+                       const QDateTime &buildDate = QDateTime());
     CYemraVersionEntry(const QString &name, int kind, quint32 versionLow, quint32 versionHigh,
                        const QDateTime &buildDate = QDateTime());
     virtual ~CYemraVersionEntry();

@@ -73,20 +73,20 @@ void GLog::initDefaultFileName()
     }
 }
 
-#define GLOG_FORWARD(ret, fallback, name, params, args, before)                                  \
-    ret GLog::name params                                                                        \
-    {                                                                                            \
-        try {                                                                                    \
-            CLog::BusyScope busy;                                                                \
-            QMutexLocker locker(&facadeMutex());                                                 \
-            CLog *log = instance();                                                              \
-            if (!log)                                                                            \
-                return fallback;                                                                 \
-            before;                                                                              \
-            return log->name args;                                                               \
-        } catch (...) {                                                                          \
-            return fallback;                                                                     \
-        }                                                                                        \
+#define GLOG_FORWARD(ret, fallback, name, params, args, before)                                                        \
+    ret GLog::name params                                                                                              \
+    {                                                                                                                  \
+        try {                                                                                                          \
+            CLog::BusyScope busy;                                                                                      \
+            QMutexLocker locker(&facadeMutex());                                                                       \
+            CLog *log = instance();                                                                                    \
+            if (!log)                                                                                                  \
+                return fallback;                                                                                       \
+            before;                                                                                                    \
+            return log->name args;                                                                                     \
+        } catch (...) {                                                                                                \
+            return fallback;                                                                                           \
+        }                                                                                                              \
     }
 
 GLOG_FORWARD(bool, false, setPath, (const QString &path), (path), (void)0)
@@ -107,10 +107,10 @@ GLOG_FORWARD(bool, false, setLevel, (quint32 mask), (mask), initDefaultFileName(
 GLOG_FORWARD(quint32, 0, level, (), (), (void)0)
 GLOG_FORWARD(bool, false, isLogging, (), (), (void)0)
 GLOG_FORWARD(bool, false, log, (const QString &message), (message), initDefaultFileName())
-GLOG_FORWARD(bool, false, log, (CLog::Type type, CLog::Level level, const QString &message),
-             (type, level, message), initDefaultFileName())
-GLOG_FORWARD(bool, false, fromSettings, (QSettings *settings), (settings), s_formatSettled = true)
-GLOG_FORWARD(bool, false, toSettings, (QSettings *settings), (settings), initDefaultFileName())
+GLOG_FORWARD(bool, false, log, (CLog::Type type, CLog::Level level, const QString &message), (type, level, message),
+             initDefaultFileName())
+GLOG_FORWARD(bool, false, fromSettings, (QSettings * settings), (settings), s_formatSettled = true)
+GLOG_FORWARD(bool, false, toSettings, (QSettings * settings), (settings), initDefaultFileName())
 
 #undef GLOG_FORWARD
 

@@ -14,7 +14,8 @@ const int pendingLimit = 1000;
 }
 
 QLogThread::QLogThread(CLog *log, int intervalMs)
-    : m_log(log), m_interval(intervalMs)
+    : m_log(log)
+    , m_interval(intervalMs)
 {
     moveToThread(this);
     QMutexLocker locker(&m_mutex);
@@ -44,8 +45,8 @@ void QLogThread::run()
         connect(m_timer, &QTimer::timeout, this, &QLogThread::doFlush, Qt::DirectConnection);
     QMetaObject::Connection quitting;
     if (QCoreApplication *app = QCoreApplication::instance())
-        quitting = connect(app, &QCoreApplication::aboutToQuit, this,
-                           &QLogThread::appTerminating, Qt::DirectConnection);
+        quitting =
+            connect(app, &QCoreApplication::aboutToQuit, this, &QLogThread::appTerminating, Qt::DirectConnection);
     m_timer->setSingleShot(false);
     m_timer->start(m_interval);
     m_condition.wakeAll();
@@ -81,8 +82,7 @@ void QLogThread::flush()
         if (m_pending.isEmpty())
             return;
         const int before = m_pending.size();
-        if (CLog::writeLines(&m_pending, m_log->currentFile(), m_log->dateTimeFormat(),
-                             m_log->textFormat())) {
+        if (CLog::writeLines(&m_pending, m_log->currentFile(), m_log->dateTimeFormat(), m_log->textFormat())) {
             m_notes = 0;
             m_dropped = 0;
             continue;
@@ -129,9 +129,7 @@ void QLogThread::quit()
     stop();
 }
 
-void QLogThread::logAdded()
-{
-}
+void QLogThread::logAdded() { }
 
 void QLogThread::appTerminating()
 {
@@ -147,13 +145,12 @@ void QLogThread::writePending()
     QMutexLocker fileLocker(&CLog::fileMutex());
     m_pending += m_log->takeQueue();
     if (m_log->isLogging() && m_log->startupInfoLogged())
-        m_pending.append(QStringLiteral("%1 Exiting logging thread...\n")
-                             .arg(m_log->now().toString(m_log->dateTimeFormat())));
+        m_pending.append(
+            QStringLiteral("%1 Exiting logging thread...\n").arg(m_log->now().toString(m_log->dateTimeFormat())));
     // Lines taken while logging was on are written even when it is off now;
     // without a directory they cannot be.
     if (!m_pending.isEmpty() && !m_log->path().isEmpty())
-        CLog::writeLines(&m_pending, m_log->currentFile(), m_log->dateTimeFormat(),
-                         m_log->textFormat());
+        CLog::writeLines(&m_pending, m_log->currentFile(), m_log->dateTimeFormat(), m_log->textFormat());
     // What could not be written goes back to the log, which now writes synchronously.
     m_log->requeue(m_pending);
     m_pending.clear();

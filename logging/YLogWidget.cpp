@@ -32,12 +32,10 @@ YLogWidget::YLogWidget(QWidget *parent, const QDir &folder, const QString &fileN
     m_form->checkBoxDelayedWrite->setChecked(delayedWrite);
     m_form->lineEditDateFormat->setText(dateFormat);
     // In the order of CLog::Type.
-    m_combos = {m_form->comboBoxSystem, m_form->comboBoxDocument, m_form->comboBoxInterface,
-                m_form->comboBoxDisplay, m_form->comboBoxNetwork,  m_form->comboBoxIO,
-                m_form->comboBoxDatabase, m_form->comboBoxMisc,    m_form->comboBoxUser1,
-                m_form->comboBoxUser2,   m_form->comboBoxUser3,    m_form->comboBoxUser4,
-                m_form->comboBoxUser5,   m_form->comboBoxUser6,    m_form->comboBoxUser7,
-                m_form->comboBoxDLLs};
+    m_combos = {m_form->comboBoxSystem,  m_form->comboBoxDocument, m_form->comboBoxInterface, m_form->comboBoxDisplay,
+                m_form->comboBoxNetwork, m_form->comboBoxIO,       m_form->comboBoxDatabase,  m_form->comboBoxMisc,
+                m_form->comboBoxUser1,   m_form->comboBoxUser2,    m_form->comboBoxUser3,     m_form->comboBoxUser4,
+                m_form->comboBoxUser5,   m_form->comboBoxUser6,    m_form->comboBoxUser7,     m_form->comboBoxDLLs};
     m_filter = level;
     updateFilterCombos(true);
 
@@ -73,7 +71,8 @@ QSize YLogWidget::sizeHint() const
         return QWidget::sizeHint();
     QSize hint = layout()->sizeHint();
     if (!m_form->pushButtonAdvanced->isChecked())
-        hint.rheight() -= m_form->groupBoxContents->sizeHint().height() + m_form->groupBoxFiltering->sizeHint().height();
+        hint.rheight() -=
+            m_form->groupBoxContents->sizeHint().height() + m_form->groupBoxFiltering->sizeHint().height();
     return hint;
 }
 
@@ -303,8 +302,8 @@ void YLogWidget::browseForFolder()
 {
     const QString current = m_form->lineEditPath->text();
     const QString folder = QFileDialog::getExistingDirectory(
-        this, QCoreApplication::translate("YLogWidgetForm", "Select log directory"), QDir::fromNativeSeparators(current),
-        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        this, QCoreApplication::translate("YLogWidgetForm", "Select log directory"),
+        QDir::fromNativeSeparators(current), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!folder.isEmpty() && QDir::toNativeSeparators(folder) != QDir::toNativeSeparators(current))
         m_form->lineEditPath->setText(QDir::toNativeSeparators(folder));
 }

@@ -40,8 +40,8 @@ public:
     // The defaults are the starting values of a form built without arguments
     // (as a form that holds this widget builds it).
     explicit YLogWidget(QWidget *parent = nullptr, const QDir &folder = QDir::temp(),
-                        const QString &fileNameMask = QStringLiteral("yyyy'_'MM'_'dd"),
-                        quint32 level = 0x55555555, CLog::Format encoding = CLog::UTF8,
+                        const QString &fileNameMask = QStringLiteral("yyyy'_'MM'_'dd"), quint32 level = 0x55555555,
+                        CLog::Format encoding = CLog::UTF8,
                         const QString &dateFormat = QStringLiteral("dd'/'MM'/'yyyy' 'hh':'mm':'ss'.'zzz"),
                         bool logAppInfo = true, bool delayedWrite = true, bool advanced = false);
     ~YLogWidget() override;

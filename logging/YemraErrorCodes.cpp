@@ -119,6 +119,6 @@ quint32 setError(quint32 code, const QString &message)
 } // namespace YemraErrorCodes
 
 namespace {
-[[maybe_unused]] const bool registered = YemraVersionHandler::registerModule(
-    "YemraErrorCodes", 0, 2, 1, 0, 0, __DATE__ " " __TIME__);
+[[maybe_unused]] const bool registered =
+    YemraVersionHandler::registerModule("YemraErrorCodes", 0, 2, 1, 0, 0, __DATE__ " " __TIME__);
 }

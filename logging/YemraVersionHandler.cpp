@@ -67,14 +67,13 @@ bool isReady(const QMetaObject *metaObject)
 }
 
 // The core of every registration; the caller holds the registry's write lock.
-bool insertLocked(Registry &r, const QString &name, int kind, quint32 versionLow,
-                  quint32 versionHigh, const QString &buildDate)
+bool insertLocked(Registry &r, const QString &name, int kind, quint32 versionLow, quint32 versionHigh,
+                  const QString &buildDate)
 {
     const QDateTime date = YemraVersionHandler::parseBuildDate(buildDate);
     if (name.isEmpty() || kind < 0 || kind > 5)
         return false;
-    const CYemraVersionEntry added(name + CYemraVersionEntry::suffix(kind), kind, versionLow,
-                                   versionHigh, date);
+    const CYemraVersionEntry added(name + CYemraVersionEntry::suffix(kind), kind, versionLow, versionHigh, date);
     for (int i = 0; i < r.entries.size(); ++i) {
         const int order = r.entries.at(i).name().compare(added.name(), Qt::CaseInsensitive);
         if (order > 0) {
@@ -95,15 +94,12 @@ bool insertLocked(Registry &r, const QString &name, int kind, quint32 versionLow
 
 namespace YemraVersionHandler {
 
-bool registerPending(const QMetaObject *metaObject, int kind, const char *name,
-                     const char *buildDate)
+bool registerPending(const QMetaObject *metaObject, int kind, const char *name, const char *buildDate)
 {
-    return registerPending(metaObject, kind, QString::fromLatin1(name),
-                           QString::fromLatin1(buildDate));
+    return registerPending(metaObject, kind, QString::fromLatin1(name), QString::fromLatin1(buildDate));
 }
 
-bool registerPending(const QMetaObject *metaObject, int kind, const QString &name,
-                     const QString &buildDate)
+bool registerPending(const QMetaObject *metaObject, int kind, const QString &name, const QString &buildDate)
 {
     Registry &r = registry();
     QWriteLocker locker(&r.lock);
@@ -113,15 +109,14 @@ bool registerPending(const QMetaObject *metaObject, int kind, const QString &nam
     return true;
 }
 
-bool registerModule(const char *name, int kind, quint16 major, quint16 minor, quint16 build,
-                    quint16 revision, const char *buildDate)
+bool registerModule(const char *name, int kind, quint16 major, quint16 minor, quint16 build, quint16 revision,
+                    const char *buildDate)
 {
     return registerModule(QString::fromLatin1(name), kind, (quint32(build) << 16) | revision,
                           (quint32(major) << 16) | minor, QString::fromLatin1(buildDate));
 }
 
-bool registerModule(const QString &name, int kind, const QString &version,
-                    const QString &buildDate)
+bool registerModule(const QString &name, int kind, const QString &version, const QString &buildDate)
 {
     quint32 low = 0;
     quint32 high = 0;
@@ -158,8 +153,7 @@ QDateTime parseBuildDate(const QString &text)
     return QDateTime();
 }
 
-bool registerModule(const QString &name, int kind, quint32 versionLow, quint32 versionHigh,
-                    const QString &buildDate)
+bool registerModule(const QString &name, int kind, quint32 versionLow, quint32 versionHigh, const QString &buildDate)
 {
     Registry &r = registry();
     QWriteLocker locker(&r.lock);
@@ -180,10 +174,8 @@ void processPending()
         }
         const QMetaObject *meta = record->metaObject;
         const int index = meta->indexOfClassInfo("Version");
-        const QString version =
-            index >= 0 ? QString::fromLatin1(meta->classInfo(index).value()) : QString();
-        const QString name =
-            record->name.isEmpty() ? QString::fromLatin1(meta->className()) : record->name;
+        const QString version = index >= 0 ? QString::fromLatin1(meta->classInfo(index).value()) : QString();
+        const QString name = record->name.isEmpty() ? QString::fromLatin1(meta->className()) : record->name;
         quint32 low = 0;
         quint32 high = 0;
         parseVersion(version, &low, &high);
@@ -201,8 +193,8 @@ bool registerExecutable()
         name.chop(4);
     if (!name.isEmpty()) {
         const quint64 version = YPlatform::fileVersion(YPlatform::executablePath());
-        registerModule(name, int(CYemraVersionEntry::Kind::NativeApplication), quint32(version),
-                       quint32(version >> 32), QString());
+        registerModule(name, int(CYemraVersionEntry::Kind::NativeApplication), quint32(version), quint32(version >> 32),
+                       QString());
     }
     return true;
 }
@@ -238,6 +230,6 @@ CYemraVersionEntry entry(int index, int filter)
 } // namespace YemraVersionHandler
 
 namespace {
-[[maybe_unused]] const bool registered = YemraVersionHandler::registerModule("YemraVersionHandler", 0, 2, 2, 1, 0,
-                                                            __DATE__ " " __TIME__);
+[[maybe_unused]] const bool registered =
+    YemraVersionHandler::registerModule("YemraVersionHandler", 0, 2, 2, 1, 0, __DATE__ " " __TIME__);
 }

@@ -11,17 +11,13 @@ namespace YemraVersionHandler {
 
 // Queues a class whose version is its class information "Version"; the
 // version is read on the first reader call.
-bool registerPending(const QMetaObject *metaObject, int kind, const char *name,
-                     const char *buildDate);
-bool registerPending(const QMetaObject *metaObject, int kind, const QString &name,
-                     const QString &buildDate);
+bool registerPending(const QMetaObject *metaObject, int kind, const char *name, const char *buildDate);
+bool registerPending(const QMetaObject *metaObject, int kind, const QString &name, const QString &buildDate);
 
-bool registerModule(const char *name, int kind, quint16 major, quint16 minor, quint16 build,
-                    quint16 revision, const char *buildDate);
-bool registerModule(const QString &name, int kind, const QString &version,
-                    const QString &buildDate);
-bool registerModule(const QString &name, int kind, quint32 versionLow, quint32 versionHigh,
-                    const QString &buildDate);
+bool registerModule(const char *name, int kind, quint16 major, quint16 minor, quint16 build, quint16 revision,
+                    const char *buildDate);
+bool registerModule(const QString &name, int kind, const QString &version, const QString &buildDate);
+bool registerModule(const QString &name, int kind, quint32 versionLow, quint32 versionHigh, const QString &buildDate);
 
 void processPending();
 bool registerExecutable();

@@ -18,8 +18,8 @@ QString quoteArgument(const QString &argument)
         quote = quote || Reserved.contains(c);
     QString text;
     for (const QChar c : argument) {
-        if (quote && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
-                      || c == QLatin1Char('\\')))
+        if (quote
+            && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')))
             text += QLatin1Char('\\');
         text += c;
         if (c == QLatin1Char('%'))
@@ -36,8 +36,7 @@ YDesktopAutostart::YDesktopAutostart(const QString &folder)
 
 QString YDesktopAutostart::fileName(Kind kind, const QString &name) const
 {
-    const QByteArray digest =
-        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
     return m_folder + (kind == Run ? QStringLiteral("/yemradisplay-run-") : QStringLiteral("/yemradisplay-runonce-"))
            + QString::fromLatin1(digest) + QStringLiteral(".desktop");
 }
@@ -84,11 +83,20 @@ QString YDesktopAutostart::escapeValue(const QString &text)
     QString value;
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': value += QStringLiteral("\\\\"); break;
-        case '\n': value += QStringLiteral("\\n"); break;
-        case '\t': value += QStringLiteral("\\t"); break;
-        case '\r': value += QStringLiteral("\\r"); break;
-        default: value += c;
+        case '\\':
+            value += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            value += QStringLiteral("\\n");
+            break;
+        case '\t':
+            value += QStringLiteral("\\t");
+            break;
+        case '\r':
+            value += QStringLiteral("\\r");
+            break;
+        default:
+            value += c;
         }
     }
     if (value.startsWith(QLatin1Char(' ')))

@@ -25,7 +25,10 @@ qint64 milliseconds(const struct statx_timestamp &time)
 class NameCache
 {
 public:
-    explicit NameCache(bool groups) : m_groups(groups) {}
+    explicit NameCache(bool groups)
+        : m_groups(groups)
+    {
+    }
 
     QString name(uint id)
     {
@@ -117,11 +120,10 @@ QFileDevice::Permissions YFileStatus::permissions(const QString &path) const
     {
         uint bit;
         QFileDevice::Permission permission;
-    } bits[] = {{S_IRUSR, QFileDevice::ReadOwner}, {S_IWUSR, QFileDevice::WriteOwner},
-                {S_IXUSR, QFileDevice::ExeOwner},  {S_IRGRP, QFileDevice::ReadGroup},
-                {S_IWGRP, QFileDevice::WriteGroup}, {S_IXGRP, QFileDevice::ExeGroup},
-                {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther},
-                {S_IXOTH, QFileDevice::ExeOther}};
+    } bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner}, {S_IWUSR, QFileDevice::WriteOwner}, {S_IXUSR, QFileDevice::ExeOwner},
+        {S_IRGRP, QFileDevice::ReadGroup}, {S_IWGRP, QFileDevice::WriteGroup}, {S_IXGRP, QFileDevice::ExeGroup},
+        {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther}, {S_IXOTH, QFileDevice::ExeOther}};
     for (const auto &bit : bits) {
         if (mode & bit.bit)
             result |= bit.permission;
@@ -148,8 +150,7 @@ QString YFileStatus::groupName() const
 
 bool YFileStatus::operator==(const YFileStatus &other) const
 {
-    return exists == other.exists && isFile == other.isFile && isDir == other.isDir
-        && isSymLink == other.isSymLink && size == other.size && modified == other.modified
-        && created == other.created && mode == other.mode && ownerId == other.ownerId
-        && groupId == other.groupId;
+    return exists == other.exists && isFile == other.isFile && isDir == other.isDir && isSymLink == other.isSymLink
+           && size == other.size && modified == other.modified && created == other.created && mode == other.mode
+           && ownerId == other.ownerId && groupId == other.groupId;
 }

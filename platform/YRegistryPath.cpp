@@ -18,8 +18,7 @@ QString YRegistryPath::configRoot()
 
 QString YRegistryPath::toFile(const QString &registryPath)
 {
-    QStringList segments = registryPath.split(QRegularExpression(QStringLiteral("[\\\\/]")),
-                                              Qt::SkipEmptyParts);
+    QStringList segments = registryPath.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
     for (const QString &segment : segments) {
         if (segment == QLatin1String(".") || segment == QLatin1String(".."))
             return QString();

@@ -76,8 +76,7 @@ YVersionRecord YVersionRecord::forFile(const QString &path)
     if (path.isEmpty() || !file.exists())
         return YVersionRecord();
     const QString executable = YPlatform::executablePath();
-    if (!executable.isEmpty()
-        && file.canonicalFilePath() == QFileInfo(executable).canonicalFilePath())
+    if (!executable.isEmpty() && file.canonicalFilePath() == QFileInfo(executable).canonicalFilePath())
         return program();
     return sharedObject(file.fileName());
 }
@@ -85,8 +84,7 @@ YVersionRecord YVersionRecord::forFile(const QString &path)
 YVersionRecord YVersionRecord::program()
 {
     YVersionRecord record;
-    const quint64 version =
-        packVersion({YD_VERSION_MAJOR, YD_VERSION_MINOR, YD_VERSION_PATCH, YD_VERSION_TWEAK});
+    const quint64 version = packVersion({YD_VERSION_MAJOR, YD_VERSION_MINOR, YD_VERSION_PATCH, YD_VERSION_TWEAK});
     record.setFixedInfo(version);
     record.addTranslation(programTranslation.language, programTranslation.codePage);
     const QString table = tableName(programTranslation);

@@ -86,14 +86,12 @@ const int HeadSize = int(sizeof(WAVEFORMATEX));
 
 // The value of type T at byte offset `offset` of `bytes`; the caller has
 // checked that the bytes are there.
-template<typename T>
-T load(const QByteArray &bytes, std::size_t offset)
+template<typename T> T load(const QByteArray &bytes, std::size_t offset)
 {
     return qFromLittleEndian<T>(bytes.constData() + offset);
 }
 
-template<typename T>
-void store(QByteArray &bytes, std::size_t offset, T value)
+template<typename T> void store(QByteArray &bytes, std::size_t offset, T value)
 {
     qToLittleEndian<T>(value, bytes.data() + offset);
 }
@@ -155,8 +153,7 @@ inline bool readExtensible(const QByteArray &bytes, WAVEFORMATEXTENSIBLE *record
 {
     if (bytes.size() < int(sizeof(WAVEFORMATEXTENSIBLE)) || !readHead(bytes, &record->Format))
         return false;
-    record->wValidBitsPerSample =
-        load<quint16>(bytes, offsetof(WAVEFORMATEXTENSIBLE, wValidBitsPerSample));
+    record->wValidBitsPerSample = load<quint16>(bytes, offsetof(WAVEFORMATEXTENSIBLE, wValidBitsPerSample));
     record->dwChannelMask = load<quint32>(bytes, offsetof(WAVEFORMATEXTENSIBLE, dwChannelMask));
     for (std::size_t i = 0; i < sizeof(record->SubFormat); ++i)
         record->SubFormat[i] = quint8(bytes.at(int(offsetof(WAVEFORMATEXTENSIBLE, SubFormat) + i)));

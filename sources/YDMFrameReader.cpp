@@ -159,8 +159,8 @@ bool YDMFrameReader::next(Event &event)
         if (!marker || std::memcmp(marker, OutputMarker, 9) != 0) {
             event.type = Error;
             event.message =
-                QCoreApplication::translate("YDMSocket",
-                                            "Ignore unknown packet of type %1, data size %2 but not holding a CPacketIO")
+                QCoreApplication::translate(
+                    "YDMSocket", "Ignore unknown packet of type %1, data size %2 but not holding a CPacketIO")
                     .arg(type)
                     .arg(dataSize);
         } else {

@@ -75,8 +75,7 @@ void YDMSocket::connectSignals(YDMReceiver *receiver)
 {
     connect(m_socket, &QTcpSocket::connected, this, &YDMSocket::slotConnected);
     connect(m_socket, &QTcpSocket::disconnected, this, &YDMSocket::slotDisconnected);
-    connect(m_socket, &QAbstractSocket::errorOccurred, this,
-            &YDMSocket::slotError);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &YDMSocket::slotError);
     connect(m_socket, &QTcpSocket::readyRead, this, &YDMSocket::slotReadSocket);
 
     connect(this, &YDMSocket::connected, receiver, &YDMReceiver::slotSocketConnected);

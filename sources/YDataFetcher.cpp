@@ -24,7 +24,7 @@ bool isStatusError(QNetworkReply::NetworkError code)
 {
     return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError
             && code != QNetworkReply::ContentReSendError)
-        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
+           || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
 }
 
 } // namespace
@@ -182,7 +182,7 @@ void YDataFetcher::fetchHttp(const QUrl &url, const QString &name, int hops)
     limit->setSingleShot(true);
     connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
     limit->start(m_timeout);
-    m_httpRequests.insert(reply, HttpRequest { name, url, hops });
+    m_httpRequests.insert(reply, HttpRequest{name, url, hops});
     connect(reply, &QNetworkReply::finished, this, &YDataFetcher::httpFinished);
     // The reply would hand out a cut answer as the whole one.
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
@@ -210,7 +210,8 @@ void YDataFetcher::httpFinished()
     reply->disconnect(this);
     reply->deleteLater();
     if (!m_httpRequests.contains(reply)) {
-        emit error(QLatin1String(unknownFile), tr("YDataFetcher::httpFinished(): Internal error, unknown QHttp handler"));
+        emit error(QLatin1String(unknownFile),
+                   tr("YDataFetcher::httpFinished(): Internal error, unknown QHttp handler"));
         return;
     }
     const HttpRequest request = m_httpRequests.take(reply);

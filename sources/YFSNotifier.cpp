@@ -16,7 +16,8 @@ bool g_shutDown = false;
 
 } // namespace
 
-YFSNotifier::YFSNotifier(QThread *thread) : m_thread(thread)
+YFSNotifier::YFSNotifier(QThread *thread)
+    : m_thread(thread)
 {
 }
 
@@ -102,7 +103,8 @@ void YFSNotifier::hold(YFSWatcher *watcher, const QString &path, bool wanted, bo
     }
     // Also when the path is held already: the system may have dropped it
     // (a file replaced by another), and it is then taken up again.
-    QMetaObject::invokeMethod(this, [this, path, isDir] { apply(path, isDir); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path, isDir] { apply(path, isDir); }, Qt::QueuedConnection);
 }
 
 void YFSNotifier::release(YFSWatcher *watcher)
@@ -117,7 +119,8 @@ void YFSNotifier::release(YFSWatcher *watcher)
         if (!holders->isEmpty())
             continue;
         m_holders.erase(holders);
-        QMetaObject::invokeMethod(this, [this, path] { apply(path, false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path] { apply(path, false); }, Qt::QueuedConnection);
     }
 }
 

@@ -15,41 +15,41 @@ namespace {
 
 const unsigned long kHandshakeMs = 15000;
 
-[[maybe_unused]] const bool registered = YemraVersionHandler::registerPending(
-    &YFSWatcher::staticMetaObject, 0, "YemraFSWatcher", __DATE__ " " __TIME__);
+[[maybe_unused]] const bool registered =
+    YemraVersionHandler::registerPending(&YFSWatcher::staticMetaObject, 0, "YemraFSWatcher", __DATE__ " " __TIME__);
 
 using Relay = void (YFSWatcher::*)(const QString &);
 
-struct RelayEvent {
+struct RelayEvent
+{
     Relay file, directory, entry, local;
     Relay urlFile, urlDirectory, urlEntry, url;
     Relay anyFile, anyDirectory, anyEntry, any;
 };
 
 const RelayEvent kRelayEvents[] = {
-    {&YFSWatcher::fileAdded, &YFSWatcher::directoryAdded, &YFSWatcher::entryAdded,
-     &YFSWatcher::localAdded, &YFSWatcher::urlFileAdded, &YFSWatcher::urlDirectoryAdded,
-     &YFSWatcher::urlEntryAdded, &YFSWatcher::urlAdded, &YFSWatcher::anyFileAdded,
-     &YFSWatcher::anyDirectoryAdded, &YFSWatcher::anyEntryAdded, &YFSWatcher::anyAdded},
-    {&YFSWatcher::fileRemoved, &YFSWatcher::directoryRemoved, &YFSWatcher::entryRemoved,
-     &YFSWatcher::localRemoved, &YFSWatcher::urlFileRemoved, &YFSWatcher::urlDirectoryRemoved,
-     &YFSWatcher::urlEntryRemoved, &YFSWatcher::urlRemoved, &YFSWatcher::anyFileRemoved,
-     &YFSWatcher::anyDirectoryRemoved, &YFSWatcher::anyEntryRemoved, &YFSWatcher::anyRemoved},
-    {&YFSWatcher::fileChanged, &YFSWatcher::directoryChanged, &YFSWatcher::entryChanged,
-     &YFSWatcher::localChanged, &YFSWatcher::urlFileChanged, &YFSWatcher::urlDirectoryChanged,
-     &YFSWatcher::urlEntryChanged, &YFSWatcher::urlChanged, &YFSWatcher::anyFileChanged,
-     &YFSWatcher::anyDirectoryChanged, &YFSWatcher::anyEntryChanged, &YFSWatcher::anyChanged},
+    {&YFSWatcher::fileAdded, &YFSWatcher::directoryAdded, &YFSWatcher::entryAdded, &YFSWatcher::localAdded,
+     &YFSWatcher::urlFileAdded, &YFSWatcher::urlDirectoryAdded, &YFSWatcher::urlEntryAdded, &YFSWatcher::urlAdded,
+     &YFSWatcher::anyFileAdded, &YFSWatcher::anyDirectoryAdded, &YFSWatcher::anyEntryAdded, &YFSWatcher::anyAdded},
+    {&YFSWatcher::fileRemoved, &YFSWatcher::directoryRemoved, &YFSWatcher::entryRemoved, &YFSWatcher::localRemoved,
+     &YFSWatcher::urlFileRemoved, &YFSWatcher::urlDirectoryRemoved, &YFSWatcher::urlEntryRemoved,
+     &YFSWatcher::urlRemoved, &YFSWatcher::anyFileRemoved, &YFSWatcher::anyDirectoryRemoved,
+     &YFSWatcher::anyEntryRemoved, &YFSWatcher::anyRemoved},
+    {&YFSWatcher::fileChanged, &YFSWatcher::directoryChanged, &YFSWatcher::entryChanged, &YFSWatcher::localChanged,
+     &YFSWatcher::urlFileChanged, &YFSWatcher::urlDirectoryChanged, &YFSWatcher::urlEntryChanged,
+     &YFSWatcher::urlChanged, &YFSWatcher::anyFileChanged, &YFSWatcher::anyDirectoryChanged,
+     &YFSWatcher::anyEntryChanged, &YFSWatcher::anyChanged},
 };
 
 } // namespace
 
 YFSWatcher::YFSWatcher(unsigned int localInterval, QObject *)
-    : QThread(nullptr), m_ownerThread(QThread::currentThread()), m_localInterval(localInterval)
+    : QThread(nullptr)
+    , m_ownerThread(QThread::currentThread())
+    , m_localInterval(localInterval)
 {
-    connect(this, &YFSWatcher::sigUpdateTimer, this, &YFSWatcher::updateTimer,
-            Qt::QueuedConnection);
-    connect(this, &YFSWatcher::fetchContents, this, &YFSWatcher::qDirectoryChanged,
-            Qt::QueuedConnection);
+    connect(this, &YFSWatcher::sigUpdateTimer, this, &YFSWatcher::updateTimer, Qt::QueuedConnection);
+    connect(this, &YFSWatcher::fetchContents, this, &YFSWatcher::qDirectoryChanged, Qt::QueuedConnection);
     connectRelays();
 }
 
@@ -62,8 +62,7 @@ void YFSWatcher::startThread(QMutexLocker &lock)
     start(QThread::InheritPriority);
     moveToThread(this);
     const QDeadlineTimer deadline(kHandshakeMs);
-    while (!m_threadUp && m_handshake.wait(&m_mutex, deadline)) {
-    }
+    while (!m_threadUp && m_handshake.wait(&m_mutex, deadline)) { }
     if (!m_threadUp)
         GLog::log(int(CLog::Library), int(CLog::Error), "YFSWatcher: Timeout starting thread");
 }
@@ -75,8 +74,7 @@ YFSWatcher::~YFSWatcher()
         return;
     quit();
     const QDeadlineTimer deadline(kHandshakeMs);
-    while (m_threadUp && m_handshake.wait(&m_mutex, deadline)) {
-    }
+    while (m_threadUp && m_handshake.wait(&m_mutex, deadline)) { }
     const bool stuck = m_threadUp;
     lock.unlock();
     if (stuck) {
@@ -96,9 +94,7 @@ YFSWatcher::~YFSWatcher()
 void YFSWatcher::connectRelays()
 {
     for (const RelayEvent &e : kRelayEvents) {
-        const auto relay = [this](Relay from, Relay to) {
-            connect(this, from, this, to, Qt::QueuedConnection);
-        };
+        const auto relay = [this](Relay from, Relay to) { connect(this, from, this, to, Qt::QueuedConnection); };
         relay(e.file, e.local);
         relay(e.directory, e.local);
         relay(e.entry, e.local);
@@ -335,8 +331,7 @@ void YFSWatcher::updateTimerLocked()
 {
     if (!m_timer)
         return;
-    const qint64 msecs =
-        msecsToNextCheck(m_entries, QDateTime::currentDateTimeUtc(), m_localInterval);
+    const qint64 msecs = msecsToNextCheck(m_entries, QDateTime::currentDateTimeUtc(), m_localInterval);
     const int interval = timerInterval(msecs, m_localInterval);
     if (interval == 0) {
         m_timer->stop();

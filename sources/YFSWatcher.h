@@ -127,7 +127,8 @@ private slots:
 private:
     // One running query: the URL as watched (its key), the URL asked now
     // (after redirects), and the record built from the answers.
-    struct Query {
+    struct Query
+    {
         QString key;
         QUrl url;
         int redirects = 0;

@@ -15,11 +15,10 @@ QDateTime utcTime(qint64 msecs)
 
 bool YFSWatcherEntry::operator==(const YFSWatcherEntry &other) const
 {
-    return name == other.name && remote == other.remote && exists == other.exists
-        && size == other.size && created == other.created
-        && lastModified == other.lastModified && permissions == other.permissions
-        && owner == other.owner && group == other.group && isFile == other.isFile
-        && isDir == other.isDir && (remote || isSymLink == other.isSymLink);
+    return name == other.name && remote == other.remote && exists == other.exists && size == other.size
+           && created == other.created && lastModified == other.lastModified && permissions == other.permissions
+           && owner == other.owner && group == other.group && isFile == other.isFile && isDir == other.isDir
+           && (remote || isSymLink == other.isSymLink);
 }
 
 void YFSWatcherEntry::clear()

@@ -20,8 +20,7 @@ QString childPath(const QString &path, const QString &name)
     return path + QDir::separator() + name;
 }
 
-YOrderedHash<YFSWatcherEntry> listChildren(const QString &path, const QDateTime &next,
-                                           qint64 *count)
+YOrderedHash<YFSWatcherEntry> listChildren(const QString &path, const QDateTime &next, qint64 *count)
 {
     YOrderedHash<YFSWatcherEntry> children;
     const QStringList list = QDir(path).entryList();
@@ -177,8 +176,7 @@ void YFSWatcher::qDirectoryChanged(const QString &path)
     Entry record;
     record.setFileStatus(path, info, next);
     qint64 count = 0;
-    const YOrderedHash<Entry> children =
-        info.exists ? listChildren(path, next, &count) : YOrderedHash<Entry>();
+    const YOrderedHash<Entry> children = info.exists ? listChildren(path, next, &count) : YOrderedHash<Entry>();
     record.size = count;
 
     if (copy.exists && !copy.isDir)

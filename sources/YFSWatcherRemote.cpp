@@ -107,7 +107,8 @@ void YFSWatcher::fetchHttp(Query *query)
     const bool https = url.scheme().toLower() == QLatin1String("https");
     if (https && !QSslSocket::supportsSsl()) {
         GLog::log(CLog::Library, CLog::Error,
-                  QStringLiteral("YFSWatcher::httpInfo() error: openssl libraries not present - cannot get informations about %1")
+                  QStringLiteral(
+                      "YFSWatcher::httpInfo() error: openssl libraries not present - cannot get informations about %1")
                       .arg(YUrl::forLog(url)));
         return;
     }
@@ -116,19 +117,16 @@ void YFSWatcher::fetchHttp(Query *query)
         m_network->setProxy(QNetworkProxy::NoProxy);
     }
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(queryTimeLimit());
     QNetworkReply *reply = m_network->head(request);
     if (https) {
-        connect(reply, &QNetworkReply::sslErrors, reply,
-                [reply](const QList<QSslError> &errors) {
-                    reply->ignoreSslErrors();
-                    YTlsWarnings::report(CLog::Library, reply->url(), errors);
-                });
+        connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError> &errors) {
+            reply->ignoreSslErrors();
+            YTlsWarnings::report(CLog::Library, reply->url(), errors);
+        });
     }
-    connect(reply, &QNetworkReply::finished, this, &YFSWatcher::httpFinished,
-            Qt::QueuedConnection);
+    connect(reply, &QNetworkReply::finished, this, &YFSWatcher::httpFinished, Qt::QueuedConnection);
     query->client = reply;
     m_clients.insert(reply, query->key);
 }
@@ -137,8 +135,7 @@ void YFSWatcher::httpFinished()
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply) {
-        GLog::log(int(CLog::Library), int(CLog::Error),
-                  "YFSWatcher::httpFinished() error: NULL QHttp object!");
+        GLog::log(int(CLog::Library), int(CLog::Error), "YFSWatcher::httpFinished() error: NULL QHttp object!");
         return;
     }
     reply->deleteLater();
@@ -167,11 +164,9 @@ bool YFSWatcher::readHttpAnswer(Query *query, QNetworkReply *reply)
     const int status = statusAttribute.toInt();
     if (status == 301 && reply->hasRawHeader("Location")) {
         QString error;
-        const QUrl target =
-            YRedirect::follow(query->url, reply->rawHeader("Location"), query->redirects, &error);
+        const QUrl target = YRedirect::follow(query->url, reply->rawHeader("Location"), query->redirects, &error);
         if (!target.isValid()) {
-            GLog::log(CLog::Library, CLog::Error,
-                      QStringLiteral("YFSWatcher::httpInfo() error: %1").arg(error));
+            GLog::log(CLog::Library, CLog::Error, QStringLiteral("YFSWatcher::httpInfo() error: %1").arg(error));
             return false;
         }
         GLog::log(CLog::Library, CLog::Info,
@@ -190,17 +185,15 @@ bool YFSWatcher::readHttpAnswer(Query *query, QNetworkReply *reply)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     YFtpEntry info;
     info.name = query->key;
-    info.size = reply->hasRawHeader("Content-Length")
-        ? reply->rawHeader("Content-Length").trimmed().toLongLong()
-        : 0;
+    info.size = reply->hasRawHeader("Content-Length") ? reply->rawHeader("Content-Length").trimmed().toLongLong() : 0;
     info.lastModified = parseHttpDate(QString::fromLatin1(reply->rawHeader("Last-Modified")));
     QDateTime expiry = now;
     if (reply->hasRawHeader("Expires"))
         expiry = parseHttpDate(QString::fromLatin1(reply->rawHeader("Expires")));
     else if (reply->hasRawHeader("Date"))
         expiry = parseHttpDate(QString::fromLatin1(reply->rawHeader("Date")));
-    qCDebug(watcherLog) << "YFSWatcher::httpInfo():" << YUrl::forLog(query->key) << "size" << info.size
-             << "modified" << info.lastModified;
+    qCDebug(watcherLog) << "YFSWatcher::httpInfo():" << YUrl::forLog(query->key) << "size" << info.size << "modified"
+                        << info.lastModified;
     if (!expiry.isValid() || expiry < now)
         expiry = now.addMSecs(remoteIntervalLocked());
     info.permissions = YFtpEntry::ReadOwner | YFtpEntry::ReadGroup | YFtpEntry::ReadOther;
@@ -254,8 +247,7 @@ void YFSWatcher::listFtp(Query *query, const QString &directory)
 void YFSWatcher::ftpInfo(const YFtpEntry &entry)
 {
     if (!qobject_cast<YFtpQuery *>(sender())) {
-        GLog::log(int(CLog::Library), int(CLog::Error),
-                  "YFSWatcher::ftpInfo() error: NULL QFtp object!");
+        GLog::log(int(CLog::Library), int(CLog::Error), "YFSWatcher::ftpInfo() error: NULL QFtp object!");
         return;
     }
     QMutexLocker lock(&m_mutex);
@@ -276,8 +268,7 @@ void YFSWatcher::ftpFinished(bool bError)
 {
     auto *ftp = qobject_cast<YFtpQuery *>(sender());
     if (!ftp) {
-        GLog::log(int(CLog::Library), int(CLog::Error),
-                  "YFSWatcher::ftpFinished() error: NULL QFtp object!");
+        GLog::log(int(CLog::Library), int(CLog::Error), "YFSWatcher::ftpFinished() error: NULL QFtp object!");
         return;
     }
     QMutexLocker lock(&m_mutex);
@@ -300,8 +291,7 @@ void YFSWatcher::ftpFinished(bool bError)
 bool YFSWatcher::continueFtp(Query *query, bool bError, const QString &errorText)
 {
     if (bError) {
-        GLog::log(CLog::Library, CLog::Error,
-                  QStringLiteral("YFSWatcher::ftpFinished() error: %2").arg(errorText));
+        GLog::log(CLog::Library, CLog::Error, QStringLiteral("YFSWatcher::ftpFinished() error: %2").arg(errorText));
         return false;
     }
     if (query->found && query->listed.isDir && !query->listingChildren) {
@@ -376,12 +366,9 @@ YFSWatcher::Emissions YFSWatcher::compareFtp(const Query &query, Entry *stored)
         if (!stored->exists && p.exists)
             out.append({p.isDir ? &YFSWatcher::urlDirectoryAdded : &YFSWatcher::urlFileAdded, key});
         else if (stored->exists && !p.exists)
-            out.append({stored->isDir ? &YFSWatcher::urlDirectoryRemoved
-                                      : &YFSWatcher::urlFileRemoved,
-                        key});
+            out.append({stored->isDir ? &YFSWatcher::urlDirectoryRemoved : &YFSWatcher::urlFileRemoved, key});
         else if (stored->exists && p.exists)
-            out.append({p.isDir ? &YFSWatcher::urlDirectoryChanged : &YFSWatcher::urlFileChanged,
-                        key});
+            out.append({p.isDir ? &YFSWatcher::urlDirectoryChanged : &YFSWatcher::urlFileChanged, key});
     }
     p.nextCheck = QDateTime::currentDateTimeUtc().addMSecs(remoteIntervalLocked());
     const QString prefix = key + QLatin1Char('/');
@@ -423,12 +410,11 @@ QDateTime YFSWatcher::parseHttpDate(const QString &text)
     if (!m.hasMatch())
         return QDateTime();
     static const QHash<QString, int> months = {
-        {QStringLiteral("jan"), 1}, {QStringLiteral("feb"), 2}, {QStringLiteral("mar"), 3},
-        {QStringLiteral("apr"), 4}, {QStringLiteral("may"), 5}, {QStringLiteral("jun"), 6},
-        {QStringLiteral("jul"), 7}, {QStringLiteral("aug"), 8}, {QStringLiteral("sep"), 9},
+        {QStringLiteral("jan"), 1},  {QStringLiteral("feb"), 2},  {QStringLiteral("mar"), 3},
+        {QStringLiteral("apr"), 4},  {QStringLiteral("may"), 5},  {QStringLiteral("jun"), 6},
+        {QStringLiteral("jul"), 7},  {QStringLiteral("aug"), 8},  {QStringLiteral("sep"), 9},
         {QStringLiteral("oct"), 10}, {QStringLiteral("nov"), 11}, {QStringLiteral("dec"), 12}};
-    const QDate day(m.captured(3).toInt(), months.value(m.captured(2).toLower(), 0),
-                    m.captured(1).toInt());
+    const QDate day(m.captured(3).toInt(), months.value(m.captured(2).toLower(), 0), m.captured(1).toInt());
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     const QDateTime result(day, time, utc ? Qt::UTC : Qt::LocalTime);
     return result.isValid() ? result.toLocalTime() : QDateTime();

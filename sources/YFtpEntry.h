@@ -11,9 +11,15 @@ class YFtpEntry
 {
 public:
     enum Permission {
-        ReadOwner = 0400, WriteOwner = 0200, ExeOwner = 0100,
-        ReadGroup = 040, WriteGroup = 020, ExeGroup = 010,
-        ReadOther = 04, WriteOther = 02, ExeOther = 01
+        ReadOwner = 0400,
+        WriteOwner = 0200,
+        ExeOwner = 0100,
+        ReadGroup = 040,
+        WriteGroup = 020,
+        ExeGroup = 010,
+        ReadOther = 04,
+        WriteOther = 02,
+        ExeOther = 01
     };
 
     QString name;
@@ -29,8 +35,8 @@ public:
     bool operator==(const YFtpEntry &other) const
     {
         return name == other.name && size == other.size && lastModified == other.lastModified
-            && permissions == other.permissions && owner == other.owner && group == other.group
-            && isDir == other.isDir && isFile == other.isFile && isSymLink == other.isSymLink;
+               && permissions == other.permissions && owner == other.owner && group == other.group
+               && isDir == other.isDir && isFile == other.isFile && isSymLink == other.isSymLink;
     }
     bool operator!=(const YFtpEntry &other) const { return !(*this == other); }
 };

@@ -7,8 +7,8 @@ namespace {
 
 int monthNumber(const QString &name)
 {
-    static const char *const months[] = { "jan", "feb", "mar", "apr", "may", "jun",
-                                          "jul", "aug", "sep", "oct", "nov", "dec" };
+    static const char *const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
     const QString lower = name.toLower();
     for (int i = 0; i < 12; ++i) {
         if (lower == QLatin1String(months[i]))
@@ -19,9 +19,9 @@ int monthNumber(const QString &name)
 
 int unixPermissions(const QString &flags)
 {
-    static const int bits[9] = { YFtpEntry::ReadOwner, YFtpEntry::WriteOwner, YFtpEntry::ExeOwner,
-                                 YFtpEntry::ReadGroup, YFtpEntry::WriteGroup, YFtpEntry::ExeGroup,
-                                 YFtpEntry::ReadOther, YFtpEntry::WriteOther, YFtpEntry::ExeOther };
+    static const int bits[9] = {YFtpEntry::ReadOwner, YFtpEntry::WriteOwner, YFtpEntry::ExeOwner,
+                                YFtpEntry::ReadGroup, YFtpEntry::WriteGroup, YFtpEntry::ExeGroup,
+                                YFtpEntry::ReadOther, YFtpEntry::WriteOther, YFtpEntry::ExeOther};
     int permissions = 0;
     for (int i = 0; i < 9; ++i) {
         const QChar c = flags.at(i);
@@ -46,9 +46,9 @@ bool YFtpListParser::parseUnixLine(const QString &line, const QDateTime &now, YF
 {
     // type, permissions (an ACL or attribute mark may follow), links, owner,
     // optional group, size, "Mon dd hh:mm" or "Mon dd yyyy", name.
-    static const QRegularExpression unixLine(QStringLiteral(
-        "^([-dlcbps])([-rwxsStT]{9})[+@.]?\\s+\\d+\\s+(\\S+)(?:\\s+(\\S+))?\\s+(\\d+)\\s+"
-        "([A-Za-z]{3})\\s+(\\d{1,2})\\s+(?:(\\d{1,2}):(\\d{2})|(\\d{4}))\\s+(.+)$"));
+    static const QRegularExpression unixLine(
+        QStringLiteral("^([-dlcbps])([-rwxsStT]{9})[+@.]?\\s+\\d+\\s+(\\S+)(?:\\s+(\\S+))?\\s+(\\d+)\\s+"
+                       "([A-Za-z]{3})\\s+(\\d{1,2})\\s+(?:(\\d{1,2}):(\\d{2})|(\\d{4}))\\s+(.+)$"));
     const QRegularExpressionMatch m = unixLine.match(line);
     if (!m.hasMatch())
         return false;
@@ -95,9 +95,9 @@ bool YFtpListParser::parseDosLine(const QString &line, YFtpEntry *entry)
 {
     // "MM-dd-yy  hh:mmAM  <DIR>  name" or a size instead of <DIR>; newer
     // servers write four-digit years and 24-hour times.
-    static const QRegularExpression dosLine(QStringLiteral(
-        "^(\\d{2})-(\\d{2})-(\\d{2}|\\d{4})\\s+(\\d{1,2}):(\\d{2})\\s*([AaPp][Mm])?\\s+"
-        "(<DIR>|\\d+)\\s+(.+)$"));
+    static const QRegularExpression dosLine(
+        QStringLiteral("^(\\d{2})-(\\d{2})-(\\d{2}|\\d{4})\\s+(\\d{1,2}):(\\d{2})\\s*([AaPp][Mm])?\\s+"
+                       "(<DIR>|\\d+)\\s+(.+)$"));
     const QRegularExpressionMatch m = dosLine.match(line);
     if (!m.hasMatch())
         return false;
@@ -122,8 +122,8 @@ bool YFtpListParser::parseDosLine(const QString &line, YFtpEntry *entry)
     result.isDir = m.captured(7) == QLatin1String("<DIR>");
     result.isFile = !result.isDir;
     result.size = result.isDir ? 0 : m.captured(7).toLongLong();
-    result.permissions = YFtpEntry::ReadOwner | YFtpEntry::WriteOwner | YFtpEntry::ReadGroup
-        | YFtpEntry::WriteGroup | YFtpEntry::ReadOther | YFtpEntry::WriteOther;
+    result.permissions = YFtpEntry::ReadOwner | YFtpEntry::WriteOwner | YFtpEntry::ReadGroup | YFtpEntry::WriteGroup
+                         | YFtpEntry::ReadOther | YFtpEntry::WriteOther;
     if (result.isDir)
         result.permissions |= YFtpEntry::ExeOwner | YFtpEntry::ExeGroup | YFtpEntry::ExeOther;
     result.lastModified = modified;

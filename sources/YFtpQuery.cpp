@@ -29,8 +29,7 @@ QThreadPool *transferPool()
 
 bool hasControlBreak(const QString &text)
 {
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
-        || text.contains(QChar(0));
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
 }
 
 // Largest download or listing kept: about what one byte array holds.
@@ -70,7 +69,7 @@ struct YFtpQuery::Transfer
 {
     QMutex mutex;
     YFtpQuery *owner = nullptr;
-    std::atomic<bool> cancelled { false };
+    std::atomic<bool> cancelled{false};
 
     QByteArray url;
     QByteArray user;
@@ -91,7 +90,7 @@ struct YFtpQuery::Transfer
         bool failed = true;
         CURL *curl = cancelled.load() ? nullptr : curl_easy_init();
         if (curl) {
-            char errorBuffer[CURL_ERROR_SIZE] = { 0 };
+            char errorBuffer[CURL_ERROR_SIZE] = {0};
             curl_easy_setopt(curl, CURLOPT_URL, url.constData());
             curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -133,9 +132,10 @@ struct YFtpQuery::Transfer
         QMutexLocker locker(&mutex);
         if (YFtpQuery *target = owner) {
             // A query deleted before the event arrives takes the event with it.
-            QMetaObject::invokeMethod(target, [target, self, failed, message, data = received.data] {
-                target->finish(self, failed, message, data);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                target,
+                [target, self, failed, message, data = received.data] { target->finish(self, failed, message, data); },
+                Qt::QueuedConnection);
         }
     }
 };
@@ -214,9 +214,8 @@ bool YFtpQuery::start(const QUrl &server, const QString &argument, bool listing)
     else if (!listing && (argument.isEmpty() || argument.endsWith(QLatin1Char('/'))))
         refusal = tr("FTP request refused: no file name in \"%1\"").arg(argument);
     if (!refusal.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this, transfer, refusal] {
-            finish(transfer, true, refusal, QByteArray());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, transfer, refusal] { finish(transfer, true, refusal, QByteArray()); }, Qt::QueuedConnection);
         return true;
     }
 
@@ -226,8 +225,7 @@ bool YFtpQuery::start(const QUrl &server, const QString &argument, bool listing)
     base.setPort(server.port(21));
     QByteArray url = base.toEncoded() + '/';
     if (listing) {
-        transfer->listCommand = argument.isEmpty() ? QByteArray("LIST")
-                                                   : "LIST " + argument.toUtf8();
+        transfer->listCommand = argument.isEmpty() ? QByteArray("LIST") : "LIST " + argument.toUtf8();
     } else {
         // Without changes of directory the server gets the path after the
         // URL's first "/" as it is: "//a/b" sends "/a/b".
@@ -241,8 +239,8 @@ bool YFtpQuery::start(const QUrl &server, const QString &argument, bool listing)
     return true;
 }
 
-void YFtpQuery::finish(const std::shared_ptr<Transfer> &transfer, bool failed,
-                       const QString &message, const QByteArray &data)
+void YFtpQuery::finish(const std::shared_ptr<Transfer> &transfer, bool failed, const QString &message,
+                       const QByteArray &data)
 {
     if (transfer != m_transfer)
         return;

@@ -52,8 +52,7 @@ signals:
 private:
     struct Transfer;
     bool start(const QUrl &server, const QString &argument, bool listing);
-    void finish(const std::shared_ptr<Transfer> &transfer, bool failed, const QString &message,
-                const QByteArray &data);
+    void finish(const std::shared_ptr<Transfer> &transfer, bool failed, const QString &message, const QByteArray &data);
 
     std::shared_ptr<Transfer> m_transfer;
     int m_idleTimeout = DefaultIdleTimeoutMs;

@@ -7,8 +7,7 @@
 // A hash from text keys that remembers insertion order, so that everything
 // walking it (and every signal sent while walking it) comes out in the same
 // order on every run.
-template <typename T>
-class YOrderedHash
+template<typename T> class YOrderedHash
 {
 public:
     bool contains(const QString &key) const { return m_values.contains(key); }

@@ -17,8 +17,7 @@ int effectivePort(const QUrl &url)
 bool YRedirect::sameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && effectivePort(a) == effectivePort(b);
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
 }
 
 QUrl YRedirect::follow(const QUrl &request, const QByteArray &location, int hops, QString *error)

@@ -20,8 +20,7 @@ QString YUrl::answerName(const QString &pathOrUrl)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("file"))
         return url.toLocalFile();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-        || scheme == QLatin1String("ftp"))
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"))
         return url.toString();
     return pathOrUrl;
 }
@@ -56,8 +55,8 @@ QString YUrl::maskedIn(const QString &text, const QUrl &url)
     const QString user = url.userName();
     if (user.isEmpty() && url.password().isEmpty())
         return masked;
-    for (const QUrl::ComponentFormattingOptions format : { QUrl::FullyDecoded, QUrl::FullyEncoded,
-                                                          QUrl::PrettyDecoded }) {
+    for (const QUrl::ComponentFormattingOptions format :
+         {QUrl::FullyDecoded, QUrl::FullyEncoded, QUrl::PrettyDecoded}) {
         const QString info = url.userInfo(format);
         if (!info.isEmpty())
             masked.replace(info + QLatin1Char('@'), QStringLiteral("***@"));

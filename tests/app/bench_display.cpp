@@ -48,21 +48,23 @@ QSettings *settingsFor(const QString &layout)
 // The first `watching` controls show the text of a watched file in state A.
 QString writeLayout(const QString &name, int controls, int watching = 0)
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
-                     "<background color=\"#102040\" alpha=\"0xff\"/>\n";
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
+        "<background color=\"#102040\" alpha=\"0xff\"/>\n";
     for (int i = 0; i < controls; ++i) {
         xml += QString("<box name=\"C%1\" left=\"%2\" top=\"%3\" width=\"60\" height=\"40\" default=\"A\">\n"
                        "<background color=\"#000000\" alpha=\"0xff\"/>\n"
-                       "<state name=\"A\"><trigger ydm_input=\"1\" ydm_value=\"0\"/><background color=\"#d01010\" alpha=\"0xff\"/>%4</state>\n"
-                       "<state name=\"B\"><trigger ydm_input=\"1\" ydm_value=\"1\"/><background color=\"#10d010\" alpha=\"0xff\"/></state>\n"
+                       "<state name=\"A\"><trigger ydm_input=\"1\" ydm_value=\"0\"/><background color=\"#d01010\" "
+                       "alpha=\"0xff\"/>%4</state>\n"
+                       "<state name=\"B\"><trigger ydm_input=\"1\" ydm_value=\"1\"/><background color=\"#10d010\" "
+                       "alpha=\"0xff\"/></state>\n"
                        "</box>\n")
                    .arg(i)
                    .arg((i % 20) * 64)
                    .arg((i / 20) * 44)
-                   .arg(i < watching ? QString("<text type=\"file\" url=\"%1/watched%2.txt\">x</text>")
-                                           .arg(g_dir->path())
-                                           .arg(i)
-                                     : QString())
+                   .arg(i < watching
+                            ? QString("<text type=\"file\" url=\"%1/watched%2.txt\">x</text>").arg(g_dir->path()).arg(i)
+                            : QString())
                    .toUtf8();
         if (i < watching) {
             QFile text(QString("%1/watched%2.txt").arg(g_dir->path()).arg(i));
@@ -203,8 +205,8 @@ void startUp()
         window.installEventFilter(&ends);
         ends.target = &window;
         waitUntil([&] { return ends.endedAt >= 0; }, 10000);
-        std::printf("(c) 200 controls: window made in %.1f ms, first frame painted after %.1f ms\n",
-                    constructed / 1e6, ends.endedAt / 1e6);
+        std::printf("(c) 200 controls: window made in %.1f ms, first frame painted after %.1f ms\n", constructed / 1e6,
+                    ends.endedAt / 1e6);
     }
     {
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint,
@@ -225,13 +227,16 @@ qint64 allocatedKiB()
 // Controls spread over a 1280x720 screen, overlapping as a large layout does.
 QString writeSpreadLayout(const QString &name, int controls)
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
-                     "<background color=\"#102040\" alpha=\"0xff\"/>\n";
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
+        "<background color=\"#102040\" alpha=\"0xff\"/>\n";
     for (int i = 0; i < controls; ++i) {
         xml += QString("<box name=\"C%1\" left=\"%2\" top=\"%3\" width=\"60\" height=\"40\" default=\"A\">\n"
                        "<background color=\"#000000\" alpha=\"0xff\"/>\n"
-                       "<state name=\"A\"><trigger ydm_input=\"1\" ydm_value=\"0\"/><background color=\"#d01010\" alpha=\"0xff\"/></state>\n"
-                       "<state name=\"B\"><trigger ydm_input=\"1\" ydm_value=\"1\"/><background color=\"#10d010\" alpha=\"0xff\"/></state>\n"
+                       "<state name=\"A\"><trigger ydm_input=\"1\" ydm_value=\"0\"/><background color=\"#d01010\" "
+                       "alpha=\"0xff\"/></state>\n"
+                       "<state name=\"B\"><trigger ydm_input=\"1\" ydm_value=\"1\"/><background color=\"#10d010\" "
+                       "alpha=\"0xff\"/></state>\n"
                        "</box>\n")
                    .arg(i)
                    .arg((i * 37) % 1220)
@@ -295,16 +300,16 @@ void layoutScaling()
                     "%lld KiB more memory in use; per control %.1f us read, %.1f us made, %.1f us to the first frame, "
                     "%.1f KiB\n",
                     s.controls, s.readMs, s.windowMs, s.frameMs, s.memoryKiB, s.readMs * 1000 / s.controls,
-                    s.windowMs * 1000 / s.controls, s.frameMs * 1000 / s.controls,
-                    double(s.memoryKiB) / s.controls);
+                    s.windowMs * 1000 / s.controls, s.frameMs * 1000 / s.controls, double(s.memoryKiB) / s.controls);
     }
     const Scaling &small = results.first();
     const Scaling &large = results.last();
     const auto ratio = [&](double a, double b) { return (b / large.controls) / std::max(1e-9, a / small.controls); };
     std::printf("(d) cost per control at %d against %d controls: read %.2f, window %.2f, first frame %.2f, memory %.2f "
                 "(1.00 is linear)\n",
-                large.controls, small.controls, ratio(small.readMs, large.readMs), ratio(small.windowMs, large.windowMs),
-                ratio(small.frameMs, large.frameMs), ratio(double(small.memoryKiB), double(large.memoryKiB)));
+                large.controls, small.controls, ratio(small.readMs, large.readMs),
+                ratio(small.windowMs, large.windowMs), ratio(small.frameMs, large.frameMs),
+                ratio(double(small.memoryKiB), double(large.memoryKiB)));
 }
 }
 

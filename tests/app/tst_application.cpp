@@ -21,8 +21,7 @@ public:
     QString folder;
 
     // The application made from these arguments; the check runs while it exists.
-    template<class Check>
-    void withApplication(const QStringList &arguments, Check check)
+    template<class Check> void withApplication(const QStringList &arguments, Check check)
     {
         std::vector<QByteArray> bytes{QByteArray("/opt/yd/yemradisplay")};
         for (const QString &argument : arguments)

@@ -19,10 +19,10 @@ class TstClockPreview : public QObject
 private slots:
     void previewIsADisplayControlShowingTheEditedClock()
     {
-        YStatePreview::setMaker([](const YBackgroundConfig &defaultBackground, const YStateConfig &state,
-                                   QWidget *parent) -> YStateHost * {
-            return new YDisplayControl(defaultBackground, state, parent);
-        });
+        YStatePreview::setMaker(
+            [](const YBackgroundConfig &defaultBackground, const YStateConfig &state, QWidget *parent) -> YStateHost * {
+                return new YDisplayControl(defaultBackground, state, parent);
+            });
         YClockConfig clock(YClockConfig::Digital);
         YPartConfig dots(YPartConfig::HourDots);
         dots.setWidth(4);
@@ -54,10 +54,10 @@ private slots:
     // on one line inside the preview, as the control itself does.
     void previewShowsTheDigitalTimeOnOneLine()
     {
-        YStatePreview::setMaker([](const YBackgroundConfig &defaultBackground, const YStateConfig &state,
-                                   QWidget *parent) -> YStateHost * {
-            return new YDisplayControl(defaultBackground, state, parent);
-        });
+        YStatePreview::setMaker(
+            [](const YBackgroundConfig &defaultBackground, const YStateConfig &state, QWidget *parent) -> YStateHost * {
+                return new YDisplayControl(defaultBackground, state, parent);
+            });
         YStateConfig state(QStringLiteral("Time"));
         state.setClock(YClockConfig(YClockConfig::Digital));
         state.text().setType(YTextConfig::Static);
@@ -80,7 +80,10 @@ private slots:
         auto *view = clock->findChild<QGraphicsView *>();
         const QRectF shown = view->scene()->itemsBoundingRect();
         const QString seen = QStringLiteral("%1 x %2 in %3 x %4, line %5")
-                                 .arg(shown.width()).arg(shown.height()).arg(view->width()).arg(view->height())
+                                 .arg(shown.width())
+                                 .arg(shown.height())
+                                 .arg(view->width())
+                                 .arg(view->height())
                                  .arg(QFontMetricsF(clock->font()).lineSpacing());
         QVERIFY2(shown.height() < 1.5 * QFontMetricsF(clock->font()).lineSpacing() + 8, qPrintable(seen));
         QVERIFY2(shown.width() <= view->width(), qPrintable(seen));

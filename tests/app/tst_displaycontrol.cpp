@@ -58,15 +58,13 @@ private slots:
     {
         AppTestLog log;
         YDisplayControl box(YBackgroundConfig(), YFontConfig(), control({"A", "B", "C"}, "B"), nullptr);
-        QCOMPARE(switches(log),
-                 QStringList{"(3-3) Widget \"Box\": set initial state to \"B\""});
+        QCOMPARE(switches(log), QStringList{"(3-3) Widget \"Box\": set initial state to \"B\""});
         QCOMPARE(box.currentState(), QString("B"));
         QCOMPARE(shown(box), QStringList{"B"});
         QCOMPARE(box.currentStateControl(), box.stateControl("B"));
 
         box.changeState("A");
-        QCOMPARE(switches(log),
-                 QStringList{"(3-3) Widget \"Box\": state changed from \"B\" to \"A\""});
+        QCOMPARE(switches(log), QStringList{"(3-3) Widget \"Box\": state changed from \"B\" to \"A\""});
         QCOMPARE(shown(box), QStringList{"A"});
 
         box.changeState("A");
@@ -151,7 +149,10 @@ private slots:
         YBackgroundConfig changed;
         changed.setColor(QColor(200, 0, 0));
         YScriptedDialogs dialogs;
-        dialogs.background = [&](YBackgroundConfig &edited) { edited = changed; return true; };
+        dialogs.background = [&](YBackgroundConfig &edited) {
+            edited = changed;
+            return true;
+        };
         YDisplayControl box(YBackgroundConfig(), YFontConfig(), control({"A", "B"}, "A"), nullptr);
         QVERIFY(!box.modified());
         YVirtualControl *b = box.stateControl("B");

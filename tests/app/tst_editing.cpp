@@ -141,8 +141,8 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(window.displayControls().first()->findChildren<QSizeGrip *>().size(), 4);
         } else {
-            QCOMPARE(asked(prompter), (QStringList{"getText: Enter Password / Password:",
-                                                   "critical: Password error / Wrong password"}));
+            QCOMPARE(asked(prompter),
+                     (QStringList{"getText: Enter Password / Password:", "critical: Password error / Wrong password"}));
             QVERIFY(lines.contains("(2-2) Wrong password to unlock display"));
             QVERIFY(lines.contains("(3-3) Display locked"));
             QVERIFY(!window.acceptDrops());
@@ -159,7 +159,8 @@ private slots:
                 != YAppSettings::digestText(QString::fromUtf8("ключ")));
         // Latin-1 text is hashed as its Latin-1 bytes.
         QCOMPARE(YAppSettings::digestText(QString::fromLatin1("\xe9t\xe9")),
-                 QString::fromLatin1(QCryptographicHash::hash("\xe9t\xe9", QCryptographicHash::Md5)).section(QChar(0), 0, 0));
+                 QString::fromLatin1(QCryptographicHash::hash("\xe9t\xe9", QCryptographicHash::Md5))
+                     .section(QChar(0), 0, 0));
         // Find a password whose digest starts with a zero byte.
         QString empty;
         for (int i = 0; empty.isEmpty(); ++i) {
@@ -302,22 +303,26 @@ private slots:
         QTest::addColumn<QStringList>("logLines");
         QTest::addColumn<QStringList>("boxes");
         const QString missing = path("nowhere/layout.ydcf");
-        QTest::newRow("missing folder")
-            << missing
-            << QStringList{"(5-1) Cannot save config: folder \"" + path("nowhere") + "\" does not exist or is read only"}
-            << QStringList{"critical: Invalid folder / The folder \"" + path("nowhere")
-                               + "\" does not exist or is not writable",
-                           "exec: Select configuration file / ", "critical: No file / No file selected"};
+        QTest::newRow("missing folder") << missing
+                                        << QStringList{"(5-1) Cannot save config: folder \"" + path("nowhere")
+                                                       + "\" does not exist or is read only"}
+                                        << QStringList{"critical: Invalid folder / The folder \"" + path("nowhere")
+                                                           + "\" does not exist or is not writable",
+                                                       "exec: Select configuration file / ",
+                                                       "critical: No file / No file selected"};
         QTest::newRow("read-only folder")
             << path("readonly/layout.ydcf")
-            << QStringList{"(5-1) Cannot save config: folder \"" + path("readonly") + "\" does not exist or is read only"}
+            << QStringList{"(5-1) Cannot save config: folder \"" + path("readonly")
+                           + "\" does not exist or is read only"}
             << QStringList{"critical: Invalid folder / The folder \"" + path("readonly")
                                + "\" does not exist or is not writable",
                            "exec: Select configuration file / ", "critical: No file / No file selected"};
         QTest::newRow("directory") << path("folder") << QStringList()
-                                   << QStringList{"exec: Select configuration file / ", "critical: No file / No file selected"};
-        QTest::newRow("cancelled dialog") << QString() << QStringList()
-                                          << QStringList{"exec: Select configuration file / ", "critical: No file / No file selected"};
+                                   << QStringList{"exec: Select configuration file / ",
+                                                  "critical: No file / No file selected"};
+        QTest::newRow("cancelled dialog")
+            << QString() << QStringList()
+            << QStringList{"exec: Select configuration file / ", "critical: No file / No file selected"};
         const QString tooLong = path(QString(300, 'n') + ".ydcf");
         QTest::newRow("write error") << tooLong << QStringList{"(5-1) Error saving configuration: "}
                                      << QStringList{"critical: Error / Error saving configuration:\n"};
@@ -476,8 +481,15 @@ private slots:
         prompter.textAnswers << qMakePair(QString("lomb47"), true);
         window.lockAction()->trigger();
         menu.reset(window.buildStickyMenu());
-        const QStringList rest{"&Add new control", "Change &background", "-", "&New configuration",
-                               "&Open other configuration", "&Setup", "&About", "A&bout QT", "&Quit"};
+        const QStringList rest{"&Add new control",
+                               "Change &background",
+                               "-",
+                               "&New configuration",
+                               "&Open other configuration",
+                               "&Setup",
+                               "&About",
+                               "A&bout QT",
+                               "&Quit"};
         QCOMPARE(menuTexts(qobject_cast<QMenu *>(menu.get())), QStringList{"&Lock layout"} + rest);
         control(window, "First")->move(20, 20);
         menu.reset(window.buildStickyMenu());
@@ -494,9 +506,9 @@ private slots:
         QVERIFY(sticky);
         QCOMPARE(sticky->windowTitle(), QString("Sticky Menu"));
         QStringList texts = menuTexts(sticky->menu());
-        QCOMPARE(texts.mid(0, 10), (QStringList{"Second", "Rename control", "Delete control", "Z-Order", "-",
-                                                "Add new state", "Set current state", "Set default state",
-                                                "Edit states", "-"}));
+        QCOMPARE(texts.mid(0, 10),
+                 (QStringList{"Second", "Rename control", "Delete control", "Z-Order", "-", "Add new state",
+                              "Set current state", "Set default state", "Edit states", "-"}));
         QCOMPARE(texts.at(10), QString("&Lock && save layout"));
         window.lockAction()->trigger();
         QVERIFY(!window.stickyMenu());
@@ -529,7 +541,8 @@ private slots:
         sticky.resizeToMenu();
         sticky.showAt(pointer);
         const QRect shown = sticky.geometry();
-        const QString seen = QString("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+        const QString seen =
+            QString("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
         QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(shown), qPrintable(seen));
         if (side.startsWith("below"))
             QVERIFY2(shown.top() == pointer.y(), qPrintable(seen));
@@ -711,7 +724,8 @@ private slots:
         }
         QCOMPARE(window.isVisible(), !closes);
         if (asks) {
-            QCOMPARE(asked(prompter), QStringList{"question: Save changes? / The layout has been modified.\nSave changes?"});
+            QCOMPARE(asked(prompter),
+                     QStringList{"question: Save changes? / The layout has been modified.\nSave changes?"});
             QCOMPARE(prompter.calls.first().buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         } else {
             QCOMPARE(asked(prompter), QStringList());

@@ -47,8 +47,8 @@ private slots:
                                        << QStringList{"Align bottom of \"A\" to top of \"B\" from 62 to 60"};
         QTest::newRow("top to bottom") << QRect(QPoint(120, 152), size) << b << 5 << QPoint(120, 150) << true
                                        << QStringList{"Align top of \"A\" to bottom of \"B\" from 152 to 150"};
-        QTest::newRow("bottom to bottom, no log") << QRect(QPoint(120, 108), size) << b << 5 << QPoint(120, 110)
-                                                  << true << QStringList();
+        QTest::newRow("bottom to bottom, no log")
+            << QRect(QPoint(120, 108), size) << b << 5 << QPoint(120, 110) << true << QStringList();
         QTest::newRow("left border") << QRect(QPoint(3, 600), size) << b << 5 << QPoint(0, 600) << true
                                      << QStringList{"Align \"A\" to left screen border"};
         QTest::newRow("right border") << QRect(QPoint(948, 600), size) << b << 5 << QPoint(950, 600) << true
@@ -62,8 +62,7 @@ private slots:
             << QPoint(8, 510) << true << QStringList{"Align left of \"A\" to left of \"C\" from 4 to 8"};
         QTest::newRow("already aligned") << QRect(QPoint(100, 120), size) << b << 5 << QPoint(100, 120) << true
                                          << QStringList{"Align left of \"A\" to left of \"B\" from 100 to 100"};
-        QTest::newRow("s = 0") << QRect(QPoint(100, 120), size) << b << 0 << QPoint(100, 120) << false
-                               << QStringList();
+        QTest::newRow("s = 0") << QRect(QPoint(100, 120), size) << b << 0 << QPoint(100, 120) << false << QStringList();
         QTest::newRow("far apart, first near control wins")
             << QRect(QPoint(104, 120), size) << QList<YSnapping::Target>{{"Far", QRect(600, 600, 10, 10)}, B} << 5
             << QPoint(100, 120) << true << QStringList{"Align left of \"A\" to left of \"B\" from 104 to 100"};

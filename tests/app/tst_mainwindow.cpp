@@ -105,9 +105,9 @@ private slots:
         QStringList enabled;
         for (QAction *action : window.actions())
             enabled << QString(action->isEnabled() ? "+" : "-") + action->text();
-        QCOMPARE(enabled, (QStringList{"+&Lock layout", "-&Add new control", "-Change &background",
-                                       "-&New configuration", "-&Open other configuration", "-&Setup", "+&About",
-                                       "+A&bout QT", "+&Quit"}));
+        QCOMPARE(enabled,
+                 (QStringList{"+&Lock layout", "-&Add new control", "-Change &background", "-&New configuration",
+                              "-&Open other configuration", "-&Setup", "+&About", "+A&bout QT", "+&Quit"}));
     }
 
     void startsUnlockedWithoutControls_data()
@@ -229,8 +229,7 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("ignored");
         for (int key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_CapsLock,
-                        Qt::Key_NumLock, Qt::Key_ScrollLock, Qt::Key_Multi_key, Qt::Key_Dead_Grave,
-                        Qt::Key_Dead_Horn})
+                        Qt::Key_NumLock, Qt::Key_ScrollLock, Qt::Key_Multi_key, Qt::Key_Dead_Grave, Qt::Key_Dead_Horn})
             QTest::addRow("ignored %x", key) << key << int(Qt::NoModifier) << true;
         QTest::newRow("A") << int(Qt::Key_A) << int(Qt::NoModifier) << false;
         QTest::newRow("Shift+A") << int(Qt::Key_A) << int(Qt::ShiftModifier) << false;
@@ -374,7 +373,10 @@ private slots:
         YBackgroundConfig background;
         background.setColor(QColor(1, 2, 3));
         YScriptedDialogs dialogs;
-        dialogs.background = [&](YBackgroundConfig &edited) { edited = background; return true; };
+        dialogs.background = [&](YBackgroundConfig &edited) {
+            edited = background;
+            return true;
+        };
         YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(QString()));
         QVERIFY(!window.isModified());
         window.changeBackground();
@@ -426,8 +428,8 @@ private slots:
         prompter.textAnswers << qMakePair(QString("wrong"), true);
         window.lockAction()->trigger();
         QVERIFY(window.isLocked());
-        QCOMPARE(asked(prompter), (QStringList{"getText: Enter Password / Password:",
-                                              "critical: Password error / Wrong password"}));
+        QCOMPARE(asked(prompter),
+                 (QStringList{"getText: Enter Password / Password:", "critical: Password error / Wrong password"}));
         QCOMPARE(prompter.calls.first().echo, QLineEdit::Password);
         QVERIFY(log.take().contains("(2-2) Wrong password to unlock display"));
         prompter.calls.clear();
@@ -545,8 +547,8 @@ private slots:
         QKeyEvent lock(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier);
         QApplication::sendEvent(&window, &lock);
         QVERIFY(lock.isAccepted());
-        QCOMPARE(asked(prompter), (QStringList{"getText: Enter Password / Password:",
-                                              "critical: Password error / Wrong password"}));
+        QCOMPARE(asked(prompter),
+                 (QStringList{"getText: Enter Password / Password:", "critical: Password error / Wrong password"}));
         QCOMPARE(triggers.count(), 0);
         QCOMPARE(log.take("Key pressed: "), QStringList());
 

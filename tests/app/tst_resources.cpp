@@ -99,8 +99,8 @@ private slots:
             return new YBlinkSelectDialog(YBlinkerConfig(), {QStringLiteral("A"), QStringLiteral("B")}, nullptr);
         });
         QTest::newRow("trigger") << Make([] { return new YTriggerSelectDialog(YTriggerConfig(), nullptr); });
-        QTest::newRow("background")
-            << Make([] { return new YBackgroundSelectDialog(YBackgroundConfig(), nullptr, true, true, true); });
+        QTest::newRow("background") << Make(
+            [] { return new YBackgroundSelectDialog(YBackgroundConfig(), nullptr, true, true, true); });
         QTest::newRow("video") << Make([] { return new YVideoSelectDialog(YVideoConfig(), nullptr); });
         QTest::newRow("text") << Make([] { return new YTextSelectDialog(YTextConfig(), false, nullptr); });
         QTest::newRow("data") << Make([] { return new YDataSelectDialog(YDataConfig(), nullptr); });

@@ -61,52 +61,49 @@ private slots:
         const QStringList none;
         const QString noLayout;
         QTest::newRow("no arguments") << QStringList{} << int(YCommandLine::NoStore) << "" << noLayout << none;
-        QTest::newRow("ini file") << QStringList{"a.ini"} << int(YCommandLine::IniStore) << "a.ini" << noLayout
-                                  << none;
-        QTest::newRow("ini keeps slashes") << QStringList{"C:/x/a.ini"} << int(YCommandLine::IniStore)
-                                           << "C:/x/a.ini" << noLayout << none;
-        QTest::newRow("registry any case") << QStringList{"-REGISTRY", "Software\\Other"}
-                                           << int(YCommandLine::RegistryStore)
-                                           << "HKEY_CURRENT_USER\\Software\\Tervane\\Software\\Other" << noLayout
-                                           << none;
-        QTest::newRow("registry with hive") << QStringList{"-registry", "HKEY_LOCAL_MACHINE/Software/X"}
-                                            << int(YCommandLine::RegistryStore) << "HKEY_LOCAL_MACHINE\\Software\\X"
-                                            << noLayout << none;
-        QTest::newRow("registry with leading separator") << QStringList{"-registry", "\\HKEY_USERS\\X"}
-                                                         << int(YCommandLine::RegistryStore) << "\\HKEY_USERS\\X"
-                                                         << noLayout << none;
-        QTest::newRow("registry last") << QStringList{"-registry"} << int(YCommandLine::NativeStore) << ""
-                                       << noLayout << QStringList{"Ignore unknown option: -registry"};
+        QTest::newRow("ini file") << QStringList{"a.ini"} << int(YCommandLine::IniStore) << "a.ini" << noLayout << none;
+        QTest::newRow("ini keeps slashes")
+            << QStringList{"C:/x/a.ini"} << int(YCommandLine::IniStore) << "C:/x/a.ini" << noLayout << none;
+        QTest::newRow("registry any case")
+            << QStringList{"-REGISTRY", "Software\\Other"} << int(YCommandLine::RegistryStore)
+            << "HKEY_CURRENT_USER\\Software\\Tervane\\Software\\Other" << noLayout << none;
+        QTest::newRow("registry with hive")
+            << QStringList{"-registry", "HKEY_LOCAL_MACHINE/Software/X"} << int(YCommandLine::RegistryStore)
+            << "HKEY_LOCAL_MACHINE\\Software\\X" << noLayout << none;
+        QTest::newRow("registry with leading separator")
+            << QStringList{"-registry", "\\HKEY_USERS\\X"} << int(YCommandLine::RegistryStore) << "\\HKEY_USERS\\X"
+            << noLayout << none;
+        QTest::newRow("registry last") << QStringList{"-registry"} << int(YCommandLine::NativeStore) << "" << noLayout
+                                       << QStringList{"Ignore unknown option: -registry"};
         QTest::newRow("registry before option")
             << QStringList{"-registry", "-x"} << int(YCommandLine::NativeStore) << "" << noLayout
             << QStringList{"Ignore unknown option: -x", "Ignore unknown option: -x"};
-        QTest::newRow("two bare arguments") << QStringList{"a.ini", "b.ini"} << int(YCommandLine::IniStore)
-                                            << "a.ini" << noLayout << QStringList{"Ignore extra argument: b.ini"};
-        QTest::newRow("bare then registry") << QStringList{"a.ini", "-registry", "P"}
-                                            << int(YCommandLine::RegistryStore)
-                                            << "HKEY_CURRENT_USER\\Software\\Tervane\\P" << noLayout << none;
-        QTest::newRow("registry then bare") << QStringList{"-registry", "P", "a.ini"}
-                                            << int(YCommandLine::RegistryStore)
-                                            << "HKEY_CURRENT_USER\\Software\\Tervane\\P" << noLayout
-                                            << QStringList{"Ignore extra argument: a.ini"};
-        QTest::newRow("newconfig keeps slashes") << QStringList{"-newconfig", "C:/Layouts/show.ydcf"}
-                                                 << int(YCommandLine::NoStore) << "" << "C:/Layouts/show.ydcf"
-                                                 << none;
-        QTest::newRow("newconfig any case then ini") << QStringList{"-NewConfig", "s.ydcf", "a.ini"}
-                                                     << int(YCommandLine::IniStore) << "a.ini" << "s.ydcf" << none;
-        QTest::newRow("newconfig last") << QStringList{"-newconfig"} << int(YCommandLine::NoStore) << ""
-                                        << noLayout << QStringList{"Ignore unknown option: -newconfig"};
-        QTest::newRow("newconfig -x") << QStringList{"-newconfig", "-x"} << int(YCommandLine::NoStore) << ""
-                                      << noLayout
+        QTest::newRow("two bare arguments") << QStringList{"a.ini", "b.ini"} << int(YCommandLine::IniStore) << "a.ini"
+                                            << noLayout << QStringList{"Ignore extra argument: b.ini"};
+        QTest::newRow("bare then registry")
+            << QStringList{"a.ini", "-registry", "P"} << int(YCommandLine::RegistryStore)
+            << "HKEY_CURRENT_USER\\Software\\Tervane\\P" << noLayout << none;
+        QTest::newRow("registry then bare")
+            << QStringList{"-registry", "P", "a.ini"} << int(YCommandLine::RegistryStore)
+            << "HKEY_CURRENT_USER\\Software\\Tervane\\P" << noLayout << QStringList{"Ignore extra argument: a.ini"};
+        QTest::newRow("newconfig keeps slashes")
+            << QStringList{"-newconfig", "C:/Layouts/show.ydcf"} << int(YCommandLine::NoStore) << ""
+            << "C:/Layouts/show.ydcf" << none;
+        QTest::newRow("newconfig any case then ini")
+            << QStringList{"-NewConfig", "s.ydcf", "a.ini"} << int(YCommandLine::IniStore) << "a.ini"
+            << "s.ydcf" << none;
+        QTest::newRow("newconfig last") << QStringList{"-newconfig"} << int(YCommandLine::NoStore) << "" << noLayout
+                                        << QStringList{"Ignore unknown option: -newconfig"};
+        QTest::newRow("newconfig -x") << QStringList{"-newconfig", "-x"} << int(YCommandLine::NoStore) << "" << noLayout
                                       << QStringList{"Ignore unknown option: -x", "Ignore unknown option: -x"};
-        QTest::newRow("newconfig -registry p") << QStringList{"-newconfig", "-registry", "p"}
-                                               << int(YCommandLine::RegistryStore)
-                                               << "HKEY_CURRENT_USER\\Software\\Tervane\\p" << noLayout << none;
+        QTest::newRow("newconfig -registry p")
+            << QStringList{"-newconfig", "-registry", "p"} << int(YCommandLine::RegistryStore)
+            << "HKEY_CURRENT_USER\\Software\\Tervane\\p" << noLayout << none;
         QTest::newRow("newconfig -registry last")
             << QStringList{"-newconfig", "-registry"} << int(YCommandLine::NativeStore) << "" << noLayout
             << QStringList{"Ignore unknown option: -registry", "Ignore unknown option: -registry"};
-        QTest::newRow("unknown option") << QStringList{"-fullscreen", "a.ini"} << int(YCommandLine::IniStore)
-                                        << "a.ini" << noLayout << QStringList{"Ignore unknown option: -fullscreen"};
+        QTest::newRow("unknown option") << QStringList{"-fullscreen", "a.ini"} << int(YCommandLine::IniStore) << "a.ini"
+                                        << noLayout << QStringList{"Ignore unknown option: -fullscreen"};
     }
 
     void commandLines()
@@ -182,12 +179,16 @@ private slots:
         QTest::addColumn<int>("autoStart");
         QTest::addColumn<QString>("sessionId");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("always 1") << 1 << "s1" << "Run/";
+        QTest::newRow("always 1") << 1 << "s1"
+                                  << "Run/";
         QTest::newRow("always 2 without session") << 2 << QString() << "Run/";
-        QTest::newRow("if running") << 0 << "s1" << "RunOnce/";
+        QTest::newRow("if running") << 0 << "s1"
+                                    << "RunOnce/";
         QTest::newRow("if running without session") << 0 << QString() << "";
-        QTest::newRow("never") << 3 << "s1" << "";
-        QTest::newRow("unknown value") << 7 << "s1" << "";
+        QTest::newRow("never") << 3 << "s1"
+                               << "";
+        QTest::newRow("unknown value") << 7 << "s1"
+                                       << "";
     }
 
     // Whatever was there before, only the entry the setting asks for is left.
@@ -300,7 +301,8 @@ private slots:
     void digestTexts()
     {
         const QByteArray lomb = QCryptographicHash::hash("lomb47", QCryptographicHash::Md5);
-        QCOMPARE(YAppSettings::digestText("lomb47"), QString::fromLatin1(lomb.left(lomb.indexOf('\0') < 0 ? 16 : lomb.indexOf('\0'))));
+        QCOMPARE(YAppSettings::digestText("lomb47"),
+                 QString::fromLatin1(lomb.left(lomb.indexOf('\0') < 0 ? 16 : lomb.indexOf('\0'))));
         // Search a password whose digest has a zero byte in the middle.
         QString withZero;
         for (int n = 0; withZero.isEmpty() && n < 100000; ++n) {

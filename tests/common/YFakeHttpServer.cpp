@@ -46,7 +46,7 @@ YFakeHttpServer::Answer YFakeHttpServer::answer(int status, const QByteArray &bo
 
 YFakeHttpServer::Answer YFakeHttpServer::redirect(const QByteArray &location, int status)
 {
-    return answer(status, "moved", { { "Location", location } });
+    return answer(status, "moved", {{"Location", location}});
 }
 
 YFakeHttpServer::Answer YFakeHttpServer::silence()
@@ -105,9 +105,8 @@ void YFakeHttpServer::respond(QTcpSocket *socket, const Request &request)
         a = answer(404, "not here");
     if (a.hang)
         return;
-    if (!a.basicAuth.isEmpty()
-        && request.headers.value("authorization") != "Basic " + a.basicAuth.toBase64()) {
-        a = answer(401, "who are you", { { "WWW-Authenticate", "Basic realm=\"test\"" } });
+    if (!a.basicAuth.isEmpty() && request.headers.value("authorization") != "Basic " + a.basicAuth.toBase64()) {
+        a = answer(401, "who are you", {{"WWW-Authenticate", "Basic realm=\"test\""}});
     }
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";

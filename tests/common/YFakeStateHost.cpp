@@ -3,8 +3,8 @@
 #include <QAction>
 
 YFakeStateHost::YFakeStateHost(const YWidgetConfig &config, QWidget *parent)
-    : YStateHost(parent, Qt::SubWindow),
-      m_config(config)
+    : YStateHost(parent, Qt::SubWindow)
+    , m_config(config)
 {
 }
 

@@ -1,8 +1,8 @@
 #include "YFakeTimeSource.h"
 
 YFakeTimeSource::YFakeTimeSource(const QDateTime &start)
-    : m_now(start),
-      m_previous(YTimeSource::instance())
+    : m_now(start)
+    , m_previous(YTimeSource::instance())
 {
     YTimeSource::setInstance(this);
 }

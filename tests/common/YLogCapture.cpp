@@ -3,8 +3,8 @@
 #include "GLog.h"
 
 YLogCapture::YLogCapture()
-    : m_path(GLog::path()),
-      m_level(GLog::level())
+    : m_path(GLog::path())
+    , m_level(GLog::level())
 {
     CLog::setTap([this](CLog::Type type, CLog::Level level, const QString &message) {
         QMutexLocker locker(&m_mutex);

@@ -8,12 +8,11 @@ namespace {
 
 const int StartWaitMs = 10000;
 
-const char *const stdinWatch =
-    "import os, sys, threading\n"
-    "def _watch():\n"
-    "    sys.stdin.read()\n"
-    "    os._exit(0)\n"
-    "threading.Thread(target=_watch, daemon=True).start()\n";
+const char *const stdinWatch = "import os, sys, threading\n"
+                               "def _watch():\n"
+                               "    sys.stdin.read()\n"
+                               "    os._exit(0)\n"
+                               "threading.Thread(target=_watch, daemon=True).start()\n";
 
 const char *const httpScript =
     "import functools, http.server, ssl\n"
@@ -29,22 +28,21 @@ const char *const httpScript =
     "print(srv.server_address[1], flush=True)\n"
     "srv.serve_forever()\n";
 
-const char *const ftpScript =
-    "import logging\n"
-    "from pyftpdlib.authorizers import DummyAuthorizer\n"
-    "from pyftpdlib.handlers import FTPHandler\n"
-    "from pyftpdlib.servers import FTPServer\n"
-    "logging.getLogger('pyftpdlib').setLevel(logging.CRITICAL)\n"
-    "root, user, password = sys.argv[1], sys.argv[2], sys.argv[3]\n"
-    "auth = DummyAuthorizer()\n"
-    "auth.add_user(user, password, root, perm='elr')\n"
-    "auth.add_anonymous(root)\n"
-    "class Handler(FTPHandler):\n"
-    "    authorizer = auth\n"
-    "    auth_failed_timeout = 0.1\n"
-    "srv = FTPServer(('127.0.0.1', 0), Handler)\n"
-    "print(srv.address[1], flush=True)\n"
-    "srv.serve_forever()\n";
+const char *const ftpScript = "import logging\n"
+                              "from pyftpdlib.authorizers import DummyAuthorizer\n"
+                              "from pyftpdlib.handlers import FTPHandler\n"
+                              "from pyftpdlib.servers import FTPServer\n"
+                              "logging.getLogger('pyftpdlib').setLevel(logging.CRITICAL)\n"
+                              "root, user, password = sys.argv[1], sys.argv[2], sys.argv[3]\n"
+                              "auth = DummyAuthorizer()\n"
+                              "auth.add_user(user, password, root, perm='elr')\n"
+                              "auth.add_anonymous(root)\n"
+                              "class Handler(FTPHandler):\n"
+                              "    authorizer = auth\n"
+                              "    auth_failed_timeout = 0.1\n"
+                              "srv = FTPServer(('127.0.0.1', 0), Handler)\n"
+                              "print(srv.address[1], flush=True)\n"
+                              "srv.serve_forever()\n";
 
 } // namespace
 
@@ -69,8 +67,8 @@ bool YPythonServer::startHttp(const QString &root, bool tls, const QString &cert
         key = QDir(certDir).filePath(QStringLiteral("key.pem"));
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
-                      { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                        "-nodes", "-days", "2", "-subj", "/CN=localhost", "-keyout", key, "-out", cert });
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days",
+                       "2", "-subj", "/CN=localhost", "-keyout", key, "-out", cert});
         if (!openssl.waitForFinished(StartWaitMs) || openssl.exitCode() != 0) {
             m_error = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
             openssl.kill();
@@ -78,18 +76,18 @@ bool YPythonServer::startHttp(const QString &root, bool tls, const QString &cert
             return false;
         }
     }
-    return start(QString::fromLatin1(httpScript), { root, cert, key });
+    return start(QString::fromLatin1(httpScript), {root, cert, key});
 }
 
 bool YPythonServer::startFtp(const QString &root, const QString &user, const QString &password)
 {
-    return start(QString::fromLatin1(ftpScript), { root, user, password });
+    return start(QString::fromLatin1(ftpScript), {root, user, password});
 }
 
 bool YPythonServer::start(const QString &script, const QStringList &arguments)
 {
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(python(), QStringList { "-c", QString::fromLatin1(stdinWatch) + script } + arguments);
+    m_process.start(python(), QStringList{"-c", QString::fromLatin1(stdinWatch) + script} + arguments);
     if (!m_process.waitForStarted(StartWaitMs)) {
         m_error = m_process.errorString();
         return false;

@@ -26,14 +26,14 @@ public:
         enum Kind { Path, Polygon, Ellipse, Line, Rect, Text, Pixmap };
 
         Kind kind = Path;
-        QPainterPath path;   // Path
-        QPolygonF polygon;   // Polygon
+        QPainterPath path;    // Path
+        QPolygonF polygon;    // Polygon
         bool oddEven = false; // Polygon: drawn with the odd-even fill rule
-        QRectF rect;         // Ellipse, Rect, Pixmap (target)
-        QLineF line;         // Line
-        QString text;        // Text
-        QPointF position;    // Text: baseline origin
-        QFont font;          // Text
+        QRectF rect;          // Ellipse, Rect, Pixmap (target)
+        QLineF line;          // Line
+        QString text;         // Text
+        QPointF position;     // Text: baseline origin
+        QFont font;           // Text
         QTransform transform;
         QPen pen;
         QBrush brush;

@@ -20,8 +20,8 @@ public:
     ~YScriptedDialogs() override;
 
     bool editTrigger(YTriggerConfig &trigger, QWidget *parent) override;
-    bool editBackground(YBackgroundConfig &background, QWidget *parent, bool colourEditable,
-                        bool pictureEditable, bool borderEditable) override;
+    bool editBackground(YBackgroundConfig &background, QWidget *parent, bool colourEditable, bool pictureEditable,
+                        bool borderEditable) override;
     bool editFont(YFontConfig &font, const YStateConfig &state, bool timerFont, QWidget *parent) override;
     bool editText(YTextConfig &text, bool format, QWidget *parent) override;
     bool editClock(YClockConfig &clock, const YWidgetConfig &control, const YStateConfig &state,

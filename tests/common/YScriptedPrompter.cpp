@@ -28,32 +28,28 @@ QMessageBox::StandardButton YScriptedPrompter::box(const QString &kind, QWidget 
     return buttonAnswers.isEmpty() ? QMessageBox::NoButton : buttonAnswers.takeFirst();
 }
 
-QMessageBox::StandardButton YScriptedPrompter::critical(QWidget *parent, const QString &title,
-                                                        const QString &text,
+QMessageBox::StandardButton YScriptedPrompter::critical(QWidget *parent, const QString &title, const QString &text,
                                                         QMessageBox::StandardButtons buttons,
                                                         QMessageBox::StandardButton defaultButton)
 {
     return box(QStringLiteral("critical"), parent, title, text, buttons, defaultButton);
 }
 
-QMessageBox::StandardButton YScriptedPrompter::information(QWidget *parent, const QString &title,
-                                                           const QString &text,
+QMessageBox::StandardButton YScriptedPrompter::information(QWidget *parent, const QString &title, const QString &text,
                                                            QMessageBox::StandardButtons buttons,
                                                            QMessageBox::StandardButton defaultButton)
 {
     return box(QStringLiteral("information"), parent, title, text, buttons, defaultButton);
 }
 
-QMessageBox::StandardButton YScriptedPrompter::question(QWidget *parent, const QString &title,
-                                                        const QString &text,
+QMessageBox::StandardButton YScriptedPrompter::question(QWidget *parent, const QString &title, const QString &text,
                                                         QMessageBox::StandardButtons buttons,
                                                         QMessageBox::StandardButton defaultButton)
 {
     return box(QStringLiteral("question"), parent, title, text, buttons, defaultButton);
 }
 
-QMessageBox::StandardButton YScriptedPrompter::warning(QWidget *parent, const QString &title,
-                                                       const QString &text,
+QMessageBox::StandardButton YScriptedPrompter::warning(QWidget *parent, const QString &title, const QString &text,
                                                        QMessageBox::StandardButtons buttons,
                                                        QMessageBox::StandardButton defaultButton)
 {
@@ -71,8 +67,7 @@ void YScriptedPrompter::aboutQt(QWidget *parent, const QString &title)
 
 QString YScriptedPrompter::answerText(bool *ok)
 {
-    const QPair<QString, bool> answer =
-        textAnswers.isEmpty() ? qMakePair(QString(), false) : textAnswers.takeFirst();
+    const QPair<QString, bool> answer = textAnswers.isEmpty() ? qMakePair(QString(), false) : textAnswers.takeFirst();
     if (ok)
         *ok = answer.second;
     return answer.first;

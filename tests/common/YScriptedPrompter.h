@@ -53,8 +53,8 @@ public:
     void aboutQt(QWidget *parent, const QString &title) override;
     QString getText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode mode,
                     const QString &text, bool *ok) override;
-    QString getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
-                    int current, bool editable, bool *ok) override;
+    QString getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, int current,
+                    bool editable, bool *ok) override;
     QColor getColor(const QColor &initial, QWidget *parent, const QString &title,
                     QColorDialog::ColorDialogOptions options) override;
     int exec(QDialog *dialog) override;
@@ -66,9 +66,8 @@ public:
     std::function<int(QDialog *)> onExec;
 
 private:
-    QMessageBox::StandardButton box(const QString &kind, QWidget *parent, const QString &title,
-                                    const QString &text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton);
+    QMessageBox::StandardButton box(const QString &kind, QWidget *parent, const QString &title, const QString &text,
+                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton);
     QString answerText(bool *ok);
 
     YPrompter *m_previous;

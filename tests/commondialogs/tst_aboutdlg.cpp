@@ -26,10 +26,7 @@ public:
         *list = modules;
         return listable;
     }
-    YVersionRecord versionRecord(const QString &filePath) const override
-    {
-        return records.value(filePath);
-    }
+    YVersionRecord versionRecord(const QString &filePath) const override { return records.value(filePath); }
     bool memory(Memory *figures) const override
     {
         if (!memoryReadable)
@@ -83,13 +80,9 @@ public:
 
     StringArrayStorage *table(const char *view) const
     {
-        return qobject_cast<StringArrayStorage *>(
-            findChild<QTableView *>(QLatin1String(view))->model());
+        return qobject_cast<StringArrayStorage *>(findChild<QTableView *>(QLatin1String(view))->model());
     }
-    QString label(const char *name) const
-    {
-        return findChild<QLabel *>(QLatin1String(name))->text();
-    }
+    QString label(const char *name) const { return findChild<QLabel *>(QLatin1String(name))->text(); }
     QStringList keys(const char *view) const
     {
         StringArrayStorage *model = table(view);
@@ -138,19 +131,23 @@ private slots:
         full.addTranslation(0x0409, 0x04B0);
         full.setString(table, QStringLiteral("FileVersion"), QStringLiteral("2, 4, 1, 0"));
         full.setString(table, QStringLiteral("ProductName"), QStringLiteral("Sample"));
-        QTest::newRow("named") << full << "About Sample Application" << "Sample (2.4.1.0)" << "2.4.1.0";
+        QTest::newRow("named") << full << "About Sample Application"
+                               << "Sample (2.4.1.0)"
+                               << "2.4.1.0";
 
         YVersionRecord noFileVersion = fixedRecord(packed(1, 2, 0, 0));
         noFileVersion.addTranslation(0x0409, 0x04B0);
         noFileVersion.setString(table, QStringLiteral("ProductName"), QStringLiteral("Sample"));
         QTest::newRow("no FileVersion") << noFileVersion << "About <unknown> Application"
-                                        << "Application and version" << "1.2.0.0";
+                                        << "Application and version"
+                                        << "1.2.0.0";
 
         YVersionRecord noName = fixedRecord(packed(1, 2, 0, 0));
         noName.addTranslation(0x0409, 0x04B0);
         noName.setString(table, QStringLiteral("FileVersion"), QString());
         QTest::newRow("no name, empty FileVersion") << noName << "About <unknown> Application"
-                                                    << "<unknown> (Unknown version)" << "no version info";
+                                                    << "<unknown> (Unknown version)"
+                                                    << "no version info";
     }
 
     void executableRecordNamesTheBox()
@@ -344,10 +341,12 @@ private slots:
     {
         QVERIFY(YemraVersionHandler::registerModule(QStringLiteral("YemraMerged"), 3, QStringLiteral("1.0"),
                                                     QStringLiteral("Sep 15 2012 18:56:47")));
-        QVERIFY(YemraVersionHandler::registerModule(QStringLiteral("YemraNoDate"), 2, QStringLiteral("0.0.0.0"), QString()));
+        QVERIFY(YemraVersionHandler::registerModule(QStringLiteral("YemraNoDate"), 2, QStringLiteral("0.0.0.0"),
+                                                    QString()));
         QVERIFY(YemraVersionHandler::registerModule(QStringLiteral("YemraLoose"), 3, QStringLiteral("2.0"),
                                                     QStringLiteral("Jan  1 2013 10:00:00")));
-        QVERIFY(YemraVersionHandler::registerModule(QStringLiteral("YemraStatic"), 1, QStringLiteral("0.0.0.0"), QString()));
+        QVERIFY(YemraVersionHandler::registerModule(QStringLiteral("YemraStatic"), 1, QStringLiteral("0.0.0.0"),
+                                                    QString()));
         FakeProcess process;
         process.add(QStringLiteral("app"));
         process.add(QStringLiteral("yemramerged.dll"), QStringLiteral("/opt/yd/yemramerged.dll"),

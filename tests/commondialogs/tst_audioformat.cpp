@@ -10,9 +10,8 @@ Q_DECLARE_METATYPE(AF::Format)
 
 namespace {
 
-const quint32 FL = 0x211, FR = 0x251, FC = 0x231, LFE = 0x1000, RL = 0x215, RR = 0x255,
-              RC = 0x235, ML = 0x213, MR = 0x253, FLC = 0x221, FRC = 0x241, FLT = 0x111,
-              FRT = 0x151, RLT = 0x115, RRT = 0x155;
+const quint32 FL = 0x211, FR = 0x251, FC = 0x231, LFE = 0x1000, RL = 0x215, RR = 0x255, RC = 0x235, ML = 0x213,
+              MR = 0x253, FLC = 0x221, FRC = 0x241, FLT = 0x111, FRT = 0x151, RLT = 0x115, RRT = 0x155;
 
 QList<quint32> bitrates(const QList<AF::Params> &list)
 {
@@ -102,22 +101,21 @@ void TstAudioFormat::formatFromNameRules()
 
 void TstAudioFormat::layoutNames()
 {
-    const QList<QPair<int, QString>> names = {
-        {10, "Mono"},
-        {20, "Stereo"},
-        {21, "Stereo 2.1"},
-        {30, "Dolby Digital 3.0"},
-        {31, "Dolby Digital 4.0"},
-        {40, "Quadriphonic"},
-        {41, "Dolby Digital 4.1"},
-        {50, "Dolby Digital 5.0 (aka AC3)"},
-        {51, "Dolby Digital 5.1 (aka DTS or AC3 5.1)"},
-        {60, "Dolby Digital 6.0 EX (aka DTS-ES or THX Surround EX)"},
-        {61, "Dolby Digital 6.1 EX Discrete (aka DTS-ES Discrete)"},
-        {70, "Dolby Digital 7.0 Surround EX"},
-        {71, "Dolby Digital 7.1 Surround EX Discrete"},
-        {72, "Sony SDDS (7.1)"},
-        {122, "Surround 12.2 (aka 10.2)"}};
+    const QList<QPair<int, QString>> names = {{10, "Mono"},
+                                              {20, "Stereo"},
+                                              {21, "Stereo 2.1"},
+                                              {30, "Dolby Digital 3.0"},
+                                              {31, "Dolby Digital 4.0"},
+                                              {40, "Quadriphonic"},
+                                              {41, "Dolby Digital 4.1"},
+                                              {50, "Dolby Digital 5.0 (aka AC3)"},
+                                              {51, "Dolby Digital 5.1 (aka DTS or AC3 5.1)"},
+                                              {60, "Dolby Digital 6.0 EX (aka DTS-ES or THX Surround EX)"},
+                                              {61, "Dolby Digital 6.1 EX Discrete (aka DTS-ES Discrete)"},
+                                              {70, "Dolby Digital 7.0 Surround EX"},
+                                              {71, "Dolby Digital 7.1 Surround EX Discrete"},
+                                              {72, "Sony SDDS (7.1)"},
+                                              {122, "Surround 12.2 (aka 10.2)"}};
     for (const auto &entry : names) {
         QCOMPARE(AF::layoutName(entry.first, 0), entry.second);
         QCOMPARE(AF::layoutFromName(entry.second), entry.first);
@@ -202,9 +200,8 @@ void TstAudioFormat::channelOrders()
     QFETCH(int, layout);
     QFETCH(PL, positions);
     const PL expected = positions;
-    static const QMap<int, int> counts = {{10, 1}, {20, 2}, {21, 3}, {30, 3}, {31, 4},
-                                          {40, 4}, {41, 5}, {50, 5}, {51, 6}, {60, 6},
-                                          {61, 7}, {70, 7}, {71, 8}, {72, 8}, {122, 14}};
+    static const QMap<int, int> counts = {{10, 1}, {20, 2}, {21, 3}, {30, 3}, {31, 4}, {40, 4}, {41, 5},  {50, 5},
+                                          {51, 6}, {60, 6}, {61, 7}, {70, 7}, {71, 8}, {72, 8}, {122, 14}};
     const ushort channels = ushort(counts.value(layout));
     AF audio;
     // MPEG carries 2 channels at most; its table needs a bit rate.
@@ -239,10 +236,8 @@ void TstAudioFormat::defaultPositions_data()
     const PL linear8 = {FL, FR, FC, LFE, RL, RR, ML, MR};
     QTest::newRow("8") << 8 << linear8 << PL{FL, FC, FR, RL, RR, ML, MR, LFE};
     QTest::newRow("9") << 9 << (linear8 + PL{RC}) << PL{FL, FC, FR, RL, RC, RR, ML, MR, LFE};
-    QTest::newRow("10") << 10 << (linear8 + PL{FLT, FRT})
-                        << PL{FL, FC, FR, RL, RR, ML, MR, FLT, FRT, LFE};
-    QTest::newRow("11") << 11 << (linear8 + PL{RC, FLT, FRT})
-                        << PL{FL, FC, FR, RL, RC, RR, ML, MR, FLT, FRT, LFE};
+    QTest::newRow("10") << 10 << (linear8 + PL{FLT, FRT}) << PL{FL, FC, FR, RL, RR, ML, MR, FLT, FRT, LFE};
+    QTest::newRow("11") << 11 << (linear8 + PL{RC, FLT, FRT}) << PL{FL, FC, FR, RL, RC, RR, ML, MR, FLT, FRT, LFE};
     QTest::newRow("12") << 12 << (linear8 + PL{RC, FLT, FRT, LFE})
                         << PL{FL, FC, FR, RL, RC, RR, ML, MR, FLT, FRT, LFE, LFE};
     QTest::newRow("13") << 13 << (linear8 + PL{RC, FLT, FRT, RLT, RRT})
@@ -251,11 +246,10 @@ void TstAudioFormat::defaultPositions_data()
                         << PL{FL, FC, FR, RL, RC, RR, ML, MR, FLT, FRT, RLT, RRT, LFE, LFE};
     QTest::newRow("15") << 15 << PL{FL, FR, FC, LFE, RL, RR, FLC, FRC, RC, ML, MR, FLT, FRT, RLT, RRT}
                         << PL{FL, FC, FR, RL, RC, RR, FLC, FRC, ML, MR, FLT, FRT, RLT, RRT, LFE};
-    QTest::newRow("20") << 20
-                        << PL{FL, FR, FC, LFE, RL, RR, FLC, FRC, RC, ML, MR, 0x133, FLT, 0x131,
-                              FRT, RLT, 0x135, RRT, 0x366, 0}
-                        << PL{FL, FC, FR, RL, RC, RR, FLC, FRC, ML, MR, FLT, 0x133, FRT, 0x131,
-                              RLT, RRT, 0x135, LFE, 0x366, 0};
+    QTest::newRow("20") << 20 << PL{FL, FR,    FC,  LFE,   RL,  RR,  FLC,   FRC, RC,    ML,
+                                    MR, 0x133, FLT, 0x131, FRT, RLT, 0x135, RRT, 0x366, 0}
+                        << PL{FL,  FC,    FR,  RL,    RC,  RR,  FLC,   FRC, ML,    MR,
+                              FLT, 0x133, FRT, 0x131, RLT, RRT, 0x135, LFE, 0x366, 0};
 }
 
 void TstAudioFormat::defaultPositions()
@@ -315,24 +309,19 @@ void TstAudioFormat::strictRulesPerFormat_data()
     QTest::addColumn<int>("resultResolution");
     QTest::addColumn<qulonglong>("resultBitrate");
     QTest::newRow("same takes all") << -1 << 7ull << 3 << 13 << 5ull << true << 13 << 5ull;
-    QTest::newRow("vorbis") << 87 << 655350ull << 255 << 32 << 255ull * 512000 << true << 32
-                            << 255ull * 512000;
+    QTest::newRow("vorbis") << 87 << 655350ull << 255 << 32 << 255ull * 512000 << true << 32 << 255ull * 512000;
     QTest::newRow("vorbis rate") << 87 << 655351ull << 2 << 16 << 0ull << false << 0 << 0ull;
     QTest::newRow("vorbis channels") << 87 << 48000ull << 256 << 16 << 0ull << false << 0 << 0ull;
-    QTest::newRow("vorbis bit rate") << 87 << 48000ull << 2 << 16 << 1024001ull << false << 0
-                                     << 0ull;
+    QTest::newRow("vorbis bit rate") << 87 << 48000ull << 2 << 16 << 1024001ull << false << 0 << 0ull;
     QTest::newRow("vorbis resolution") << 87 << 48000ull << 2 << 20 << 0ull << false << 0 << 0ull;
     QTest::newRow("flac any rate") << 81 << 3ull << 2 << 24 << 7ull << true << 24 << 144ull;
     QTest::newRow("flac resolution") << 81 << 3ull << 2 << 40 << 7ull << false << 0 << 0ull;
     QTest::newRow("layer 3") << 85 << 44100ull << 2 << 8 << 128000ull << true << 16 << 128000ull;
     QTest::newRow("layer 3 free rate") << 85 << 44100ull << 2 << 16 << 0ull << true << 16 << 0ull;
-    QTest::newRow("layer 3 bad bit rate")
-        << 85 << 44100ull << 2 << 16 << 48000ull << false << 0 << 0ull;
+    QTest::newRow("layer 3 bad bit rate") << 85 << 44100ull << 2 << 16 << 48000ull << false << 0 << 0ull;
     QTest::newRow("layer 3 channels") << 85 << 44100ull << 3 << 16 << 0ull << false << 0 << 0ull;
-    QTest::newRow("layer 2 mono 224k") << 84 << 48000ull << 1 << 16 << 224000ull << false << 0
-                                       << 0ull;
-    QTest::newRow("layer 2 mono 192k") << 84 << 48000ull << 1 << 16 << 192000ull << true << 16
-                                       << 192000ull;
+    QTest::newRow("layer 2 mono 224k") << 84 << 48000ull << 1 << 16 << 224000ull << false << 0 << 0ull;
+    QTest::newRow("layer 2 mono 192k") << 84 << 48000ull << 1 << 16 << 192000ull << true << 16 << 192000ull;
     QTest::newRow("layer 1 rate") << 80 << 44000ull << 1 << 16 << 0ull << false << 0 << 0ull;
     QTest::newRow("mpeg4") << 255 << 64000ull << 8 << 24 << 1ull << true << 24 << 1ull;
     QTest::newRow("mpeg4 rate 0") << 255 << 0ull << 2 << 0 << 0ull << true << 0 << 0ull;
@@ -353,9 +342,7 @@ void TstAudioFormat::strictRulesPerFormat()
     QFETCH(int, resultResolution);
     QFETCH(qulonglong, resultBitrate);
     AF a;
-    QCOMPARE(a.setFormat(AF::Format(format), samplerate, ushort(channels), ushort(resolution),
-                         bitrate, true),
-             valid);
+    QCOMPARE(a.setFormat(AF::Format(format), samplerate, ushort(channels), ushort(resolution), bitrate, true), valid);
     QCOMPARE(a.valid(), valid);
     QVERIFY(a.bigEndian());
     if (valid) {
@@ -431,8 +418,7 @@ void TstAudioFormat::channelPositionOutOfBounds()
     QCOMPARE(ErrorStack::last().first, 0u);
     QCOMPARE(a.channelPosition(2), 0u);
     QCOMPARE(ErrorStack::last(),
-             qMakePair(0x20030003u,
-                       QString("Channel out of bounds in CYemraAudioFormat::channelPosition(2)")));
+             qMakePair(0x20030003u, QString("Channel out of bounds in CYemraAudioFormat::channelPosition(2)")));
 }
 
 void TstAudioFormat::setChannelsPositionMismatch()
@@ -468,10 +454,8 @@ void TstAudioFormat::sameFormatLayoutByPresence_data()
     QTest::newRow("SDDS") << PL{FL, FR, RL, RR, FC, LFE, FLC, FRC} << 72;
     QTest::newRow("8 other") << PL{FL, FR, RL, RR, FC, LFE, FLC, MR} << -1;
     QTest::newRow("12.2") << PL{RRT, RLT, FRT, FLT, MR, ML, RC, RR, RL, LFE, FC, FR, FL, LFE} << 122;
-    QTest::newRow("14 missing one") << PL{RRT, RLT, FRT, FLT, MR, ML, RC, RR, RL, LFE, FC, FR, FL, 0}
-                                    << 122;
-    QTest::newRow("14 missing two") << PL{RRT, RLT, FRT, FLT, MR, ML, RC, RR, RL, 0, FC, FR, FL, 0}
-                                    << -1;
+    QTest::newRow("14 missing one") << PL{RRT, RLT, FRT, FLT, MR, ML, RC, RR, RL, LFE, FC, FR, FL, 0} << 122;
+    QTest::newRow("14 missing two") << PL{RRT, RLT, FRT, FLT, MR, ML, RC, RR, RL, 0, FC, FR, FL, 0} << -1;
     QTest::newRow("9") << PL{FL, FR, RL, RR, FC, LFE, ML, MR, RC} << -1;
 }
 
@@ -489,21 +473,18 @@ void TstAudioFormat::validLayouts_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("channels");
     QTest::addColumn<QList<int>>("layouts");
-    const QList<QList<int>> common = {{},       {10},     {20},     {30, 21}, {40, 31},
-                                      {50, 41}, {51, 60}, {70, 61}, {71, 72}};
+    const QList<QList<int>> common = {{}, {10}, {20}, {30, 21}, {40, 31}, {50, 41}, {51, 60}, {70, 61}, {71, 72}};
     for (int channels = 0; channels <= 15; ++channels) {
         const QByteArray n = QByteArray::number(channels);
-        const QList<int> base = channels <= 8 ? common.at(channels)
-            : channels == 14                  ? QList<int>{122}
-                                              : QList<int>();
+        const QList<int> base = channels <= 8 ? common.at(channels) : channels == 14 ? QList<int>{122} : QList<int>();
         QTest::newRow("linear " + n) << 1 << channels << base;
         QTest::newRow("same " + n) << -1 << channels << base;
         QTest::newRow("vorbis " + n) << 87 << channels << base;
         QTest::newRow("flac " + n) << 81 << channels << (channels <= 8 ? base : QList<int>());
         static const QList<int> mpeg4 = {0, 10, 20, 30, 31, 50, 51, 0, 71};
-        QTest::newRow("mpeg4 " + n)
-            << 255 << channels
-            << (channels <= 8 && mpeg4.at(channels) ? QList<int>{mpeg4.at(channels)} : QList<int>());
+        QTest::newRow("mpeg4 " + n) << 255 << channels
+                                    << (channels <= 8 && mpeg4.at(channels) ? QList<int>{mpeg4.at(channels)}
+                                                                            : QList<int>());
         QTest::newRow("layer2 " + n) << 84 << channels << (channels <= 2 ? base : QList<int>());
         QTest::newRow("invalid " + n) << 0 << channels << QList<int>();
     }
@@ -559,8 +540,8 @@ void TstAudioFormat::validParamsCounts()
     QFETCH(int, resolution);
     QFETCH(qulonglong, bitrate);
     QFETCH(int, count);
-    const QList<AF::Params> list = AF::validParams(AF::Format(format), samplerate, ushort(channels),
-                                                   ushort(resolution), bitrate);
+    const QList<AF::Params> list =
+        AF::validParams(AF::Format(format), samplerate, ushort(channels), ushort(resolution), bitrate);
     QCOMPARE(list.size(), count);
     for (const AF::Params &p : list) {
         QVERIFY(samplerate == 0 || p.samplerate == samplerate);
@@ -574,22 +555,18 @@ void TstAudioFormat::validParamsCounts()
 void TstAudioFormat::mpegBitrateTables()
 {
     QCOMPARE(bitrates(AF::validParams(AF::MpegLayer3, 44100, 2, 0, 0)),
-             (QList<quint32>{64000, 80000, 96000, 112000, 128000, 160000, 192000, 224000, 256000,
-                             320000}));
+             (QList<quint32>{64000, 80000, 96000, 112000, 128000, 160000, 192000, 224000, 256000, 320000}));
     QCOMPARE(bitrates(AF::validParams(AF::MpegLayer3, 44100, 1, 0, 0)),
-             (QList<quint32>{32000, 40000, 48000, 56000, 64000, 80000, 96000, 112000, 128000,
-                             160000}));
+             (QList<quint32>{32000, 40000, 48000, 56000, 64000, 80000, 96000, 112000, 128000, 160000}));
     QCOMPARE(bitrates(AF::validParams(AF::MpegLayer3, 11025, 2, 0, 0)),
-             (QList<quint32>{16000, 32000, 48000, 64000, 80000, 96000, 112000, 128000, 144000,
-                             160000}));
+             (QList<quint32>{16000, 32000, 48000, 64000, 80000, 96000, 112000, 128000, 144000, 160000}));
     QCOMPARE(bitrates(AF::validParams(AF::MpegLayer3, 24000, 2, 0, 0)),
              (QList<quint32>{16000, 64000, 80000, 96000, 112000, 128000, 144000, 160000}));
     QCOMPARE(bitrates(AF::validParams(AF::MpegLayer2, 32000, 2, 0, 0)),
-             (QList<quint32>{64000, 96000, 112000, 128000, 160000, 192000, 224000, 256000,
-                             320000, 384000}));
+             (QList<quint32>{64000, 96000, 112000, 128000, 160000, 192000, 224000, 256000, 320000, 384000}));
     QCOMPARE(bitrates(AF::validParams(AF::MpegLayer1, 22050, 1, 0, 0)),
-             (QList<quint32>{32000, 48000, 56000, 64000, 80000, 96000, 112000, 128000, 144000,
-                             160000, 176000, 192000, 224000, 256000}));
+             (QList<quint32>{32000, 48000, 56000, 64000, 80000, 96000, 112000, 128000, 144000, 160000, 176000, 192000,
+                             224000, 256000}));
     QCOMPARE(bitrates(AF::validParams(AF::MpegLayer1, 48000, 2, 0, 0)).last(), 448000u);
 }
 
@@ -597,17 +574,12 @@ void TstAudioFormat::mpeg4Exceptions()
 {
     QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 7350, 3, 8, 0)),
              (QList<quint32>{15000, 18000, 21000, 24000, 36000, 48000}));
-    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 7350, 4, 8, 0)),
-             (QList<quint32>{20000, 24000, 28000, 32000, 48000}));
+    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 7350, 4, 8, 0)), (QList<quint32>{20000, 24000, 28000, 32000, 48000}));
     QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 7350, 8, 8, 0)).last(), 128000u);
-    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 88200, 8, 8, 0)),
-             (QList<quint32>{392000, 448000, 640000, 768000}));
-    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 88200, 6, 8, 0)),
-             (QList<quint32>{336000, 384000, 480000, 576000}));
-    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 96000, 5, 8, 0)),
-             (QList<quint32>{320000, 380000, 480000}));
-    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 96000, 6, 8, 0)),
-             (QList<quint32>{384000, 460000, 576000}));
+    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 88200, 8, 8, 0)), (QList<quint32>{392000, 448000, 640000, 768000}));
+    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 88200, 6, 8, 0)), (QList<quint32>{336000, 384000, 480000, 576000}));
+    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 96000, 5, 8, 0)), (QList<quint32>{320000, 380000, 480000}));
+    QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 96000, 6, 8, 0)), (QList<quint32>{384000, 460000, 576000}));
     QCOMPARE(bitrates(AF::validParams(AF::Mpeg4, 16000, 1, 8, 0)),
              (QList<quint32>{10000, 12000, 16000, 20000, 24000, 32000}));
 }
@@ -626,17 +598,15 @@ void TstAudioFormat::vorbisBitratesEndAboveLimit()
 void TstAudioFormat::validParamsUnknownFormat()
 {
     QVERIFY(AF::validParams(AF::Format(3), 44100, 2, 16, 0).isEmpty());
-    QCOMPARE(ErrorStack::last(),
-             qMakePair(0x20030003u, QString("Unexpected exception in "
-                                            "CYemraAudioFormat::validParams(3, 44100, 2, 16, 0)")));
+    QCOMPARE(ErrorStack::last(), qMakePair(0x20030003u, QString("Unexpected exception in "
+                                                                "CYemraAudioFormat::validParams(3, 44100, 2, 16, 0)")));
 }
 
 void TstAudioFormat::sameFormatMerge()
 {
     const QList<AF::Params> merged = AF::validParams(AF::SameFormat, 44100, 2, 16, 0);
     QList<AF::Params> expected;
-    for (AF::Format f : {AF::Linear, AF::MpegLayer1, AF::MpegLayer2, AF::MpegLayer3, AF::Mpeg4,
-                         AF::Flac, AF::Vorbis}) {
+    for (AF::Format f : {AF::Linear, AF::MpegLayer1, AF::MpegLayer2, AF::MpegLayer3, AF::Mpeg4, AF::Flac, AF::Vorbis}) {
         for (const AF::Params &p : AF::validParams(f, 44100, 2, 16, 0)) {
             if (!expected.contains(p))
                 expected << p;
@@ -670,40 +640,32 @@ void TstAudioFormat::setValidFormat_data()
     QTest::addColumn<int>("resultChannels");
     QTest::addColumn<int>("resultResolution");
     QTest::addColumn<qulonglong>("resultBitrate");
-    QTest::newRow("layer 3 44000 nearest") << 85 << 44000ull << 2 << 0 << 0ull << true << 44100ull
-                                           << 2 << 16 << 64000ull;
-    QTest::newRow("layer 3 44100 stays") << 85 << 44100ull << 2 << 0 << 0ull << true << 44100ull
-                                         << 2 << 16 << 64000ull;
-    QTest::newRow("layer 3 given pair") << 85 << 22050ull << 1 << 0 << 8000ull << true
-                                        << 22050ull << 1 << 16 << 8000ull;
+    QTest::newRow("layer 3 44000 nearest")
+        << 85 << 44000ull << 2 << 0 << 0ull << true << 44100ull << 2 << 16 << 64000ull;
+    QTest::newRow("layer 3 44100 stays") << 85 << 44100ull << 2 << 0 << 0ull << true << 44100ull << 2 << 16 << 64000ull;
+    QTest::newRow("layer 3 given pair") << 85 << 22050ull << 1 << 0 << 8000ull << true << 22050ull << 1 << 16
+                                        << 8000ull;
     QTest::newRow("layer 3 exact rate bad bit rate")
         << 85 << 44100ull << 2 << 0 << 48000ull << false << 0ull << 0 << 0 << 0ull;
-    QTest::newRow("layer 3 rate with the bit rate") << 85 << 40000ull << 2 << 0 << 144000ull
-                                                    << true << 24000ull << 2 << 16 << 144000ull;
-    QTest::newRow("layer 3 no rate has it") << 85 << 40000ull << 2 << 0 << 100000ull << true
-                                            << 44100ull << 2 << 16 << 112000ull;
-    QTest::newRow("layer 3 above all") << 85 << 50000ull << 2 << 0 << 999000ull << true
-                                       << 48000ull << 2 << 16 << 320000ull;
-    QTest::newRow("layer 3 no channels") << 85 << 44100ull << 0 << 0 << 0ull << true << 44100ull
-                                         << 1 << 16 << 32000ull;
+    QTest::newRow("layer 3 rate with the bit rate")
+        << 85 << 40000ull << 2 << 0 << 144000ull << true << 24000ull << 2 << 16 << 144000ull;
+    QTest::newRow("layer 3 no rate has it")
+        << 85 << 40000ull << 2 << 0 << 100000ull << true << 44100ull << 2 << 16 << 112000ull;
+    QTest::newRow("layer 3 above all") << 85 << 50000ull << 2 << 0 << 999000ull << true << 48000ull << 2 << 16
+                                       << 320000ull;
+    QTest::newRow("layer 3 no channels") << 85 << 44100ull << 0 << 0 << 0ull << true << 44100ull << 1 << 16 << 32000ull;
     QTest::newRow("layer 3 no channels stereo rate")
         << 85 << 44100ull << 0 << 0 << 256000ull << true << 44100ull << 2 << 16 << 256000ull;
-    QTest::newRow("layer 2 six channels") << 84 << 0ull << 6 << 0 << 0ull << true << 8000ull << 2
-                                          << 16 << 64000ull;
-    QTest::newRow("linear") << 1 << 0ull << 0 << 13 << 0ull << true << 6000ull << 1 << 8
-                            << 48000ull;
-    QTest::newRow("linear 40 bits") << 1 << 44100ull << 2 << 40 << 0ull << true << 44100ull << 2
-                                    << 32 << 2822400ull;
+    QTest::newRow("layer 2 six channels") << 84 << 0ull << 6 << 0 << 0ull << true << 8000ull << 2 << 16 << 64000ull;
+    QTest::newRow("linear") << 1 << 0ull << 0 << 13 << 0ull << true << 6000ull << 1 << 8 << 48000ull;
+    QTest::newRow("linear 40 bits") << 1 << 44100ull << 2 << 40 << 0ull << true << 44100ull << 2 << 32 << 2822400ull;
     QTest::newRow("same") << -1 << 5ull << 3 << 7 << 9ull << true << 5ull << 3 << 7 << 9ull;
     QTest::newRow("vorbis") << 87 << 0ull << 0 << 0 << 0ull << true << 1ull << 1 << 8 << 8000ull;
-    QTest::newRow("vorbis above") << 87 << 700000ull << 300 << 33 << 0ull << true << 655350ull
-                                  << 255 << 32 << 255ull * 8000;
-    QTest::newRow("flac") << 81 << 700000ull << 9 << 16 << 0ull << true << 655350ull << 8 << 16
-                          << 655350ull * 8 * 16;
-    QTest::newRow("mpeg4") << 255 << 45000ull << 7 << 0 << 0ull << true << 48000ull << 8 << 8
-                           << 256000ull;
-    QTest::newRow("mpeg4 above") << 255 << 200000ull << 0 << 16 << 0ull << true << 96000ull << 1
-                                 << 16 << 64000ull;
+    QTest::newRow("vorbis above") << 87 << 700000ull << 300 << 33 << 0ull << true << 655350ull << 255 << 32
+                                  << 255ull * 8000;
+    QTest::newRow("flac") << 81 << 700000ull << 9 << 16 << 0ull << true << 655350ull << 8 << 16 << 655350ull * 8 * 16;
+    QTest::newRow("mpeg4") << 255 << 45000ull << 7 << 0 << 0ull << true << 48000ull << 8 << 8 << 256000ull;
+    QTest::newRow("mpeg4 above") << 255 << 200000ull << 0 << 16 << 0ull << true << 96000ull << 1 << 16 << 64000ull;
 }
 
 void TstAudioFormat::setValidFormat()
@@ -719,8 +681,7 @@ void TstAudioFormat::setValidFormat()
     QFETCH(int, resultResolution);
     QFETCH(qulonglong, resultBitrate);
     AF a;
-    QCOMPARE(a.setValidFormat(AF::Format(format), samplerate, ushort(channels), ushort(resolution),
-                              bitrate, false),
+    QCOMPARE(a.setValidFormat(AF::Format(format), samplerate, ushort(channels), ushort(resolution), bitrate, false),
              valid);
     QCOMPARE(a.valid(), valid);
     QCOMPARE(a.samplerate(), ulong(resultSamplerate));
@@ -736,23 +697,20 @@ void TstAudioFormat::setValidFormatUnknown()
     QVERIFY(!a.setValidFormat(AF::Format(3), 48000, 1, 8, 7, true));
     QVERIFY(!a.valid());
     QCOMPARE(a.samplerate(), 44100ul);
-    QCOMPARE(ErrorStack::last(),
-             qMakePair(0x20030002u, QString("Invalid format 3 in CYemraAudioFormat::"
-                                            "setValidFormat(3, 48000, 1, 8, 7, 1)")));
+    QCOMPARE(ErrorStack::last(), qMakePair(0x20030002u, QString("Invalid format 3 in CYemraAudioFormat::"
+                                                                "setValidFormat(3, 48000, 1, 8, 7, 1)")));
 }
 
 void TstAudioFormat::relevance()
 {
     // samplerate/channels, resolution, bitrate, layout
-    const QList<QPair<int, QString>> table = {{-1, "1111"}, {1, "1101"},  {80, "0000"},
-                                              {84, "1010"}, {85, "1010"}, {255, "1010"},
-                                              {81, "1101"}, {87, "1011"}, {0, "0000"}};
+    const QList<QPair<int, QString>> table = {{-1, "1111"},  {1, "1101"},  {80, "0000"}, {84, "1010"}, {85, "1010"},
+                                              {255, "1010"}, {81, "1101"}, {87, "1011"}, {0, "0000"}};
     for (const auto &row : table) {
         AF a;
         a.setFormat(AF::Format(row.first), 0, 0, 0, 0, false);
-        const QString got = QString::number(a.isSamplerateRelevant())
-            + QString::number(a.isResolutionRelevant()) + QString::number(a.isBitrateRelevant())
-            + QString::number(a.isLayoutRelevant());
+        const QString got = QString::number(a.isSamplerateRelevant()) + QString::number(a.isResolutionRelevant())
+                            + QString::number(a.isBitrateRelevant()) + QString::number(a.isLayoutRelevant());
         QCOMPARE(got, row.second);
         QCOMPARE(a.isChannelsRelevant(), a.isSamplerateRelevant());
     }

@@ -20,8 +20,7 @@ Q_DECLARE_METATYPE(AF::Format)
 
 namespace {
 
-template<typename T>
-T *child(QObject *parent, const QString &name)
+template<typename T> T *child(QObject *parent, const QString &name)
 {
     T *found = parent->findChild<T *>(name);
     if (!found)
@@ -64,8 +63,8 @@ Row row(ChannelLayoutDlg &dialog, int channel)
 
 QStringList shown(const Row &r)
 {
-    return {r.standard->currentText(), r.width->currentText(), r.depth->currentText(),
-            r.height->currentText(), r.woofer->isChecked() ? "woofer" : "-"};
+    return {r.standard->currentText(), r.width->currentText(), r.depth->currentText(), r.height->currentText(),
+            r.woofer->isChecked() ? "woofer" : "-"};
 }
 
 } // namespace
@@ -116,8 +115,8 @@ void TstFormatDialogs::channelDialogForm()
     QCOMPARE(r.standard->itemText(25), QString("Center Top"));
     QCOMPARE(r.standard->itemData(25).toInt(), 0x133);
     QCOMPARE(texts(r.height), (QStringList{"Unknown", "Bottom", "Top", "Both"}));
-    QCOMPARE(texts(r.width), (QStringList{"Unknown", "Left", "Left of center", "Center",
-                                          "Right of center", "Right", "Full width"}));
+    QCOMPARE(texts(r.width),
+             (QStringList{"Unknown", "Left", "Left of center", "Center", "Right of center", "Right", "Full width"}));
     child<QPushButton>(&dialog, "okButton")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     child<QPushButton>(&dialog, "cancelButton")->click();
@@ -128,14 +127,11 @@ void TstFormatDialogs::channelRowsShowPositions_data()
 {
     QTest::addColumn<uint>("position");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("custom 0x216") << 0x216u
-                                  << QStringList{"== Custom ==", "Left", "Full depth", "Bottom", "-"};
+    QTest::newRow("custom 0x216") << 0x216u << QStringList{"== Custom ==", "Left", "Full depth", "Bottom", "-"};
     QTest::newRow("front left") << 0x211u << QStringList{"Front Left", "Left", "Front", "Bottom", "-"};
-    QTest::newRow("rear subwoofer")
-        << 0x1005u << QStringList{"Rear Subwoofer", "Unknown", "Rear", "Unknown", "woofer"};
+    QTest::newRow("rear subwoofer") << 0x1005u << QStringList{"Rear Subwoofer", "Unknown", "Rear", "Unknown", "woofer"};
     QTest::newRow("unknown") << 0u << QStringList{"Unknown", "Unknown", "Unknown", "Unknown", "-"};
-    QTest::newRow("width no entry") << 0x277u
-                                    << QStringList{"== Custom ==", "Unknown", "Unknown", "Bottom", "-"};
+    QTest::newRow("width no entry") << 0x277u << QStringList{"== Custom ==", "Unknown", "Unknown", "Bottom", "-"};
 }
 
 void TstFormatDialogs::channelRowsShowPositions()
@@ -289,8 +285,7 @@ void TstFormatDialogs::pageLayoutList()
     FullFormatWidget page(AF(AF::Vorbis, 48000, 6, 16, 0, 0, false));
     auto *layouts = child<QComboBox>(&page, "layouts");
     QCOMPARE(texts(layouts), (QStringList{"Dolby Digital 5.1 (aka DTS or AC3 5.1)",
-                                          "Dolby Digital 6.0 EX (aka DTS-ES or THX Surround EX)",
-                                          "Custom"}));
+                                          "Dolby Digital 6.0 EX (aka DTS-ES or THX Surround EX)", "Custom"}));
     QCOMPARE(layouts->itemData(1).toInt(), 60);
     QCOMPARE(layouts->currentIndex(), 0);
 }
@@ -317,9 +312,8 @@ void TstFormatDialogs::dialogStorage()
     auto *storage = child<QComboBox>(&dialog, "storageType");
     auto *extension = child<QLineEdit>(&dialog, "extension");
     formats->setCurrentItem(formats->findItems("MPEG Layer 3", Qt::MatchExactly).first());
-    QCOMPARE(texts(storage), (QStringList{"RAW MPEG Layer 3", "Wave MPEG Layer 3",
-                                          "Wave64/BWF MPEG Layer 3", "Sony Wave64 MPEG Layer 3",
-                                          "ASF MPEG Layer 3"}));
+    QCOMPARE(texts(storage), (QStringList{"RAW MPEG Layer 3", "Wave MPEG Layer 3", "Wave64/BWF MPEG Layer 3",
+                                          "Sony Wave64 MPEG Layer 3", "ASF MPEG Layer 3"}));
     QCOMPARE(storage->currentText(), QString("RAW MPEG Layer 3"));
     QCOMPARE(extension->text(), QString("mp3"));
     storage->setCurrentIndex(4);

@@ -120,8 +120,7 @@ void TstMediaType::extensions()
 void TstMediaType::supportedTypes()
 {
     QCOMPARE(MT::supportedTypes(AF::Linear), (QList<MT::Type>{MT::Wave, MT::Wave64Bwf, MT::SonyWave64}));
-    QCOMPARE(MT::supportedTypes(AF::MpegLayer1),
-             (QList<MT::Type>{MT::Raw, MT::Wave, MT::Wave64Bwf, MT::SonyWave64}));
+    QCOMPARE(MT::supportedTypes(AF::MpegLayer1), (QList<MT::Type>{MT::Raw, MT::Wave, MT::Wave64Bwf, MT::SonyWave64}));
     QCOMPARE(MT::supportedTypes(AF::MpegLayer2), MT::supportedTypes(AF::MpegLayer1));
     QCOMPARE(MT::supportedTypes(AF::MpegLayer3),
              (QList<MT::Type>{MT::Raw, MT::Wave, MT::Wave64Bwf, MT::SonyWave64, MT::Asf}));
@@ -131,8 +130,7 @@ void TstMediaType::supportedTypes()
     QVERIFY(MT::supportedTypes(AF::SameFormat).isEmpty());
     QVERIFY(MT::supportedTypes(AF::Invalid).isEmpty());
     // Every supported type is compatible with its format.
-    for (AF::Format f : {AF::Linear, AF::MpegLayer1, AF::MpegLayer2, AF::MpegLayer3, AF::Flac,
-                         AF::Vorbis, AF::Mpeg4}) {
+    for (AF::Format f : {AF::Linear, AF::MpegLayer1, AF::MpegLayer2, AF::MpegLayer3, AF::Flac, AF::Vorbis, AF::Mpeg4}) {
         for (MT::Type t : MT::supportedTypes(f))
             QCOMPARE(MT(t, f).type(), t);
     }

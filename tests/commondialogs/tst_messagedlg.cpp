@@ -10,10 +10,7 @@ class TstMessageDlg : public QObject
 {
     Q_OBJECT
 
-    static void tick(CMessageDlg *dialog)
-    {
-        QVERIFY(QMetaObject::invokeMethod(dialog, "slotTimer"));
-    }
+    static void tick(CMessageDlg *dialog) { QVERIFY(QMetaObject::invokeMethod(dialog, "slotTimer")); }
 
 private slots:
     void countdownFromOneClosesOnFirstTick()

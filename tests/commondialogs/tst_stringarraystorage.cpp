@@ -77,13 +77,11 @@ private slots:
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<int>("columns");
 
-        QTest::newRow("shorter keeps the rest") << QStringList{"k", "1", "2", "3", "4"}
-                                                << QStringList{"K", "a", "b"}
+        QTest::newRow("shorter keeps the rest") << QStringList{"k", "1", "2", "3", "4"} << QStringList{"K", "a", "b"}
                                                 << QStringList{"k", "a", "b", "3", "4"} << 3;
         QTest::newRow("longer appends") << QStringList{"k", "1"} << QStringList{"k", "a", "b", "c", "d"}
                                         << QStringList{"k", "a", "b", "c", "d"} << 5;
-        QTest::newRow("key only") << QStringList{"k", "1", "2"} << QStringList{"k"}
-                                  << QStringList{"k", "1", "2"} << 1;
+        QTest::newRow("key only") << QStringList{"k", "1", "2"} << QStringList{"k"} << QStringList{"k", "1", "2"} << 1;
     }
 
     void setRowMergesCells()
@@ -167,14 +165,10 @@ private slots:
         QTest::addColumn<int>("order");
         QTest::addColumn<QStringList>("keys");
 
-        QTest::newRow("column 1 ascending") << 1 << int(Qt::AscendingOrder)
-                                            << QStringList{"short", "a", "b", "c"};
-        QTest::newRow("column 1 descending") << 1 << int(Qt::DescendingOrder)
-                                             << QStringList{"c", "b", "a", "short"};
-        QTest::newRow("column 0 ascending") << 0 << int(Qt::AscendingOrder)
-                                            << QStringList{"a", "b", "c", "short"};
-        QTest::newRow("beyond every row") << 7 << int(Qt::AscendingOrder)
-                                          << QStringList{"c", "a", "short", "b"};
+        QTest::newRow("column 1 ascending") << 1 << int(Qt::AscendingOrder) << QStringList{"short", "a", "b", "c"};
+        QTest::newRow("column 1 descending") << 1 << int(Qt::DescendingOrder) << QStringList{"c", "b", "a", "short"};
+        QTest::newRow("column 0 ascending") << 0 << int(Qt::AscendingOrder) << QStringList{"a", "b", "c", "short"};
+        QTest::newRow("beyond every row") << 7 << int(Qt::AscendingOrder) << QStringList{"c", "a", "short", "b"};
     }
 
     void sortsIgnoringCase()

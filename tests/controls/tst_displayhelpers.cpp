@@ -52,8 +52,10 @@ void TestDisplayHelpers::reference_data()
     QTest::newRow("empty first line") << QByteArray("\nb.png") << QString();
     QTest::newRow("url") << QByteArray("http://host/p.png\r\n") << "http://host/p.png";
     QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF\xC3\xA4.png\r\n") << QString::fromUtf8("\xC3\xA4.png");
-    QTest::newRow("UTF-8 without BOM") << QByteArray("\xC3\xA9t\xC3\xA9.png") << QString::fromUtf8("\xC3\xA9t\xC3\xA9.png");
-    QTest::newRow("Windows-1252") << QByteArray("\xE9t\xE9 \x80.png\r\n") << QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC.png");
+    QTest::newRow("UTF-8 without BOM") << QByteArray("\xC3\xA9t\xC3\xA9.png")
+                                       << QString::fromUtf8("\xC3\xA9t\xC3\xA9.png");
+    QTest::newRow("Windows-1252") << QByteArray("\xE9t\xE9 \x80.png\r\n")
+                                  << QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC.png");
     QTest::newRow("UTF-16LE BOM") << utf16(QString::fromUtf8("C:/Bilder/\xC3\xBC.png\r\nx"), false)
                                   << QString::fromUtf8("C:/Bilder/\xC3\xBC.png");
     QTest::newRow("UTF-16BE BOM") << utf16(QString::fromUtf8("\xE2\x82\xAC.png\n"), true)
@@ -79,8 +81,14 @@ void TestDisplayHelpers::text_data()
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("CR LF kept") << QByteArray("a;b\r\nc\r\n") << "a;b\r\nc\r\n";
     QTest::newRow("UTF-8 BOM dropped") << QByteArray("\xEF\xBB\xBFx\ny") << "x\ny";
-    QTest::newRow("Windows-1252") << QByteArray("Stra\xDF" "e\n") << QString::fromUtf8("Stra\xC3\x9F" "e\n");
-    QTest::newRow("UTF-8") << QByteArray("Stra\xC3\x9F" "e") << QString::fromUtf8("Stra\xC3\x9F" "e");
+    QTest::newRow("Windows-1252") << QByteArray("Stra\xDF"
+                                                "e\n")
+                                  << QString::fromUtf8("Stra\xC3\x9F"
+                                                       "e\n");
+    QTest::newRow("UTF-8") << QByteArray("Stra\xC3\x9F"
+                                         "e")
+                           << QString::fromUtf8("Stra\xC3\x9F"
+                                                "e");
     QTest::newRow("UTF-16LE") << utf16(QStringLiteral("1\r\n2"), false) << "1\r\n2";
 }
 
@@ -134,12 +142,18 @@ void TestDisplayHelpers::samePath_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("same");
 
-    QTest::newRow("equal") << "/tmp/a.png" << "/tmp/a.png" << true;
-    QTest::newRow("file url") << "file:///tmp/a.png" << "/tmp/a.png" << true;
-    QTest::newRow("http root") << "http://host" << "http://host/" << true;
-    QTest::newRow("ftp trailing slash") << "ftp://host/dir/" << "ftp://host/dir" << true;
-    QTest::newRow("different") << "/tmp/a.png" << "/tmp/b.png" << false;
-    QTest::newRow("empty and path") << "" << "/tmp/a.png" << false;
+    QTest::newRow("equal") << "/tmp/a.png"
+                           << "/tmp/a.png" << true;
+    QTest::newRow("file url") << "file:///tmp/a.png"
+                              << "/tmp/a.png" << true;
+    QTest::newRow("http root") << "http://host"
+                               << "http://host/" << true;
+    QTest::newRow("ftp trailing slash") << "ftp://host/dir/"
+                                        << "ftp://host/dir" << true;
+    QTest::newRow("different") << "/tmp/a.png"
+                               << "/tmp/b.png" << false;
+    QTest::newRow("empty and path") << ""
+                                    << "/tmp/a.png" << false;
 }
 
 void TestDisplayHelpers::samePath()
@@ -162,7 +176,8 @@ void TestDisplayHelpers::switchWatchedFile()
     QVERIFY(YDHelper::switchWatchedFile(watcher, current, QStringLiteral("/tmp/a.png"), description, prefix));
     QCOMPARE(current, QStringLiteral("/tmp/a.png"));
     QVERIFY(watcher.contains(QStringLiteral("/tmp/a.png")));
-    QCOMPARE(log.takeMessages(), QStringList{"Widget \"W\", state \"S\": Start watching background file \"/tmp/a.png\""});
+    QCOMPARE(log.takeMessages(),
+             QStringList{"Widget \"W\", state \"S\": Start watching background file \"/tmp/a.png\""});
 
     // A second purpose holding the same file: its letting go leaves the file
     // watched for the first.
@@ -186,8 +201,8 @@ void TestDisplayHelpers::switchWatchedFile()
     QVERIFY(watcher.contains(QStringLiteral("/tmp/a.png")));
 
     // Credentials never reach the log.
-    QVERIFY(YDHelper::switchWatchedFile(watcher, current, QStringLiteral("http://user:secret@host/p.png"),
-                                        description, prefix));
+    QVERIFY(YDHelper::switchWatchedFile(watcher, current, QStringLiteral("http://user:secret@host/p.png"), description,
+                                        prefix));
     const QStringList lines = log.takeMessages();
     QCOMPARE(lines.size(), 2);
     QVERIFY(!lines.join(QString()).contains(QStringLiteral("secret")));

@@ -118,19 +118,19 @@ void TestImageCache::colourAndBorder()
     // The outermost pixels: border, else the edit frame, else the colour.
     const QRgb edge = width >= 1 ? blue : (locked ? fill : frame);
     const QRgb second = width >= 2 ? blue : fill;
-    const struct {
+    const struct
+    {
         QPoint point;
         QRgb expected;
-    } probes[] = {{{0, 0}, edge},   {{19, 9}, edge},  {{19, 0}, edge},  {{10, 0}, edge},
-                  {{0, 5}, edge},   {{1, 1}, second}, {{18, 8}, second}, {{10, 8}, second},
-                  {{2, 2}, fill},   {{17, 7}, fill},  {{10, 5}, fill}};
+    } probes[] = {{{0, 0}, edge}, {{19, 9}, edge},  {{19, 0}, edge},   {{10, 0}, edge},
+                  {{0, 5}, edge}, {{1, 1}, second}, {{18, 8}, second}, {{10, 8}, second},
+                  {{2, 2}, fill}, {{17, 7}, fill},  {{10, 5}, fill}};
     for (const auto &probe : probes) {
         const QRgb actual = image.pixel(probe.point);
-        QVERIFY2(sameColour(actual, probe.expected),
-                 qPrintable(QStringLiteral("at (%1, %2): %3, expected %4")
-                                .arg(probe.point.x())
-                                .arg(probe.point.y())
-                                .arg(describe(actual), describe(probe.expected))));
+        QVERIFY2(sameColour(actual, probe.expected), qPrintable(QStringLiteral("at (%1, %2): %3, expected %4")
+                                                                    .arg(probe.point.x())
+                                                                    .arg(probe.point.y())
+                                                                    .arg(describe(actual), describe(probe.expected))));
     }
 }
 

@@ -48,8 +48,7 @@ void TestKeyText::keyText_data()
     QTest::newRow("plain plus") << int(Qt::Key_Plus) << none << "+";
     QTest::newRow("group switch") << int(Qt::Key_A) << mode << "Mode+A";
     QTest::newRow("group switch keypad 5") << int(Qt::Key_5) << (mode | pad) << "Mode+KeyPad 5";
-    QTest::newRow("group switch ctrl keypad plus") << int(Qt::Key_Plus) << (mode | ctrl | pad)
-                                                   << "Mode+Ctrl+KeyPad +";
+    QTest::newRow("group switch ctrl keypad plus") << int(Qt::Key_Plus) << (mode | ctrl | pad) << "Mode+Ctrl+KeyPad +";
 }
 
 void TestKeyText::keyText()
@@ -68,9 +67,9 @@ void TestKeyText::noEvent()
 
 void TestKeyText::ignoredKeys()
 {
-    const QList<int> ignored = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_Alt,
-                                Qt::Key_AltGr, Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock,
-                                Qt::Key_Multi_key, Qt::Key_Super_L, Qt::Key_Super_R, Qt::Key_Hyper_L,
+    const QList<int> ignored = {Qt::Key_Shift,     Qt::Key_Control,  Qt::Key_Meta,    Qt::Key_Alt,
+                                Qt::Key_AltGr,     Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock,
+                                Qt::Key_Multi_key, Qt::Key_Super_L,  Qt::Key_Super_R, Qt::Key_Hyper_L,
                                 Qt::Key_Hyper_R};
     int count = 0;
     QList<int> keys;

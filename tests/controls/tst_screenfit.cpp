@@ -42,10 +42,10 @@ private slots:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QTest::newRow("shown off the bottom right") << area.bottomRight() - QPoint(50, 50) << 0 << 200;
         QTest::newRow("shown off the top left") << area.topLeft() - QPoint(100, 100) << 0 << 200;
-        QTest::newRow("grown past the bottom") << area.topLeft() + QPoint(20, area.height() - 250)
-                                               << area.height() / 2 << area.height() / 2;
-        QTest::newRow("asking for more than the screen") << area.topLeft() + QPoint(20, 20)
-                                                         << area.height() + 200 << -1;
+        QTest::newRow("grown past the bottom")
+            << area.topLeft() + QPoint(20, area.height() - 250) << area.height() / 2 << area.height() / 2;
+        QTest::newRow("asking for more than the screen")
+            << area.topLeft() + QPoint(20, 20) << area.height() + 200 << -1;
     }
 
     void keptInside()

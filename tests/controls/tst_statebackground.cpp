@@ -234,7 +234,8 @@ void TestStateBackground::localPicture()
     QCOMPARE(widget.pixel(1, 1), green);
     QCOMPARE(widget.pixel(39, 29), green);
     QVERIFY(widget.watcher().contains(file));
-    QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"S\": Start watching background file \"%1\"").arg(path)));
+    QVERIFY(log.contains(
+        QStringLiteral("Widget \"Control\", state \"S\": Start watching background file \"%1\"").arg(path)));
     QCOMPARE(log.messages(CLog::IO, CLog::Error), QStringList());
 }
 
@@ -293,8 +294,10 @@ void TestStateBackground::referenceAndSwitch()
     QCOMPARE(widget.pixel(5, 5), white);
     QVERIFY(!widget.watcher().contains(other));
     QCOMPARE(log.messages(CLog::IO, CLog::Error).count(), 1);
-    QVERIFY(log.messages(CLog::IO, CLog::Error).first().startsWith(
-        QStringLiteral("Error fetching \"%1\": ").arg(dir.filePath(QStringLiteral("missing.ref")))));
+    QVERIFY(
+        log.messages(CLog::IO, CLog::Error)
+            .first()
+            .startsWith(QStringLiteral("Error fetching \"%1\": ").arg(dir.filePath(QStringLiteral("missing.ref")))));
 }
 
 void TestStateBackground::removalAndReturn()
@@ -315,7 +318,8 @@ void TestStateBackground::removalAndReturn()
 
     QVERIFY(writeFile(file, png(Qt::green)));
     QTRY_COMPARE_WITH_TIMEOUT(widget.pixel(5, 5), green, 5000);
-    QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"S\": detected existence of file \"%1\"").arg(file)));
+    QVERIFY(
+        log.contains(QStringLiteral("Widget \"Control\", state \"S\": detected existence of file \"%1\"").arg(file)));
 }
 
 void TestStateBackground::failedFetchRetried()
@@ -355,7 +359,8 @@ void TestStateBackground::scaledOnlyOnResize()
     QCOMPARE(widget.pixel(37, 27), green);
     QCOMPARE(widget.pixel(1, 1), qRgb(255, 0, 0));
     widget.pixel(5, 5);
-    const QString scaled = QStringLiteral("Widget \"Control\", state \"S\": Scale background image from (3, 3) to (%1, %2)");
+    const QString scaled =
+        QStringLiteral("Widget \"Control\", state \"S\": Scale background image from (3, 3) to (%1, %2)");
     QCOMPARE(log.messages(CLog::IO, CLog::Info).filter(QStringLiteral("Scale background")),
              QStringList{scaled.arg(36).arg(26)});
 

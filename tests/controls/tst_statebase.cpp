@@ -87,8 +87,10 @@ void TestStateBase::keyTriggers()
     YFakeStateHost host(control({"A", "B", "C", "D"}));
     YVirtualControl *a = YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(),
                                                         state(QStringLiteral("A"), QStringLiteral("Ctrl+F5")), &host);
-    YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(), state(QStringLiteral("B"), QStringLiteral("Ctrl+F5")), &host);
-    YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(), state(QStringLiteral("C"), QStringLiteral("X")), &host);
+    YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(),
+                                   state(QStringLiteral("B"), QStringLiteral("Ctrl+F5")), &host);
+    YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(), state(QStringLiteral("C"), QStringLiteral("X")),
+                                   &host);
     YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(), state(QStringLiteral("D")), &host);
     QCOMPARE(a->parentWidget(), &host);
 
@@ -113,10 +115,13 @@ void TestStateBase::ydmTriggers()
 {
     YLogCapture log;
     YFakeStateHost host(control({"A", "B"}));
-    YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(), state(QStringLiteral("A"), QString(), 7, -3), &host);
-    YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(), state(QStringLiteral("B"), QString(), 7, 4), &host);
+    YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(), state(QStringLiteral("A"), QString(), 7, -3),
+                                   &host);
+    YVirtualControl::createControl(YBackgroundConfig(), YFontConfig(), state(QStringLiteral("B"), QString(), 7, 4),
+                                   &host);
 
-    const struct {
+    const struct
+    {
         short input;
         short value;
         QStringList calls;
@@ -221,19 +226,25 @@ void TestStateBase::dispatch_data()
     QTest::newRow("trigger") << QVariant(uint(4)) << true << bracket << QStringList{"trigger"}
                              << QStringList{"Widget \"Control\", state \"S\": change trigger context menu triggered"};
     QTest::newRow("background") << QVariant(uint(6)) << true << bracket << QStringList{"background(1, 1, 1)"}
-                                << QStringList{"Widget \"Control\", state \"S\": change background context menu triggered"};
+                                << QStringList{
+                                       "Widget \"Control\", state \"S\": change background context menu triggered"};
     QTest::newRow("unknown id") << QVariant(uint(99)) << false << QStringList() << QStringList()
                                 << QStringList{"Widget \"Control\", state \"S\": unknown context menu property #99"};
     QTest::newRow("other kind's id") << QVariant(uint(16)) << false << QStringList() << QStringList()
-                                     << QStringList{"Widget \"Control\", state \"S\": unknown context menu property #16"};
+                                     << QStringList{
+                                            "Widget \"Control\", state \"S\": unknown context menu property #16"};
     QTest::newRow("int") << QVariant(int(2)) << false << QStringList() << QStringList()
-                         << QStringList{"Invalid parameter of type #2 context menu for widget \"Control\", state \"S\""};
+                         << QStringList{
+                                "Invalid parameter of type #2 context menu for widget \"Control\", state \"S\""};
     QTest::newRow("string") << QVariant(QStringLiteral("2")) << false << QStringList() << QStringList()
-                            << QStringList{"Invalid parameter of type #10 context menu for widget \"Control\", state \"S\""};
+                            << QStringList{
+                                   "Invalid parameter of type #10 context menu for widget \"Control\", state \"S\""};
     QTest::newRow("list") << QVariant(QVariantList{QStringLiteral("S"), 1}) << false << QStringList() << QStringList()
-                          << QStringList{"Invalid parameter of type #9 context menu for widget \"Control\", state \"S\""};
+                          << QStringList{
+                                 "Invalid parameter of type #9 context menu for widget \"Control\", state \"S\""};
     QTest::newRow("ulonglong") << QVariant(qulonglong(2)) << false << QStringList() << QStringList()
-                               << QStringList{"Invalid parameter of type #5 context menu for widget \"Control\", state \"S\""};
+                               << QStringList{
+                                      "Invalid parameter of type #5 context menu for widget \"Control\", state \"S\""};
 }
 
 void TestStateBase::dispatch()
@@ -341,7 +352,8 @@ void TestStateBase::changeBackground()
     QCOMPARE(widget.layouts, 0);
     QCOMPARE(log.messages(CLog::Interface, CLog::Info),
              QStringList{"Widget \"Control\", state \"S\": background configuration changed"});
-    QCOMPARE(log.messages(CLog::Display, CLog::Info), QStringList{"Widget \"Control\", state \"S\": background changed"});
+    QCOMPARE(log.messages(CLog::Display, CLog::Info),
+             QStringList{"Widget \"Control\", state \"S\": background changed"});
 
     // A new border width shows at once and lays the content out again.
     scripted.background = [](YBackgroundConfig &background) {

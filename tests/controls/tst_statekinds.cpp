@@ -141,18 +141,18 @@ void TestStateKinds::blinkerSequences_data()
     QTest::addColumn<int>("ticks");
     QTest::addColumn<QStringList>("calls");
 
-    QTest::newRow("two states, one cycle") << QStringList{"A", "B"} << 1 << true << 2
-                                           << QStringList{"showState(A)", "showState(B)", "triggered(B)"};
+    QTest::newRow("two states, one cycle")
+        << QStringList{"A", "B"} << 1 << true << 2 << QStringList{"showState(A)", "showState(B)", "triggered(B)"};
     QTest::newRow("three states, two cycles")
         << QStringList{"A", "B", "C"} << 2 << true << 6
-        << QStringList{"showState(A)", "showState(B)", "showState(C)", "showState(A)", "showState(B)",
-                       "showState(C)", "triggered(C)"};
+        << QStringList{"showState(A)", "showState(B)", "showState(C)", "showState(A)",
+                       "showState(B)", "showState(C)", "triggered(C)"};
     QTest::newRow("first show without reset runs once more")
         << QStringList{"A", "B"} << 1 << false << 4
         << QStringList{"showState(A)", "showState(B)", "showState(A)", "showState(B)", "triggered(B)"};
     QTest::newRow("for ever") << QStringList{"A", "B"} << 0 << true << 5
-                              << QStringList{"showState(A)", "showState(B)", "showState(A)", "showState(B)",
-                                             "showState(A)", "showState(B)"};
+                              << QStringList{"showState(A)", "showState(B)", "showState(A)",
+                                             "showState(B)", "showState(A)", "showState(B)"};
     QTest::newRow("one state") << QStringList{"A"} << 2 << true << 2
                                << QStringList{"showState(A)", "showState(A)", "triggered(A)"};
     QTest::newRow("empty list") << QStringList() << 0 << true << 3 << QStringList();
@@ -255,10 +255,10 @@ void TestStateKinds::blinkerMenu()
     QCOMPARE(log.takeMessages(),
              (QStringList{"Widget \"Control\", state \"Blink\": change blinker context menu triggered",
                           "Widget \"Control\": state \"Blink\" Blinker configuration changed"}));
-    QCOMPARE(host.takeCalls(), (QStringList{"releaseParentKeyboard()", "setPointerHiding(false)",
-                                            "setPointerHiding(true)", "grabParentKeyboard()",
-                                            "releaseParentKeyboard()", "setPointerHiding(false)",
-                                            "setPointerHiding(true)", "grabParentKeyboard()"}));
+    QCOMPARE(host.takeCalls(),
+             (QStringList{"releaseParentKeyboard()", "setPointerHiding(false)", "setPointerHiding(true)",
+                          "grabParentKeyboard()", "releaseParentKeyboard()", "setPointerHiding(false)",
+                          "setPointerHiding(true)", "grabParentKeyboard()"}));
 
     // The background item is gone, so is its property: the base reports it.
     QScopedPointer<QAction> rename(menuAction(3));
@@ -348,8 +348,8 @@ void TestStateKinds::holeMenuAndBorder()
 
     QMenu menu;
     hole.addMenuItems(&menu, false);
-    QCOMPARE(menuTexts(menu), (QStringList{"Rename state", "Delete state", "-", "Change &trigger (, -1, -1)",
-                                           "Change &border"}));
+    QCOMPARE(menuTexts(menu),
+             (QStringList{"Rename state", "Delete state", "-", "Change &trigger (, -1, -1)", "Change &border"}));
     QCOMPARE(menu.actions().last()->data(), QVariant(uint(6)));
 
     YLogCapture log;

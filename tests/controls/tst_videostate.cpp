@@ -146,31 +146,29 @@ void TestVideoState::stateMessages_data()
 
     const int info = CLog::Info;
     const int warn = CLog::Warn;
-    QTest::newRow("loading") << int(Phonon::LoadingState) << 0 << true << true << info
-                             << "Initializing video v.ogv" << false;
-    QTest::newRow("buffering") << int(Phonon::BufferingState) << 0 << true << true << info
-                               << "Prebuffering video v.ogv" << false;
+    QTest::newRow("loading") << int(Phonon::LoadingState) << 0 << true << true << info << "Initializing video v.ogv"
+                             << false;
+    QTest::newRow("buffering") << int(Phonon::BufferingState) << 0 << true << true << info << "Prebuffering video v.ogv"
+                               << false;
     QTest::newRow("playing") << int(Phonon::PlayingState) << 0 << true << true << info
                              << "Video playback of v.ogv started" << false;
-    QTest::newRow("paused") << int(Phonon::PausedState) << 0 << true << true << info
-                            << "Video playback of v.ogv paused" << false;
+    QTest::newRow("paused") << int(Phonon::PausedState) << 0 << true << true << info << "Video playback of v.ogv paused"
+                            << false;
     QTest::newRow("stopped") << int(Phonon::StoppedState) << 0 << true << true << info
                              << "Video playback of v.ogv finished" << false;
-    QTest::newRow("error without error") << int(Phonon::ErrorState) << int(Phonon::NoError) << true << false
-                                         << info << QString() << false;
+    QTest::newRow("error without error") << int(Phonon::ErrorState) << int(Phonon::NoError) << true << false << info
+                                         << QString() << false;
     QTest::newRow("normal error") << int(Phonon::ErrorState) << int(Phonon::NormalError) << true << true << warn
                                   << "Video playback of v.ogv error: broken" << true;
-    QTest::newRow("normal error, old media")
-        << int(Phonon::ErrorState) << int(Phonon::NormalError) << false << true << warn
-        << "Video playback of v.ogv error: broken" << false;
+    QTest::newRow("normal error, old media") << int(Phonon::ErrorState) << int(Phonon::NormalError) << false << true
+                                             << warn << "Video playback of v.ogv error: broken" << false;
     QTest::newRow("fatal error") << int(Phonon::ErrorState) << int(Phonon::FatalError) << true << true
                                  << int(CLog::Error) << "Video playback of v.ogv error: broken" << true;
-    QTest::newRow("fatal error, old media") << int(Phonon::ErrorState) << int(Phonon::FatalError) << false
-                                            << true << int(CLog::Error)
-                                            << "Video playback of v.ogv error: broken" << false;
-    QTest::newRow("unknown error type")
-        << int(Phonon::ErrorState) << 7 << true << true << warn
-        << "Unknown Phonon error state #5: Video playback of v.ogv error: broken" << false;
+    QTest::newRow("fatal error, old media") << int(Phonon::ErrorState) << int(Phonon::FatalError) << false << true
+                                            << int(CLog::Error) << "Video playback of v.ogv error: broken" << false;
+    QTest::newRow("unknown error type") << int(Phonon::ErrorState) << 7 << true << true << warn
+                                        << "Unknown Phonon error state #5: Video playback of v.ogv error: broken"
+                                        << false;
     QTest::newRow("unknown state") << 9 << 0 << true << true << warn << "Phonon internal error: unknown state 9"
                                    << false;
 }
@@ -203,10 +201,10 @@ void TestVideoState::staticVideoPlaysAndHideStops()
     QVERIFY(widget->mediaObject());
     QCOMPARE(widget->mediaCount(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(logged(log, QStringLiteral("Video playback of %1 started").arg(m_clipA)), SlackMs);
-    QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clip\": Start watching video file \"%1\"")
-                             .arg(m_clipA)));
-    QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clip\": Video playback of %1 started")
-                             .arg(m_clipA)));
+    QVERIFY(log.contains(
+        QStringLiteral("Widget \"Control\", state \"Clip\": Start watching video file \"%1\"").arg(m_clipA)));
+    QVERIFY(
+        log.contains(QStringLiteral("Widget \"Control\", state \"Clip\": Video playback of %1 started").arg(m_clipA)));
 
     widget->setActive(true, true);
     QVERIFY(widget->isPlaying());
@@ -250,8 +248,8 @@ void TestVideoState::loops()
     QVERIFY2(clock.elapsed() >= (loops - 1) * ClipMs + ClipMs / 2, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!widget->isPlaying());
     QCOMPARE(widget->mediaCount(), 0);
-    QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clip\": Video playback of %1 finished")
-                             .arg(m_clipA)));
+    QVERIFY(
+        log.contains(QStringLiteral("Widget \"Control\", state \"Clip\": Video playback of %1 finished").arg(m_clipA)));
 }
 
 void TestVideoState::endlessLoop()

@@ -48,8 +48,7 @@ struct Rig
                          [this](const QString &file, const QByteArray &data) {
                              events << name(file) + QLatin1Char(' ') + QString::fromUtf8(data);
                          });
-        QObject::connect(&source, &YWatchedSource::cleared, &source,
-                         [this] { events << QStringLiteral("cleared"); });
+        QObject::connect(&source, &YWatchedSource::cleared, &source, [this] { events << QStringLiteral("cleared"); });
     }
 
     // A name of the script: "a.txt" a file of the folder, "/a" a target of the server.
@@ -88,37 +87,37 @@ void TestWatchedSource::cases_data()
     // "direct <name>", "reference <name>", "hide", "show", "events <e1|e2...>"
     // (the events so far, waited for), "quiet" (no event for a while),
     // "watched <name>" and "unwatched <name>".
-    QTest::newRow("static file") << QStringList{"write a.txt A", "direct a.txt", "events a.txt A",
-                                                "write a.txt AA", "events a.txt A|a.txt AA", "watched a.txt"};
-    QTest::newRow("reference file") << QStringList{"write a.txt A", "write r.ref @a.txt", "reference r.ref",
-                                                   "events a.txt A", "watched r.ref", "watched a.txt"};
+    QTest::newRow("static file") << QStringList{"write a.txt A",           "direct a.txt",
+                                                "events a.txt A",          "write a.txt AA",
+                                                "events a.txt A|a.txt AA", "watched a.txt"};
+    QTest::newRow("reference file") << QStringList{"write a.txt A",  "write r.ref @a.txt", "reference r.ref",
+                                                   "events a.txt A", "watched r.ref",      "watched a.txt"};
     QTest::newRow("url") << QStringList{"serve /a A", "direct /a", "events /a A"};
     QTest::newRow("reference naming a url")
         << QStringList{"serve /a A", "write r.ref @/a", "reference r.ref", "events /a A"};
-    QTest::newRow("reference changed to another file")
-        << QStringList{"write a.txt A",   "write bb.txt B", "write r.ref @a.txt",       "reference r.ref",
-                       "events a.txt A",  "write r.ref @bb.txt", "events a.txt A|bb.txt B", "unwatched a.txt",
-                       "watched bb.txt"};
+    QTest::newRow("reference changed to another file") << QStringList{
+        "write a.txt A",       "write bb.txt B",          "write r.ref @a.txt", "reference r.ref", "events a.txt A",
+        "write r.ref @bb.txt", "events a.txt A|bb.txt B", "unwatched a.txt",    "watched bb.txt"};
     QTest::newRow("missing file appears later")
         << QStringList{"direct later.txt", "events cleared", "write later.txt L", "events cleared|later.txt L"};
-    QTest::newRow("reference removed")
-        << QStringList{"write a.txt A", "write r.ref @a.txt", "reference r.ref", "events a.txt A", "rm r.ref",
-                       "events a.txt A|cleared", "unwatched a.txt", "watched r.ref"};
-    QTest::newRow("failed fetch retried")
-        << QStringList{"serve /p cut", "direct /p", "events cleared", "serve /p PPPPPPPPPP",
-                       "events cleared|/p PPPPPPPPPP"};
+    QTest::newRow("reference removed") << QStringList{"write a.txt A",   "write r.ref @a.txt", "reference r.ref",
+                                                      "events a.txt A",  "rm r.ref",           "events a.txt A|cleared",
+                                                      "unwatched a.txt", "watched r.ref"};
+    QTest::newRow("failed fetch retried") << QStringList{"serve /p cut", "direct /p", "events cleared",
+                                                         "serve /p PPPPPPPPPP", "events cleared|/p PPPPPPPPPP"};
     QTest::newRow("failed reference retried")
         << QStringList{"serve /a A", "serve /r cut", "reference /r", "quiet", "serve /r @/a", "events /a A"};
-    QTest::newRow("hidden then shown")
-        << QStringList{"write a.txt A", "direct a.txt", "events a.txt A", "hide", "write a.txt A2", "quiet",
-                       "show", "events a.txt A|a.txt A2"};
+    QTest::newRow("hidden then shown") << QStringList{"write a.txt A", "direct a.txt",           "events a.txt A",
+                                                      "hide",          "write a.txt A2",         "quiet",
+                                                      "show",          "events a.txt A|a.txt A2"};
     QTest::newRow("reference changed while hidden")
-        << QStringList{"write a.txt A", "write bb.txt B", "write r.ref @a.txt", "reference r.ref",
-                       "events a.txt A", "hide", "write r.ref @bb.txt", "quiet", "show",
+        << QStringList{"write a.txt A",          "write bb.txt B", "write r.ref @a.txt",
+                       "reference r.ref",        "events a.txt A", "hide",
+                       "write r.ref @bb.txt",    "quiet",          "show",
                        "events a.txt A|bb.txt B"};
-    QTest::newRow("back to a static file") << QStringList{"write a.txt A", "write r.ref @a.txt",
-                                                          "reference r.ref", "events a.txt A", "direct a.txt",
-                                                          "quiet", "unwatched r.ref", "watched a.txt"};
+    QTest::newRow("back to a static file")
+        << QStringList{"write a.txt A", "write r.ref @a.txt", "reference r.ref", "events a.txt A", "direct a.txt",
+                       "quiet",         "unwatched r.ref",    "watched a.txt"};
 }
 
 void TestWatchedSource::cases()

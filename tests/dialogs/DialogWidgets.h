@@ -5,8 +5,7 @@
 
 // The widget of a dialog's form with this object name; a missing one ends
 // the test run, as the form and the code disagree.
-template<typename T>
-T *child(QWidget *dialog, const char *name)
+template<typename T> T *child(QWidget *dialog, const char *name)
 {
     T *widget = dialog->findChild<T *>(QLatin1String(name));
     if (!widget)

@@ -119,32 +119,62 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
 
-        QTest::newRow("rgb label") << "labelRGB" << "text" << "&RGB:";
-        QTest::newRow("rgb tip") << "lineEditRGB" << "toolTip" << "Background color, in RGB format";
-        QTest::newRow("picker tip") << "colorpicker" << "toolTip" << "Background color selector";
-        QTest::newRow("alpha tip") << "horizontalSliderAlpha" << "toolTip" << "Opacity level of the background";
-        QTest::newRow("enable tip") << "checkBoxEnable" << "toolTip" << "Enable using a background picture";
+        QTest::newRow("rgb label") << "labelRGB"
+                                   << "text"
+                                   << "&RGB:";
+        QTest::newRow("rgb tip") << "lineEditRGB"
+                                 << "toolTip"
+                                 << "Background color, in RGB format";
+        QTest::newRow("picker tip") << "colorpicker"
+                                    << "toolTip"
+                                    << "Background color selector";
+        QTest::newRow("alpha tip") << "horizontalSliderAlpha"
+                                   << "toolTip"
+                                   << "Opacity level of the background";
+        QTest::newRow("enable tip") << "checkBoxEnable"
+                                    << "toolTip"
+                                    << "Enable using a background picture";
         QTest::newRow("path tip")
-            << "lineEditDirectory" << "toolTip"
+            << "lineEditDirectory"
+            << "toolTip"
             << "<html>\n<body>\nPath to the picture or reference file.<br />\n<u>Note 1:</u> it can also be a FTP or "
                "HTTP url (ftp://... or http://...)<br />\n<u>Note 2:</u> the reference file can also hold a FTP or "
                "HTTP url\n</body>\n</html>";
-        QTest::newRow("browse tip") << "pushButtonBrowse" << "toolTip"
+        QTest::newRow("browse tip") << "pushButtonBrowse"
+                                    << "toolTip"
                                     << "Click here to browse for the background picture file";
-        QTest::newRow("type group") << "groupBoxType" << "title" << "File type";
-        QTest::newRow("static") << "radioButtonStatic" << "text" << "Static &picture";
+        QTest::newRow("type group") << "groupBoxType"
+                                    << "title"
+                                    << "File type";
+        QTest::newRow("static") << "radioButtonStatic"
+                                << "text"
+                                << "Static &picture";
         QTest::newRow("reference tip")
-            << "radioButtonReference" << "toolTip"
+            << "radioButtonReference"
+            << "toolTip"
             << "The selected file is a reference file to a picture file.\nReference file are text files holding a "
                "single line that is the full pathname to the picture file.";
-        QTest::newRow("tile tip") << "radioButtonTile" << "toolTip"
+        QTest::newRow("tile tip") << "radioButtonTile"
+                                  << "toolTip"
                                   << "The picture is tiles on the background, without any rescaling";
-        QTest::newRow("stretch") << "radioButtonStretch" << "text" << "&Stretch";
-        QTest::newRow("width tip") << "spinBoxWidth" << "toolTip" << "Border width (0-99 pixels)";
-        QTest::newRow("width range") << "spinBoxWidth" << "maximum" << "99";
-        QTest::newRow("alpha range") << "spinBoxAlpha" << "maximum" << "255";
-        QTest::newRow("slider ticks") << "horizontalSliderAlpha" << "tickInterval" << "16";
-        QTest::newRow("border picker tip") << "colorpickerBorderRGB" << "toolTip" << "Border color selector";
+        QTest::newRow("stretch") << "radioButtonStretch"
+                                 << "text"
+                                 << "&Stretch";
+        QTest::newRow("width tip") << "spinBoxWidth"
+                                   << "toolTip"
+                                   << "Border width (0-99 pixels)";
+        QTest::newRow("width range") << "spinBoxWidth"
+                                     << "maximum"
+                                     << "99";
+        QTest::newRow("alpha range") << "spinBoxAlpha"
+                                     << "maximum"
+                                     << "255";
+        QTest::newRow("slider ticks") << "horizontalSliderAlpha"
+                                      << "tickInterval"
+                                      << "16";
+        QTest::newRow("border picker tip") << "colorpickerBorderRGB"
+                                           << "toolTip"
+                                           << "Border color selector";
     }
     void formTextsAreExact()
     {
@@ -152,7 +182,8 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QString, value);
         YBackgroundSelectDialog dialog(YBackgroundConfig(), nullptr, true, true, true);
-        QCOMPARE(child<QWidget>(&dialog, object.toLatin1().constData())->property(property.toLatin1().constData())
+        QCOMPARE(child<QWidget>(&dialog, object.toLatin1().constData())
+                     ->property(property.toLatin1().constData())
                      .toString(),
                  value);
     }
@@ -232,8 +263,8 @@ private slots:
         QCOMPARE(borderOnly.config().border().width(), 7);
         QCOMPARE(borderOnly.config().border().color(), QColor(0, 255, 0, 255));
 
-        YBackgroundSelectDialog all(background(Qt::white, YImageConfig(), YBorderConfig(Qt::blue, 3)), nullptr,
-                                    true, true, true);
+        YBackgroundSelectDialog all(background(Qt::white, YImageConfig(), YBorderConfig(Qt::blue, 3)), nullptr, true,
+                                    true, true);
         child<QSpinBox>(&all, "spinBoxAlpha")->setValue(50);
         QCOMPARE(all.config().color(), QColor(255, 255, 255, 50));
         QCOMPARE(all.config().border().color(), QColor(0, 0, 255, 50));
@@ -292,8 +323,8 @@ private slots:
         QFETCH(int, layout);
         QFETCH(QString, checked);
 
-        YBackgroundSelectDialog dialog(background(Qt::white, image(type, layout, QStringLiteral("/p.png"))),
-                                       nullptr, true, true, true);
+        YBackgroundSelectDialog dialog(background(Qt::white, image(type, layout, QStringLiteral("/p.png"))), nullptr,
+                                       true, true, true);
         QStringList on;
         for (const char *name : {"checkBoxEnable", "radioButtonStatic", "radioButtonReference", "radioButtonCenter",
                                  "radioButtonStretch", "radioButtonTile"}) {
@@ -356,8 +387,8 @@ private slots:
 
         QTest::newRow("none") << QStringList() << QStringList{"All supported image formats ()", "Reference file (*)"};
         QTest::newRow("known formats")
-            << QStringList{"bmp", "gif", "jpeg", "jpg", "mng", "pbm", "pgm", "png", "ppm", "svg", "tif", "tiff", "xbm",
-                           "xpm"}
+            << QStringList{"bmp", "gif", "jpeg", "jpg", "mng",  "pbm", "pgm",
+                           "png", "ppm", "svg",  "tif", "tiff", "xbm", "xpm"}
             << QStringList{"All supported image formats (*.bmp *.gif *.jpeg *.jpg *.mng *.pbm *.pgm *.png *.ppm *.svg "
                            "*.tif *.tiff *.xbm *.xpm)",
                            "Windows Bitmap (*.bmp)",
@@ -397,17 +428,26 @@ private slots:
         QTest::addColumn<int>("type");
 
         const int accepted = QDialog::Accepted;
-        QTest::newRow("missing") << "missing.png" << "" << accepted << "%1 does not exist!" << 0;
-        QTest::newRow("directory") << "folder" << "" << accepted << "%1 is not a file!" << 0;
-        QTest::newRow("unreadable") << "locked.png" << "" << accepted << "%1 is not readable!" << 0;
-        QTest::newRow("nothing selected") << "" << "" << accepted << "No file selected!" << 0;
-        QTest::newRow("cancelled") << "picture.png" << "" << int(QDialog::Rejected) << "" << 0;
-        QTest::newRow("picture") << "picture.png" << "" << accepted << "" << 1;
-        QTest::newRow("text file") << "reference.txt" << "" << accepted << "" << 2;
-        QTest::newRow("text file, picture filter") << "reference.txt" << "png" << accepted << "" << 2;
-        QTest::newRow("picture, reference filter") << "picture.png" << "reference" << accepted << "" << 1;
-        QTest::newRow("reference filter, cancelled") << "picture.png" << "reference" << int(QDialog::Rejected) << ""
-                                                     << 0;
+        QTest::newRow("missing") << "missing.png"
+                                 << "" << accepted << "%1 does not exist!" << 0;
+        QTest::newRow("directory") << "folder"
+                                   << "" << accepted << "%1 is not a file!" << 0;
+        QTest::newRow("unreadable") << "locked.png"
+                                    << "" << accepted << "%1 is not readable!" << 0;
+        QTest::newRow("nothing selected") << ""
+                                          << "" << accepted << "No file selected!" << 0;
+        QTest::newRow("cancelled") << "picture.png"
+                                   << "" << int(QDialog::Rejected) << "" << 0;
+        QTest::newRow("picture") << "picture.png"
+                                 << "" << accepted << "" << 1;
+        QTest::newRow("text file") << "reference.txt"
+                                   << "" << accepted << "" << 2;
+        QTest::newRow("text file, picture filter") << "reference.txt"
+                                                   << "png" << accepted << "" << 2;
+        QTest::newRow("picture, reference filter") << "picture.png"
+                                                   << "reference" << accepted << "" << 1;
+        QTest::newRow("reference filter, cancelled") << "picture.png"
+                                                     << "reference" << int(QDialog::Rejected) << "" << 0;
     }
     void chosenFilesAreCheckedInOrder()
     {
@@ -440,7 +480,8 @@ private slots:
             auto *files = qobject_cast<QFileDialog *>(dialog);
             filters = files->nameFilters();
             caption = files->windowTitle();
-            nonNative = files->testOption(QFileDialog::DontUseNativeDialog) && files->fileMode() == QFileDialog::ExistingFile;
+            nonNative =
+                files->testOption(QFileDialog::DontUseNativeDialog) && files->fileMode() == QFileDialog::ExistingFile;
             if (filter == QLatin1String("reference"))
                 emit files->filterSelected(filters.last());
             else if (!filter.isEmpty())

@@ -74,8 +74,8 @@ private slots:
         QTest::addColumn<QStringList>("available");
         QTest::newRow("reversed") << QStringList{"S2", "S1"} << QStringList{"S2", "S1"} << QStringList{"S3"};
         QTest::newRow("repeated") << QStringList{"S3", "S1", "S3"} << QStringList{"S3", "S1"} << QStringList{"S2"};
-        QTest::newRow("a name not offered") << QStringList{"Blink", "S2"} << QStringList{"S2"}
-                                            << QStringList{"S1", "S3"};
+        QTest::newRow("a name not offered")
+            << QStringList{"Blink", "S2"} << QStringList{"S2"} << QStringList{"S1", "S3"};
         QTest::newRow("case counts") << QStringList{"s1"} << QStringList{} << QStringList{"S1", "S2", "S3"};
         QTest::newRow("empty") << QStringList{} << QStringList{} << QStringList{"S1", "S2", "S3"};
     }
@@ -106,11 +106,16 @@ private slots:
         QTest::addColumn<QString>("delayText");
         QTest::addColumn<int>("storedCycles");
         QTest::addColumn<int>("storedDelay");
-        QTest::newRow("plain") << 5 << 1500 << "5" << "1.500" << 5 << 1500;
-        QTest::newRow("no limit") << 0 << 250 << "Infinite" << "0.250" << 0 << 250;
-        QTest::newRow("too many cycles") << 150 << 2000 << "99" << "2.000" << 99 << 2000;
-        QTest::newRow("negative delay") << 1 << -40 << "1" << "0.000" << 1 << 0;
-        QTest::newRow("a day and more") << 1 << 86400000 + 70 << "1" << "86400.070" << 1 << 86400070;
+        QTest::newRow("plain") << 5 << 1500 << "5"
+                               << "1.500" << 5 << 1500;
+        QTest::newRow("no limit") << 0 << 250 << "Infinite"
+                                  << "0.250" << 0 << 250;
+        QTest::newRow("too many cycles") << 150 << 2000 << "99"
+                                         << "2.000" << 99 << 2000;
+        QTest::newRow("negative delay") << 1 << -40 << "1"
+                                        << "0.000" << 1 << 0;
+        QTest::newRow("a day and more") << 1 << 86400000 + 70 << "1"
+                                        << "86400.070" << 1 << 86400070;
     }
     void cyclesAndDelayRoundTrip()
     {

@@ -91,10 +91,7 @@ class TstClockDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        YStatePreview::setMaker(nullptr);
-    }
+    void cleanup() { YStatePreview::setMaker(nullptr); }
 
     void openingAndBrowsingThePartsChangesNothing_data()
     {
@@ -130,7 +127,7 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("names");
-        const QStringList analog{"Dial=1",      "Hour dots=2", "Minute dots=3", "Central dot=4",
+        const QStringList analog{"Dial=1",      "Hour dots=2",   "Minute dots=3", "Central dot=4",
                                  "Hour hand=5", "Minute hand=6", "Second hand=7"};
         QTest::newRow("analog") << int(YClockConfig::Analog) << analog;
         QTest::newRow("digital") << int(YClockConfig::Digital) << analog;
@@ -244,8 +241,7 @@ private slots:
         // A colour chosen in the picker shows in upper case.
         child<YColorPicker>(&dialog, "colorpickerBorder")->setCurrentColor(QColor(0x12, 0xab, 0xcd));
         QCOMPARE(borderEdit->text(), QStringLiteral("12ABCD"));
-        QCOMPARE(dialog.config().part(YPartConfig::HourHand).background().border().color(),
-                 QColor(0x12, 0xab, 0xcd));
+        QCOMPARE(dialog.config().part(YPartConfig::HourHand).background().border().color(), QColor(0x12, 0xab, 0xcd));
 
         // A text that names no colour yet changes nothing.
         typeColour(edit, QStringLiteral("F"));
@@ -262,9 +258,12 @@ private slots:
         QTest::addColumn<QColor>("colour");
         for (const char *field : {"lineEditColor", "lineEditBorderColor"}) {
             const QString name = QString::fromLatin1(field);
-            QTest::addRow("%s 123456", field) << name << "123456" << "123456" << QColor(0x12, 0x34, 0x56);
-            QTest::addRow("%s abcdef", field) << name << "abcdef" << "ABCDEF" << QColor(0xab, 0xcd, 0xef);
-            QTest::addRow("%s 123", field) << name << "123" << "112233" << QColor(0x11, 0x22, 0x33);
+            QTest::addRow("%s 123456", field) << name << "123456"
+                                              << "123456" << QColor(0x12, 0x34, 0x56);
+            QTest::addRow("%s abcdef", field) << name << "abcdef"
+                                              << "ABCDEF" << QColor(0xab, 0xcd, 0xef);
+            QTest::addRow("%s 123", field) << name << "123"
+                                           << "112233" << QColor(0x11, 0x22, 0x33);
         }
     }
     void typedColoursStayAsTyped()

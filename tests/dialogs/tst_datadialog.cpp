@@ -170,15 +170,18 @@ private slots:
         QTest::newRow("first hh:mm") << "First hh:mm or mm:ss value" << times << "10:20";
         QTest::newRow("second hh:mm") << "Second hh:mm or mm:ss value" << times << "11:30";
         QTest::newRow("third hh:mm") << "Third hh:mm or mm:ss value" << times << "12:40";
-        QTest::newRow("third hh:mm, one char apart") << "Third hh:mm or mm:ss value" << "1:00 2:00 3:00 4:00"
+        QTest::newRow("third hh:mm, one char apart") << "Third hh:mm or mm:ss value"
+                                                     << "1:00 2:00 3:00 4:00"
                                                      << "3:00";
-        QTest::newRow("last hh:mm of the first line") << "Last hh:mm or mm:ss value of the FIRST line" << times
-                                                      << "11:30";
+        QTest::newRow("last hh:mm of the first line")
+            << "Last hh:mm or mm:ss value of the FIRST line" << times << "11:30";
         QTest::newRow("last hh:mm of the file") << "Last hh:mm or mm:ss value of the FILE" << times << "14:45";
         QTest::newRow("first hh:mm:ss") << "First hh:mm:ss value" << longTimes << "01:02:03";
         QTest::newRow("second hh:mm:ss") << "Second hh:mm:ss value" << longTimes << "04:05:06";
         QTest::newRow("third hh:mm:ss") << "Third hh:mm:ss value" << longTimes << "07:08:09";
-        QTest::newRow("third hh:mm:ss, one char apart") << "Third hh:mm:ss value" << "1:0:0 2:0:0 3:0:0" << "3:0:0";
+        QTest::newRow("third hh:mm:ss, one char apart") << "Third hh:mm:ss value"
+                                                        << "1:0:0 2:0:0 3:0:0"
+                                                        << "3:0:0";
         QTest::newRow("last hh:mm:ss of the first line")
             << "Last hh:mm:ss or hh:mm:ss value of the FIRST line" << longTimes << "04:05:06";
         QTest::newRow("last hh:mm:ss of the file") << "Last hh:mm:ss value of the FILE" << longTimes << "13:14:15";

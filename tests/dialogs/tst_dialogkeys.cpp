@@ -98,8 +98,7 @@ QList<QWidget *> fields(QDialog *dialog)
 {
     QList<QWidget *> found;
     for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
-        if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
-            && !qobject_cast<QComboBox *>(edit->parentWidget()))
+        if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) && !qobject_cast<QComboBox *>(edit->parentWidget()))
             found << edit;
     }
     for (QAbstractSpinBox *box : dialog->findChildren<QAbstractSpinBox *>())

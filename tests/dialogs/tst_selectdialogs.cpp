@@ -247,12 +247,11 @@ private slots:
         for (const auto &k : kinds) {
             for (bool own : {false, true}) {
                 for (int size : {0, 40}) {
-                    const QString row = QStringLiteral("%1, %2 font, %3")
-                                            .arg(QLatin1String(k.name), own ? QStringLiteral("own")
-                                                                            : QStringLiteral("inherited"),
-                                                 size ? QStringLiteral("size typed") : QStringLiteral("OK only"));
-                    QTest::newRow(qPrintable(row))
-                        << k.kind << QString::fromLatin1(k.item) << k.started << own << size;
+                    const QString row =
+                        QStringLiteral("%1, %2 font, %3")
+                            .arg(QLatin1String(k.name), own ? QStringLiteral("own") : QStringLiteral("inherited"),
+                                 size ? QStringLiteral("size typed") : QStringLiteral("OK only"));
+                    QTest::newRow(qPrintable(row)) << k.kind << QString::fromLatin1(k.item) << k.started << own << size;
                 }
             }
         }
@@ -297,8 +296,8 @@ private slots:
         const YFontConfig shown = ownFont ? own : inherited;
 
         YFakeStateHost host;
-        auto *control = qobject_cast<YTextControl *>(
-            YVirtualControl::createControl(YBackgroundConfig(), inherited, state, &host));
+        auto *control =
+            qobject_cast<YTextControl *>(YVirtualControl::createControl(YBackgroundConfig(), inherited, state, &host));
         QVERIFY(control);
         control->setActive(true, true);
         YSelectDialogs dialogs;
@@ -354,8 +353,7 @@ private slots:
         QVERIFY(control->isModified());
         const YStateConfig &after = control->stateConfig();
         QVERIFY((started ? after.timer().font() : after.font()) == expected);
-        QVERIFY((started ? after.font() : after.timer().font())
-                == (started ? before.font() : before.timer().font()));
+        QVERIFY((started ? after.font() : after.timer().font()) == (started ? before.font() : before.timer().font()));
     }
 
     void theOtherDialogsAreTakenOnlyWhenAccepted()

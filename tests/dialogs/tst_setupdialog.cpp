@@ -42,8 +42,8 @@ struct Values
 std::unique_ptr<YSetupDialog> open(const Values &v)
 {
     return std::make_unique<YSetupDialog>(v.configFile, v.stickSize, v.stickyMenus, v.listen, v.listenPort,
-                                          v.connectRemote, v.addresses, v.ports, v.stayOnTop, v.display,
-                                          v.autoStart, v.scrolling);
+                                          v.connectRemote, v.addresses, v.ports, v.stayOnTop, v.display, v.autoStart,
+                                          v.scrolling);
 }
 
 } // namespace
@@ -100,9 +100,10 @@ private slots:
         QTest::newRow("only row 2 has an address")
             << QStringList() << QList<int>() << QStringList{QString(), QStringLiteral("b"), QString()}
             << QList<int>{1, 2, 3} << QStringList{QStringLiteral("b")} << QList<int>{2};
-        QTest::newRow("rows 1 and 3")
-            << QStringList() << QList<int>() << QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")}
-            << QList<int>{10, 20, 30} << QStringList{QStringLiteral("a"), QStringLiteral("c")} << QList<int>{10, 30};
+        QTest::newRow("rows 1 and 3") << QStringList() << QList<int>()
+                                      << QStringList{QStringLiteral("a"), QString(), QStringLiteral("c")}
+                                      << QList<int>{10, 20, 30} << QStringList{QStringLiteral("a"), QStringLiteral("c")}
+                                      << QList<int>{10, 30};
         QTest::newRow("short port list keeps the default")
             << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int>{5} << none << QList<int>()
             << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int>{5, 23420};
@@ -199,8 +200,13 @@ private slots:
         QVERIFY(child<QWidget>(dialog.get(), "groupBoxFiltering")->isVisible());
         const auto seen = [&] {
             const QRect frame = dialog->frameGeometry();
-            return QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(frame.x()).arg(frame.y()).arg(frame.width())
-                .arg(frame.height()).arg(area.width()).arg(area.height());
+            return QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(area.width())
+                .arg(area.height());
         };
         // Grown with its content as far as the screen lets it.
         QTRY_VERIFY2(dialog->frameGeometry().height() > area.height() - 20, qPrintable(seen()));

@@ -73,8 +73,9 @@ private slots:
         auto *speed = child<QSpinBox>(&dialog, "spinBoxScrollSpeed");
         QCOMPARE(qMakePair(speed->maximum(), speed->suffix()), qMakePair(999, QStringLiteral(" px/s")));
         QVERIFY(!child<QTextEdit>(&dialog, "textEdit")->acceptRichText());
-        QVERIFY(child<QTextEdit>(&dialog, "textEdit")->toolTip().startsWith(
-            QLatin1String("<html><body>Context of the text state.")));
+        QVERIFY(child<QTextEdit>(&dialog, "textEdit")
+                    ->toolTip()
+                    .startsWith(QLatin1String("<html><body>Context of the text state.")));
         QCOMPARE(child<QLineEdit>(&dialog, "lineEditSeparator")->toolTip(),
                  QStringLiteral("Field separator to get fields from the data file.\nThis can be any string."));
     }
@@ -123,18 +124,24 @@ private slots:
         QTest::addColumn<QString>("scrolling");
         QTest::addColumn<int>("savedAlignment");
         QTest::addColumn<int>("savedScroll");
-        QTest::newRow("default") << 0x21 << 0 << "radioButtonLeft" << "radioButtonTop" << "radioButtonScrollNone"
-                                 << 0x21 << 0;
-        QTest::newRow("centre wins over right") << 0x06 << 7 << "radioButtonHCenter" << "radioButtonTop"
+        QTest::newRow("default") << 0x21 << 0 << "radioButtonLeft"
+                                 << "radioButtonTop"
+                                 << "radioButtonScrollNone" << 0x21 << 0;
+        QTest::newRow("centre wins over right") << 0x06 << 7 << "radioButtonHCenter"
+                                                << "radioButtonTop"
                                                 << "radioButtonScrollNone" << 0x24 << 0;
-        QTest::newRow("right") << 0x42 << 2 << "radioButtonRight" << "radioButtonBottom"
+        QTest::newRow("right") << 0x42 << 2 << "radioButtonRight"
+                               << "radioButtonBottom"
                                << "radioButtonScrollRight" << 0x42 << 2;
-        QTest::newRow("justify") << 0x88 << 4 << "radioButtonJustify" << "radioButtonVCenter"
+        QTest::newRow("justify") << 0x88 << 4 << "radioButtonJustify"
+                                 << "radioButtonVCenter"
                                  << "radioButtonScrollDown" << 0x88 << 4;
-        QTest::newRow("vcenter wins over bottom") << 0xC1 << 1 << "radioButtonLeft" << "radioButtonVCenter"
+        QTest::newRow("vcenter wins over bottom") << 0xC1 << 1 << "radioButtonLeft"
+                                                  << "radioButtonVCenter"
                                                   << "radioButtonScrollLeft" << 0x81 << 1;
-        QTest::newRow("nothing set") << 0 << 3 << "radioButtonLeft" << "radioButtonTop" << "radioButtonScrollUp"
-                                     << 0x21 << 3;
+        QTest::newRow("nothing set") << 0 << 3 << "radioButtonLeft"
+                                     << "radioButtonTop"
+                                     << "radioButtonScrollUp" << 0x21 << 3;
     }
     void alignmentAndScrollMappings()
     {
@@ -225,8 +232,8 @@ private slots:
         const QColor unchanged(1, 2, 3);
         QTest::newRow("three digits") << "F00" << unchanged << "FF0000" << QColor(Qt::red);
         QTest::newRow("123 stays under the cursor") << "123" << unchanged << "112233" << QColor(0x11, 0x22, 0x33);
-        QTest::newRow("six digits at once") << "12ab56" << QColor(0x12, 0xab, 0x56) << "12AB56"
-                                            << QColor(0x12, 0xab, 0x56);
+        QTest::newRow("six digits at once")
+            << "12ab56" << QColor(0x12, 0xab, 0x56) << "12AB56" << QColor(0x12, 0xab, 0x56);
         QTest::newRow("four digits name nothing") << "1234" << unchanged << "1234" << unchanged;
     }
     void colourTypingRules()

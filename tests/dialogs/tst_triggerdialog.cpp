@@ -70,11 +70,21 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
 
-        QTest::newRow("key tip") << "pushButtonKey" << "toolTip" << "Current trigger key.\nClick here to change it.";
-        QTest::newRow("clear tip") << "pushButtonClear" << "toolTip" << "Clear trigger key";
-        QTest::newRow("input tip") << "spinBoxYDMin" << "toolTip" << "YDM input.\n-1 = disabled";
-        QTest::newRow("value label") << "labelYDMvalue" << "text" << "YDM &value:";
-        QTest::newRow("value tip") << "spinBoxYDMvalue" << "toolTip" << "YDM value for the input.\n-1 = ignore";
+        QTest::newRow("key tip") << "pushButtonKey"
+                                 << "toolTip"
+                                 << "Current trigger key.\nClick here to change it.";
+        QTest::newRow("clear tip") << "pushButtonClear"
+                                   << "toolTip"
+                                   << "Clear trigger key";
+        QTest::newRow("input tip") << "spinBoxYDMin"
+                                   << "toolTip"
+                                   << "YDM input.\n-1 = disabled";
+        QTest::newRow("value label") << "labelYDMvalue"
+                                     << "text"
+                                     << "YDM &value:";
+        QTest::newRow("value tip") << "spinBoxYDMvalue"
+                                   << "toolTip"
+                                   << "YDM value for the input.\n-1 = ignore";
     }
     void formTextsAreExact()
     {
@@ -82,7 +92,8 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QString, value);
         YTriggerSelectDialog dialog(YTriggerConfig(), nullptr);
-        QCOMPARE(child<QWidget>(&dialog, object.toLatin1().constData())->property(property.toLatin1().constData())
+        QCOMPARE(child<QWidget>(&dialog, object.toLatin1().constData())
+                     ->property(property.toLatin1().constData())
                      .toString(),
                  value);
         QCOMPARE(child<QWidget>(&dialog, "pushButtonKey")->focusPolicy(), Qt::ClickFocus);
@@ -130,11 +141,11 @@ private slots:
         QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "KeyPad Enter";
         QTest::newRow("tab") << int(Qt::Key_Tab) << 0 << "Tab";
         QTest::newRow("space") << int(Qt::Key_Space) << 0 << "Space";
-        for (int key : {int(Qt::Key_Shift), int(Qt::Key_Control), int(Qt::Key_Meta), int(Qt::Key_Alt),
-                        int(Qt::Key_AltGr), int(Qt::Key_CapsLock), int(Qt::Key_NumLock), int(Qt::Key_ScrollLock),
-                        int(Qt::Key_Multi_key), int(Qt::Key_Dead_Grave), int(Qt::Key_Dead_Belowdot),
-                        int(Qt::Key_Dead_Horn), int(Qt::Key_Super_L), int(Qt::Key_Super_R), int(Qt::Key_Hyper_L),
-                        int(Qt::Key_Hyper_R)})
+        for (int key :
+             {int(Qt::Key_Shift), int(Qt::Key_Control), int(Qt::Key_Meta), int(Qt::Key_Alt), int(Qt::Key_AltGr),
+              int(Qt::Key_CapsLock), int(Qt::Key_NumLock), int(Qt::Key_ScrollLock), int(Qt::Key_Multi_key),
+              int(Qt::Key_Dead_Grave), int(Qt::Key_Dead_Belowdot), int(Qt::Key_Dead_Horn), int(Qt::Key_Super_L),
+              int(Qt::Key_Super_R), int(Qt::Key_Hyper_L), int(Qt::Key_Hyper_R)})
             QTest::addRow("ignored 0x%x", key) << key << 0 << "";
     }
     void capturesKeys()

@@ -20,8 +20,7 @@ YVideoConfig video(int type, int aspect = YVideoConfig::Auto, bool crop = false,
     return value;
 }
 
-const QString mpegFilter = QStringLiteral(
-    "MPEG Video (*.mpg *.mpe *.m1v *.m2v *.mpeg *.mp1v *.mp2v *.mpg2 *.mpv2)");
+const QString mpegFilter = QStringLiteral("MPEG Video (*.mpg *.mpe *.m1v *.m2v *.mpeg *.mp1v *.mp2v *.mpg2 *.mpv2)");
 
 } // namespace
 
@@ -40,8 +39,9 @@ private slots:
         auto *loop = child<QSpinBox>(&dialog, "spinBoxLoop");
         QCOMPARE(qMakePair(loop->minimum(), loop->maximum()), qMakePair(0, 999999));
         QCOMPARE(loop->text(), QStringLiteral("Infinite"));
-        QVERIFY(child<QLineEdit>(&dialog, "lineEditDirectory")->toolTip().contains(
-            QLatin1String("Path to the video or reference file.<br />")));
+        QVERIFY(child<QLineEdit>(&dialog, "lineEditDirectory")
+                    ->toolTip()
+                    .contains(QLatin1String("Path to the video or reference file.<br />")));
     }
 
     void theFormShowsTheValue_data()
@@ -51,12 +51,18 @@ private slots:
         QTest::addColumn<QString>("typeButton");
         QTest::addColumn<QString>("aspectButton");
         QTest::addColumn<int>("returnedType");
-        QTest::newRow("none becomes static") << 0 << 0 << "radioButtonStatic" << "radioButtonAuto" << 1;
-        QTest::newRow("reference") << 2 << 1 << "radioButtonReference" << "radioButtonControl" << 2;
-        QTest::newRow("static, 4/3") << 1 << 2 << "radioButtonStatic" << "radioButton43" << 1;
-        QTest::newRow("16/9") << 1 << 3 << "radioButtonStatic" << "radioButton169" << 1;
-        QTest::newRow("unknown aspect kept") << 1 << 7 << "radioButtonStatic" << "radioButtonAuto" << 1;
-        QTest::newRow("unknown type") << 5 << -1 << "radioButtonStatic" << "radioButtonAuto" << 1;
+        QTest::newRow("none becomes static") << 0 << 0 << "radioButtonStatic"
+                                             << "radioButtonAuto" << 1;
+        QTest::newRow("reference") << 2 << 1 << "radioButtonReference"
+                                   << "radioButtonControl" << 2;
+        QTest::newRow("static, 4/3") << 1 << 2 << "radioButtonStatic"
+                                     << "radioButton43" << 1;
+        QTest::newRow("16/9") << 1 << 3 << "radioButtonStatic"
+                              << "radioButton169" << 1;
+        QTest::newRow("unknown aspect kept") << 1 << 7 << "radioButtonStatic"
+                                             << "radioButtonAuto" << 1;
+        QTest::newRow("unknown type") << 5 << -1 << "radioButtonStatic"
+                                      << "radioButtonAuto" << 1;
     }
     void theFormShowsTheValue()
     {
@@ -105,10 +111,9 @@ private slots:
         QTest::newRow("audio skipped, known picture kept")
             << QStringList{"audio/mpeg", "audio/x-wav", "IMAGE/PNG", "image/jpeg"}
             << QStringList{"All supported video formats (*.mng *.png)", "Animated PNG (*.png *.mng)", reference};
-        QTest::newRow("unknown x- types")
-            << QStringList{"video/x-flv", "video/X-Matroska"}
-            << QStringList{"All supported video formats (*.flv *.matroska)", "Flv (*.flv)", "Matroska (*.matroska)",
-                           reference};
+        QTest::newRow("unknown x- types") << QStringList{"video/x-flv", "video/X-Matroska"}
+                                          << QStringList{"All supported video formats (*.flv *.matroska)",
+                                                         "Flv (*.flv)", "Matroska (*.matroska)", reference};
         QTest::newRow("unknown type without x-")
             << QStringList{"video/webm", "Video/OGG"}
             << QStringList{"All supported video formats (*.ogg *.webm)", "Webm (*.webm)", "Ogg (*.ogg)", reference};
@@ -149,9 +154,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("error");
-        QTest::newRow("readable file") << "movie.mp4" << "";
-        QTest::newRow("missing") << "gone.mp4" << "%1 does not exist!";
-        QTest::newRow("directory") << "folder" << "%1 is not a file!";
+        QTest::newRow("readable file") << "movie.mp4"
+                                       << "";
+        QTest::newRow("missing") << "gone.mp4"
+                                 << "%1 does not exist!";
+        QTest::newRow("directory") << "folder"
+                                   << "%1 is not a file!";
     }
     void aChosenFileIsChecked()
     {

@@ -143,12 +143,12 @@ private slots:
                                         << false;
         QTest::newRow("left to right") << int(YVUMeterConfig::Left) << QByteArray("radioButtonChannelRight") << 0
                                        << false;
-        QTest::newRow("right to stereo") << int(YVUMeterConfig::Right) << QByteArray("radioButtonChannelStereo")
-                                         << 2 << true;
-        QTest::newRow("left clicked again") << int(YVUMeterConfig::Left) << QByteArray("radioButtonChannelLeft") << 1
-                                            << false;
-        QTest::newRow("stereo clicked again") << int(YVUMeterConfig::Stereo)
-                                              << QByteArray("radioButtonChannelStereo") << 2 << true;
+        QTest::newRow("right to stereo") << int(YVUMeterConfig::Right) << QByteArray("radioButtonChannelStereo") << 2
+                                         << true;
+        QTest::newRow("left clicked again")
+            << int(YVUMeterConfig::Left) << QByteArray("radioButtonChannelLeft") << 1 << false;
+        QTest::newRow("stereo clicked again")
+            << int(YVUMeterConfig::Stereo) << QByteArray("radioButtonChannelStereo") << 2 << true;
     }
     void channels()
     {
@@ -215,10 +215,10 @@ private slots:
         QTest::newRow("default calibration") << QStringLiteral("-10000") << QStringLiteral("0") << -5000;
         QTest::newRow("odd sum truncates towards zero") << QStringLiteral("-7") << QStringLiteral("0") << -3;
         QTest::newRow("empty min") << QString() << QStringLiteral("300") << 150;
-        QTest::newRow("extremes do not overflow") << QStringLiteral("-2147483648") << QStringLiteral("-2147483648")
-                                                  << int(-2147483647 - 1);
-        QTest::newRow("positive extremes") << QStringLiteral("2147483647") << QStringLiteral("2147483647")
-                                           << 2147483647;
+        QTest::newRow("extremes do not overflow")
+            << QStringLiteral("-2147483648") << QStringLiteral("-2147483648") << int(-2147483647 - 1);
+        QTest::newRow("positive extremes")
+            << QStringLiteral("2147483647") << QStringLiteral("2147483647") << 2147483647;
     }
     void autoComputesTheHalfValue()
     {

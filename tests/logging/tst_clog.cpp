@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-
 namespace {
 const QString stampFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
 
@@ -69,9 +68,7 @@ private slots:
         QFETCH(quint32, thread);
         QFETCH(bool, withThread);
         QFETCH(QString, expected);
-        QCOMPARE(CLog::formatLine(QStringLiteral("T"), type, level, thread, withThread,
-                                  QStringLiteral("m")),
-                 expected);
+        QCOMPARE(CLog::formatLine(QStringLiteral("T"), type, level, thread, withThread, QStringLiteral("m")), expected);
     }
 
     void filter_data()
@@ -101,8 +98,7 @@ private slots:
         QCOMPARE(CLog::passes(mask, type, level), passes);
         SyncLog s;
         s.log.setLevel(mask);
-        QCOMPARE(s.log.write(CLog::Type(type), CLog::Level(level), QStringLiteral("x")),
-                 passes && mask != 0);
+        QCOMPARE(s.log.write(CLog::Type(type), CLog::Level(level), QStringLiteral("x")), passes && mask != 0);
     }
 
     void synchronousWriteAndEncodings_data()
@@ -110,7 +106,8 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<QByteArray>("bom");
         QTest::addColumn<QByteArray>("firstLine");
-        QTest::newRow("ascii") << int(CLog::ASCII) << QByteArray() << QByteArray("2012-09-15 18:56:47.000 (5-3) \xe9\r\n");
+        QTest::newRow("ascii") << int(CLog::ASCII) << QByteArray()
+                               << QByteArray("2012-09-15 18:56:47.000 (5-3) \xe9\r\n");
         QTest::newRow("utf16") << int(CLog::UCS2) << QByteArray("\xFF\xFE") << QByteArray();
         QTest::newRow("utf8") << int(CLog::UTF8) << QByteArray("\xEF\xBB\xBF")
                               << QByteArray("2012-09-15 18:56:47.000 (5-3) \xc3\xa9\r\n");
@@ -159,7 +156,9 @@ private slots:
         QStringList queue = log.takeQueue();
         QCOMPARE(queue.size(), 1001);
         // The note carries the time stamp of the oldest line it replaced.
-        QCOMPARE(queue.first(), QStringLiteral("2012-09-15 01:02:01.000 Dropped 5 lines (logging thread cannot read them fast enough!)"));
+        QCOMPARE(
+            queue.first(),
+            QStringLiteral("2012-09-15 01:02:01.000 Dropped 5 lines (logging thread cannot read them fast enough!)"));
         QCOMPARE(queue.at(1), QStringLiteral("2012-09-15 01:02:02.000 line 5"));
         QCOMPARE(queue.last(), QStringLiteral("2012-09-15 01:02:02.000 line 1004"));
 
@@ -169,7 +168,9 @@ private slots:
             log.addMessage(QStringLiteral("more %1").arg(i));
         queue = log.takeQueue();
         QCOMPARE(queue.size(), 1001);
-        QCOMPARE(queue.first(), QStringLiteral("2012-09-15 01:02:03.000 Dropped 8 lines (logging thread cannot read them fast enough!)"));
+        QCOMPARE(
+            queue.first(),
+            QStringLiteral("2012-09-15 01:02:03.000 Dropped 8 lines (logging thread cannot read them fast enough!)"));
         QCOMPARE(queue.last(), QStringLiteral("more 2"));
     }
 
@@ -191,7 +192,9 @@ private slots:
         QVERIFY(first.last().endsWith(QStringLiteral("before")));
 
         const QStringList second = readLogLines(s.file(QStringLiteral("2012_09_16.log")));
-        QVERIFY(second.first().endsWith(QStringLiteral(") [") + QString::number(YPlatform::currentThreadId()).rightJustified(5) + QStringLiteral("] after")));
+        QVERIFY(second.first().endsWith(QStringLiteral(") [")
+                                        + QString::number(YPlatform::currentThreadId()).rightJustified(5)
+                                        + QStringLiteral("] after")));
         const int header = second.indexOf(QRegularExpression(QStringLiteral(".*LOGGING to                : .*")));
         QVERIFY(header > 0);
         QVERIFY(second.filter(QStringLiteral("START logging")).isEmpty());
@@ -213,11 +216,14 @@ private slots:
         QVERIFY(lines.at(2).startsWith(t + QStringLiteral(" Computer                  : ")));
         QCOMPARE(lines.at(3).left(t.size() + 29), t + QStringLiteral(" Native application        : "));
         QCOMPARE(lines.at(4), t + QStringLiteral(" Version                   : 2.4.1.0"));
-        QVERIFY2(lines.contains(t + QStringLiteral(" use QT static library     : YemraLog.lib         v3.6.2.0")), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.contains(t + QStringLiteral(" use QT static library     : YemraLog.lib         v3.6.2.0")),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY(lines.contains(t + QStringLiteral(" use QT static library     : YemraErrorCodes.lib  v2.1.0.0")));
         const int blank = lines.indexOf(QString(), 1);
         QVERIFY(blank > 4);
-        QVERIFY(lines.at(blank + 1).endsWith(QStringLiteral("(f-2) [") + QString::number(YPlatform::currentThreadId()).rightJustified(5) + QStringLiteral("] hello")));
+        QVERIFY(lines.at(blank + 1).endsWith(QStringLiteral("(f-2) [")
+                                             + QString::number(YPlatform::currentThreadId()).rightJustified(5)
+                                             + QStringLiteral("] hello")));
         QVERIFY(s.log.startupInfoLogged());
     }
 
@@ -290,9 +296,7 @@ private slots:
         // A directory where the file should be: opening it fails for any user.
         QVERIFY(QDir().mkpath(file));
         auto *writer = new QLogThread(&s.log, 600000);
-        const auto pass = [writer] {
-            return QMetaObject::invokeMethod(writer, "flush", Qt::BlockingQueuedConnection);
-        };
+        const auto pass = [writer] { return QMetaObject::invokeMethod(writer, "flush", Qt::BlockingQueuedConnection); };
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < 900; ++i)
                 s.log.write(CLog::Misc, CLog::Info, QStringLiteral("held %1").arg(round * 900 + i));
@@ -304,8 +308,11 @@ private slots:
         QVERIFY(pass());
         const QStringList lines = readLogLines(file);
         QCOMPARE(lines.size(), 1004);
-        QCOMPARE(lines.at(0), QStringLiteral("2012-09-15 18:56:47.000 Dropped 1700 lines (could not write to log file fast enough)"));
-        QVERIFY2(lines.at(1).contains(QStringLiteral(" Unable to open log file (error code ")), qPrintable(lines.at(1)));
+        QCOMPARE(
+            lines.at(0),
+            QStringLiteral("2012-09-15 18:56:47.000 Dropped 1700 lines (could not write to log file fast enough)"));
+        QVERIFY2(lines.at(1).contains(QStringLiteral(" Unable to open log file (error code ")),
+                 qPrintable(lines.at(1)));
         QCOMPARE(lines.at(2), QString());
         QVERIFY(lines.at(3).endsWith(QStringLiteral("] held 1700")));
         QVERIFY(lines.last().endsWith(QStringLiteral("] held 2700")));
@@ -449,23 +456,34 @@ private slots:
         const QString temp = QDir::toNativeSeparators(QDir::tempPath());
         QTest::newRow("fresh group is filled")
             << QVariantMap()
-            << QVariantMap({{"Path", temp}, {"FilenameFormat", "yyyy'_'MM'_'dd'.log'"},
+            << QVariantMap({{"Path", temp},
+                            {"FilenameFormat", "yyyy'_'MM'_'dd'.log'"},
                             {"DateTimeFormat", "dd'/'MM'/'yyyy' 'hh':'mm':'ss'.'zzz"},
-                            {"FilteringLevel", "3333333333333333"}, {"Encoding", "1"},
-                            {"DelayedWrite", "yes"}, {"LogStartupInfo", "yes"}, {"LogThreadID", "yes"}})
+                            {"FilteringLevel", "3333333333333333"},
+                            {"Encoding", "1"},
+                            {"DelayedWrite", "yes"},
+                            {"LogStartupInfo", "yes"},
+                            {"LogThreadID", "yes"}})
             << 0xFFFFFFFFu << true;
-        QTest::newRow("older keys migrate")
-            << QVariantMap({{"FileFormat", "'x'yyyy"}, {"DateFormat", "hh"}, {"Level", "255"},
-                            {"TextFormat", "2"}, {"DelayedWrite", "0"}})
-            << QVariantMap({{"FilenameFormat", "'x'yyyy"}, {"DateTimeFormat", "hh"},
-                            {"FilteringLevel", "0000000000003333"}, {"Encoding", "2"},
-                            {"DelayedWrite", "0"}, {"FileFormat", QVariant()}, {"DateFormat", QVariant()},
-                            {"Level", QVariant()}, {"TextFormat", QVariant()}})
-            << 0xFFu << false;
+        QTest::newRow("older keys migrate") << QVariantMap({{"FileFormat", "'x'yyyy"},
+                                                            {"DateFormat", "hh"},
+                                                            {"Level", "255"},
+                                                            {"TextFormat", "2"},
+                                                            {"DelayedWrite", "0"}})
+                                            << QVariantMap({{"FilenameFormat", "'x'yyyy"},
+                                                            {"DateTimeFormat", "hh"},
+                                                            {"FilteringLevel", "0000000000003333"},
+                                                            {"Encoding", "2"},
+                                                            {"DelayedWrite", "0"},
+                                                            {"FileFormat", QVariant()},
+                                                            {"DateFormat", QVariant()},
+                                                            {"Level", QVariant()},
+                                                            {"TextFormat", QVariant()}})
+                                            << 0xFFu << false;
         QTest::newRow("new key wins over old") << QVariantMap({{"FilteringLevel", "1"}, {"Level", "255"}})
                                                << QVariantMap({{"Level", "255"}}) << 1u << true;
-        QTest::newRow("bad level logs nothing") << QVariantMap({{"FilteringLevel", "12x"}})
-                                                << QVariantMap() << 0u << true;
+        QTest::newRow("bad level logs nothing")
+            << QVariantMap({{"FilteringLevel", "12x"}}) << QVariantMap() << 0u << true;
         QTest::newRow("Enable") << QVariantMap({{"DelayedWrite", "Enable"}}) << QVariantMap() << 0xFFFFFFFFu << true;
         QTest::newRow("42") << QVariantMap({{"DelayedWrite", "42"}}) << QVariantMap() << 0xFFFFFFFFu << true;
         QTest::newRow("TRUE") << QVariantMap({{"DelayedWrite", "TRUE"}}) << QVariantMap() << 0xFFFFFFFFu << true;
@@ -498,7 +516,8 @@ private slots:
 
         QSettings out(dir.filePath(QStringLiteral("o.ini")), QSettings::IniFormat);
         QVERIFY(log.toSettings(&out));
-        QCOMPARE(out.value(QStringLiteral("DelayedWrite")).toString(), delayed ? QStringLiteral("yes") : QStringLiteral("no"));
+        QCOMPARE(out.value(QStringLiteral("DelayedWrite")).toString(),
+                 delayed ? QStringLiteral("yes") : QStringLiteral("no"));
         QCOMPARE(out.value(QStringLiteral("FilteringLevel")).toString(),
                  QString::number(mask, 4).rightJustified(16, QLatin1Char('0')));
     }

@@ -105,8 +105,7 @@ private slots:
         const int threads = 4;
         const int lines = 200;
         QProcess child;
-        child.start(QStringLiteral(LOG_SHUTDOWN_CHILD),
-                    {dir.path(), QString::number(threads), QString::number(lines)});
+        child.start(QStringLiteral(LOG_SHUTDOWN_CHILD), {dir.path(), QString::number(threads), QString::number(lines)});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);

@@ -15,11 +15,10 @@
 namespace {
 
 // The category combos in the order of CLog::Type.
-const char *const categoryCombos[16] = {
-    "comboBoxSystem", "comboBoxDocument", "comboBoxInterface", "comboBoxDisplay", "comboBoxNetwork",
-    "comboBoxIO",     "comboBoxDatabase", "comboBoxMisc",      "comboBoxUser1",   "comboBoxUser2",
-    "comboBoxUser3",  "comboBoxUser4",    "comboBoxUser5",     "comboBoxUser6",   "comboBoxUser7",
-    "comboBoxDLLs"};
+const char *const categoryCombos[16] = {"comboBoxSystem",  "comboBoxDocument", "comboBoxInterface", "comboBoxDisplay",
+                                        "comboBoxNetwork", "comboBoxIO",       "comboBoxDatabase",  "comboBoxMisc",
+                                        "comboBoxUser1",   "comboBoxUser2",    "comboBoxUser3",     "comboBoxUser4",
+                                        "comboBoxUser5",   "comboBoxUser6",    "comboBoxUser7",     "comboBoxDLLs"};
 
 QComboBox *combo(YLogWidget &widget, int type)
 {

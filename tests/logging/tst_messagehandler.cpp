@@ -65,21 +65,24 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<QString>("text");
         const QString line = QStringLiteral("Ignoring source as no aboutToFinish handling is in progress.");
-        QTest::newRow("a library's plain debug line") << int(QtDebugMsg) << "default" << line + "\n" << true
-                                                      << int(CLog::Library) << int(CLog::Info) << line;
-        QTest::newRow("own debug category") << int(QtDebugMsg) << "yemradisplay.ydm" << "pair" << false << 0 << 0
-                                            << "";
-        QTest::newRow("Qt's debug category") << int(QtDebugMsg) << "qt.qpa.xcb" << "event" << false << 0 << 0 << "";
-        QTest::newRow("info") << int(QtInfoMsg) << "default" << "note" << true << int(CLog::Library)
-                              << int(CLog::Info) << "note";
-        QTest::newRow("Qt's warning") << int(QtWarningMsg) << "qt.qpa.xcb" << "XCB error: 3" << true
-                                      << int(CLog::Library) << int(CLog::Warn) << "qt.qpa.xcb: XCB error: 3";
-        QTest::newRow("own warning") << int(QtWarningMsg) << "yemradisplay.logthread" << "Timeout" << true
-                                     << int(CLog::System) << int(CLog::Warn) << "yemradisplay.logthread: Timeout";
-        QTest::newRow("critical") << int(QtCriticalMsg) << "default" << "broken" << true << int(CLog::Library)
-                                  << int(CLog::Error) << "broken";
-        QTest::newRow("fatal") << int(QtFatalMsg) << "default" << "gone" << true << int(CLog::Library)
-                               << int(CLog::Error) << "gone";
+        QTest::newRow("a library's plain debug line") << int(QtDebugMsg) << "default" << line + "\n"
+                                                      << true << int(CLog::Library) << int(CLog::Info) << line;
+        QTest::newRow("own debug category") << int(QtDebugMsg) << "yemradisplay.ydm"
+                                            << "pair" << false << 0 << 0 << "";
+        QTest::newRow("Qt's debug category") << int(QtDebugMsg) << "qt.qpa.xcb"
+                                             << "event" << false << 0 << 0 << "";
+        QTest::newRow("info") << int(QtInfoMsg) << "default"
+                              << "note" << true << int(CLog::Library) << int(CLog::Info) << "note";
+        QTest::newRow("Qt's warning") << int(QtWarningMsg) << "qt.qpa.xcb"
+                                      << "XCB error: 3" << true << int(CLog::Library) << int(CLog::Warn)
+                                      << "qt.qpa.xcb: XCB error: 3";
+        QTest::newRow("own warning") << int(QtWarningMsg) << "yemradisplay.logthread"
+                                     << "Timeout" << true << int(CLog::System) << int(CLog::Warn)
+                                     << "yemradisplay.logthread: Timeout";
+        QTest::newRow("critical") << int(QtCriticalMsg) << "default"
+                                  << "broken" << true << int(CLog::Library) << int(CLog::Error) << "broken";
+        QTest::newRow("fatal") << int(QtFatalMsg) << "default"
+                               << "gone" << true << int(CLog::Library) << int(CLog::Error) << "gone";
     }
 
     void routes()

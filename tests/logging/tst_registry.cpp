@@ -97,7 +97,8 @@ private slots:
         QVERIFY(registerModule(QStringLiteral("vv"), 0, QStringLiteral("2.4.1.0"), QString()));
         const int before = count(0);
         QVERIFY(registerModule(QStringLiteral("VV"), 0, QStringLiteral("2.3.0.0"), QString()));
-        QVERIFY(registerModule(QStringLiteral("vv"), 0, QStringLiteral("2.4.1.0"), QStringLiteral("Sep 15 2012 18:56:47")));
+        QVERIFY(
+            registerModule(QStringLiteral("vv"), 0, QStringLiteral("2.4.1.0"), QStringLiteral("Sep 15 2012 18:56:47")));
         int index = names(1).indexOf(QStringLiteral("vv.lib"));
         QCOMPARE(entry(index, 1).version(), Q_UINT64_C(0x0002000400010000));
         QVERIFY(!entry(index, 1).buildDate().isValid());
@@ -140,8 +141,7 @@ private slots:
             QThread *readers[4];
             for (QThread *&reader : readers) {
                 reader = QThread::create([&] {
-                    while (!go.loadAcquire()) {
-                    }
+                    while (!go.loadAcquire()) { }
                     if (count(2) < 1 || !names(2).contains(name + QStringLiteral(".dll")))
                         misses.ref();
                 });
@@ -169,15 +169,15 @@ private slots:
         QTest::addColumn<QVector<quint32>>("calls");
         QTest::addColumn<QVector<quint32>>("results");
         QTest::addColumn<QVector<quint32>>("expected");
-        QTest::newRow("system error first") << 2u << 0 << QVector<quint32>{0x20030003}
-                                            << QVector<quint32>{0} << QVector<quint32>{0x40000002, 0x20030003};
-        QTest::newRow("errno captured") << 0u << ENOENT << QVector<quint32>{0x20030001}
-                                        << QVector<quint32>{0} << QVector<quint32>{quint32(ENOENT), 0x20030001};
+        QTest::newRow("system error first") << 2u << 0 << QVector<quint32>{0x20030003} << QVector<quint32>{0}
+                                            << QVector<quint32>{0x40000002, 0x20030003};
+        QTest::newRow("errno captured") << 0u << ENOENT << QVector<quint32>{0x20030001} << QVector<quint32>{0}
+                                        << QVector<quint32>{quint32(ENOENT), 0x20030001};
         QTest::newRow("clear on empty") << 0u << 0 << QVector<quint32>{0} << QVector<quint32>{0} << QVector<quint32>{};
-        QTest::newRow("clear pops newest") << 0u << 0 << QVector<quint32>{1, 2, 3, 0}
-                                           << QVector<quint32>{0, 0, 0, 0} << QVector<quint32>{1, 2};
-        QTest::newRow("clear does not capture") << 0u << 0 << QVector<quint32>{1, 0}
-                                                << QVector<quint32>{0, 0} << QVector<quint32>{};
+        QTest::newRow("clear pops newest")
+            << 0u << 0 << QVector<quint32>{1, 2, 3, 0} << QVector<quint32>{0, 0, 0, 0} << QVector<quint32>{1, 2};
+        QTest::newRow("clear does not capture")
+            << 0u << 0 << QVector<quint32>{1, 0} << QVector<quint32>{0, 0} << QVector<quint32>{};
     }
     void errorStackSequences()
     {

@@ -32,16 +32,26 @@ private slots:
                                        << "/Tervane/YemraDisplay.conf";
         QTest::newRow("leading separator") << "\\HKEY_CURRENT_USER\\Software\\Tervane\\Other"
                                            << "/Tervane/Other.conf";
-        QTest::newRow("doubled separators") << "HKEY_CURRENT_USER\\\\Software\\Tervane\\\\X" << "/Tervane/X.conf";
-        QTest::newRow("forward slashes") << "HKEY_CURRENT_USER/Software/Tervane/X" << "/Tervane/X.conf";
-        QTest::newRow("software in any case") << "HKEY_CURRENT_USER\\SOFTWARE\\A" << "/A.conf";
-        QTest::newRow("other hive") << "HKEY_LOCAL_MACHINE\\Software\\X" << "/HKEY_LOCAL_MACHINE/Software/X.conf";
-        QTest::newRow("user outside software") << "HKEY_CURRENT_USER\\Console" << "/HKEY_CURRENT_USER/Console.conf";
-        QTest::newRow("dot-dot") << "HKEY_CURRENT_USER\\Software\\..\\..\\etc\\passwd" << "";
-        QTest::newRow("dot") << "HKEY_CURRENT_USER\\Software\\Tervane\\.\\X" << "";
-        QTest::newRow("hive only") << "HKEY_LOCAL_MACHINE" << "";
-        QTest::newRow("nothing below software") << "HKEY_CURRENT_USER\\Software\\" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("doubled separators") << "HKEY_CURRENT_USER\\\\Software\\Tervane\\\\X"
+                                            << "/Tervane/X.conf";
+        QTest::newRow("forward slashes") << "HKEY_CURRENT_USER/Software/Tervane/X"
+                                         << "/Tervane/X.conf";
+        QTest::newRow("software in any case") << "HKEY_CURRENT_USER\\SOFTWARE\\A"
+                                              << "/A.conf";
+        QTest::newRow("other hive") << "HKEY_LOCAL_MACHINE\\Software\\X"
+                                    << "/HKEY_LOCAL_MACHINE/Software/X.conf";
+        QTest::newRow("user outside software") << "HKEY_CURRENT_USER\\Console"
+                                               << "/HKEY_CURRENT_USER/Console.conf";
+        QTest::newRow("dot-dot") << "HKEY_CURRENT_USER\\Software\\..\\..\\etc\\passwd"
+                                 << "";
+        QTest::newRow("dot") << "HKEY_CURRENT_USER\\Software\\Tervane\\.\\X"
+                             << "";
+        QTest::newRow("hive only") << "HKEY_LOCAL_MACHINE"
+                                   << "";
+        QTest::newRow("nothing below software") << "HKEY_CURRENT_USER\\Software\\"
+                                                << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void registryPathsToFiles()

@@ -18,10 +18,9 @@ void check(bool condition)
 
 bool same(const CYemraAudioFormat &a, const CYemraAudioFormat &b)
 {
-    return a.format() == b.format() && a.samplerate() == b.samplerate()
-        && a.channels() == b.channels() && a.resolution() == b.resolution()
-        && a.bitrate() == b.bitrate() && a.bigEndian() == b.bigEndian()
-        && a.channelsPosition() == b.channelsPosition();
+    return a.format() == b.format() && a.samplerate() == b.samplerate() && a.channels() == b.channels()
+           && a.resolution() == b.resolution() && a.bitrate() == b.bitrate() && a.bigEndian() == b.bigEndian()
+           && a.channelsPosition() == b.channelsPosition();
 }
 
 } // namespace

@@ -62,7 +62,7 @@ YStateConfig makeState(int index)
     case 6:
         state.setBlinker(YBlinkerConfig(true));
         state.blinker().setDelay(500);
-        state.blinker().setStates({ QStringLiteral("State 0"), QStringLiteral("State 1") });
+        state.blinker().setStates({QStringLiteral("State 0"), QStringLiteral("State 1")});
         break;
     case 7:
         state.hole().setEnabled(true);

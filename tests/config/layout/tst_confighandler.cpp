@@ -36,7 +36,8 @@ QString firstDifference(const QByteArray &actual, const QByteArray &expected)
         const QByteArray right = e.value(i);
         if (left != right)
             return QStringLiteral("line %1:\n  actual:   %2\n  expected: %3")
-                .arg(i + 1).arg(QString::fromUtf8(left), QString::fromUtf8(right));
+                .arg(i + 1)
+                .arg(QString::fromUtf8(left), QString::fromUtf8(right));
     }
     return QString();
 }
@@ -98,10 +99,7 @@ class TstConfigHandler : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_dir.isValid());
-    }
+    void init() { QVERIFY(m_dir.isValid()); }
 
     void missingFileIsAnEmptyLayout()
     {
@@ -144,12 +142,13 @@ private slots:
         QVERIFY2(handler.save(path, true), qPrintable(handler.errorString()));
         QCOMPARE(handler.errorString(), QString());
         QCOMPARE(readAll(path),
-                 QByteArray(header) + "<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
-                 "    <background color=\"#ffffff\" alpha=\"0x0\"/>\n"
-                 "    <box name=\"Only\" left=\"1\" top=\"2\" width=\"3\" height=\"4\" default=\"\">\n"
-                 "        <background color=\"#ffffff\" alpha=\"0x0\"/>\n"
-                 "    </box>\n"
-                 "</yemra>\n");
+                 QByteArray(header)
+                     + "<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
+                       "    <background color=\"#ffffff\" alpha=\"0x0\"/>\n"
+                       "    <box name=\"Only\" left=\"1\" top=\"2\" width=\"3\" height=\"4\" default=\"\">\n"
+                       "        <background color=\"#ffffff\" alpha=\"0x0\"/>\n"
+                       "    </box>\n"
+                       "</yemra>\n");
         QVERIFY(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 1);
     }
 
@@ -172,7 +171,7 @@ private slots:
         QVERIFY(!saved);
         QVERIFY(!handler.errorString().isEmpty());
         QCOMPARE(readAll(path), previous);
-        QCOMPARE(QDir(m_dir.path()).entryList({ "kept*" }, QDir::Files | QDir::Hidden), QStringList({ "kept.ydcf" }));
+        QCOMPARE(QDir(m_dir.path()).entryList({"kept*"}, QDir::Files | QDir::Hidden), QStringList({"kept.ydcf"}));
     }
 
     // Carriage returns, alone or before a line feed, come back from the file
@@ -204,19 +203,21 @@ private slots:
         const QString high(QChar(0xD800));
         const QString low(QChar(0xDC00));
         const QString shown = QString(QChar::ReplacementCharacter);
-        QTest::newRow("control name")
-            << "<box name=\"A" + low + "\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>"
-            << "3: Error at line #3: invalid <box> attribute value: name=\"A" + shown + "\"";
+        QTest::newRow("control name") << "<box name=\"A" + low + "\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>"
+                                      << "3: Error at line #3: invalid <box> attribute value: name=\"A" + shown + "\"";
         QTest::newRow("text content")
             << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\">\n<state name=\"s\">\n"
-               "<text type=\"static\">x" + high + "y</text></state></box>"
+               "<text type=\"static\">x"
+                   + high + "y</text></state></box>"
             << "5: Error at line #5: invalid <text> value: x" + shown + "y\"";
         QTest::newRow("offset file")
             << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"><state name=\"s\">"
-               "<clock type=\"digital\"><offset_file>" + high + "</offset_file></clock></state></box>"
+               "<clock type=\"digital\"><offset_file>"
+                   + high + "</offset_file></clock></state></box>"
             << "3: Error at line #3: invalid <offset_file> value: " + shown + "\"";
         QTest::newRow("state name, pair reversed")
-            << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"><state name=\"" + low + high + "\"/></box>"
+            << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"><state name=\"" + low + high
+                   + "\"/></box>"
             << "3: Error at line #3: invalid <state> attribute value: name=\"" + shown + shown + "\"";
         QTest::newRow("a whole pair is kept")
             << "<box name=\"" + QString::fromUcs4(U"\U0001F600") + "\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>"
@@ -302,7 +303,7 @@ private slots:
         QVERIFY2(loader.load(path), qPrintable(loader.errorString()));
         QCOMPARE(loader.config().widgetCount(), 1);
         QCOMPARE(loader.config().widget(0).name(), QStringLiteral("Saved"));
-        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({ "layout.ydcf" }));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"layout.ydcf"}));
     }
 
     void documentErrors_data()
@@ -319,9 +320,9 @@ private slots:
                           "    <box left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>\n"
                           "</yemra>\n")
             << "7: Error at line #7: missing <box> required attribute \"name\"";
-        QTest::newRow("mismatched tag")
-            << QByteArray("<yemra application=\"YemraDisplay\" version=\"1.0\">\n<foo>\n</state>\n</yemra>\n")
-            << "3: Opening and ending tag mismatch.";
+        QTest::newRow("mismatched tag") << QByteArray(
+            "<yemra application=\"YemraDisplay\" version=\"1.0\">\n<foo>\n</state>\n</yemra>\n")
+                                        << "3: Opening and ending tag mismatch.";
         QTest::newRow("unfinished document")
             << QByteArray("<yemra application=\"YemraDisplay\" version=\"1.0\">\n") << "2: Premature end of document.";
         QTest::newRow("another root") << QByteArray("<layout>\n<other/>\n</layout>\n")

@@ -41,17 +41,24 @@ private slots:
 
         const QString layout = path("show/layout.ydcf");
         QTest::newRow("only beside the layout") << layout << "beside.png" << path("show/beside.png");
-        QTest::newRow("the working folder first") << layout << "pictures/both.png" << "pictures/both.png";
-        QTest::newRow("up from the layout's folder") << path("show/pictures/layout.ydcf") << "../beside.png"
-                                                     << path("show/beside.png");
-        QTest::newRow("nowhere") << layout << "missing.png" << "missing.png";
+        QTest::newRow("the working folder first") << layout << "pictures/both.png"
+                                                  << "pictures/both.png";
+        QTest::newRow("up from the layout's folder")
+            << path("show/pictures/layout.ydcf") << "../beside.png" << path("show/beside.png");
+        QTest::newRow("nowhere") << layout << "missing.png"
+                                 << "missing.png";
         QTest::newRow("absolute") << layout << path("show/beside.png") << path("show/beside.png");
-        QTest::newRow("a URL") << layout << "http://127.0.0.1/beside.png" << "http://127.0.0.1/beside.png";
-        QTest::newRow("a file URL") << layout << "file:beside.png" << "file:beside.png";
-        QTest::newRow("empty") << layout << "" << "";
-        QTest::newRow("no layout file") << "" << "beside.png" << "beside.png";
-        QTest::newRow("a layout named relatively") << "../show/layout.ydcf" << "beside.png"
-                                                   << path("show/beside.png");
+        QTest::newRow("a URL") << layout << "http://127.0.0.1/beside.png"
+                               << "http://127.0.0.1/beside.png";
+        QTest::newRow("a file URL") << layout << "file:beside.png"
+                                    << "file:beside.png";
+        QTest::newRow("empty") << layout << ""
+                               << "";
+        QTest::newRow("no layout file") << ""
+                                        << "beside.png"
+                                        << "beside.png";
+        QTest::newRow("a layout named relatively") << "../show/layout.ydcf"
+                                                   << "beside.png" << path("show/beside.png");
     }
 
     void locate()

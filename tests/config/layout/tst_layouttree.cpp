@@ -18,7 +18,11 @@ QString describe(const YWidgetConfig &box)
     for (int i = 0; i < box.stateCount(); ++i)
         states << box.state(i).name();
     return QStringLiteral("%1 %2,%3 %4x%5 default=%6 states=%7")
-        .arg(box.name()).arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height())
+        .arg(box.name())
+        .arg(box.left())
+        .arg(box.top())
+        .arg(box.width())
+        .arg(box.height())
         .arg(box.defaultState(), states.join(QLatin1Char('|')));
 }
 
@@ -32,8 +36,7 @@ QString describe(const YDisplayConfig &display)
         .arg(display.font().isDefined() ? display.font().name() : QStringLiteral("-"), boxes.join(QLatin1Char('|')));
 }
 
-template<class Value>
-QString readOutcome(Value &value, const QString &snippet)
+template<class Value> QString readOutcome(Value &value, const QString &snippet)
 {
     const QString error = readSnippet(value, snippet);
     return error.isEmpty() ? describe(value) : error;
@@ -72,21 +75,29 @@ private slots:
     {
         QTest::addColumn<QString>("snippet");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing name") << "<state/>" << "Error at line #2: missing <state> required attribute \"name\"";
+        QTest::newRow("missing name") << "<state/>"
+                                      << "Error at line #2: missing <state> required attribute \"name\"";
         QTest::newRow("empty name") << "<state name=\"\"/>"
                                     << "Error at line #2: missing <state> required attribute \"name\"";
-        QTest::newRow("hole") << "<state name=\"s\"><hole what=\"ever\"><x/></hole></state>" << "hole";
-        QTest::newRow("blinker") << "<state name=\"s\"><Blinker/></state>" << "blinker";
-        QTest::newRow("clock") << "<state name=\"s\"><clock type=\"digital\"/></state>" << "clock";
-        QTest::newRow("timer") << "<state name=\"s\"><timer type=\"countup\"/></state>" << "timer";
-        QTest::newRow("timer without type") << "<state name=\"s\"><timer/></state>" << "";
-        QTest::newRow("vumeter") << "<state name=\"s\"><vumeter type=\"linear\"/></state>" << "vumeter";
-        QTest::newRow("video") << "<state name=\"s\"><video type=\"static\" url=\"v.mp4\"/></state>" << "video";
+        QTest::newRow("hole") << "<state name=\"s\"><hole what=\"ever\"><x/></hole></state>"
+                              << "hole";
+        QTest::newRow("blinker") << "<state name=\"s\"><Blinker/></state>"
+                                 << "blinker";
+        QTest::newRow("clock") << "<state name=\"s\"><clock type=\"digital\"/></state>"
+                               << "clock";
+        QTest::newRow("timer") << "<state name=\"s\"><timer type=\"countup\"/></state>"
+                               << "timer";
+        QTest::newRow("timer without type") << "<state name=\"s\"><timer/></state>"
+                                            << "";
+        QTest::newRow("vumeter") << "<state name=\"s\"><vumeter type=\"linear\"/></state>"
+                                 << "vumeter";
+        QTest::newRow("video") << "<state name=\"s\"><video type=\"static\" url=\"v.mp4\"/></state>"
+                               << "video";
         QTest::newRow("unknown child skipped with its content")
-            << "<state name=\"s\"><extra><clock type=\"bogus\"/></extra></state>" << "";
-        QTest::newRow("failing child")
-            << "<state name=\"s\">\n<vumeter style=\"x\"/></state>"
-            << "Error at line #3: invalid <vumeter> attribute value: style=\"x\"";
+            << "<state name=\"s\"><extra><clock type=\"bogus\"/></extra></state>"
+            << "";
+        QTest::newRow("failing child") << "<state name=\"s\">\n<vumeter style=\"x\"/></state>"
+                                       << "Error at line #3: invalid <vumeter> attribute value: style=\"x\"";
     }
     void readsStates()
     {
@@ -144,8 +155,8 @@ private slots:
             if (line.startsWith("    <") && !line.startsWith("    </"))
                 children << line.mid(5).section(QRegularExpression("[ />]"), 0, 0);
         }
-        QCOMPARE(children, QStringList({ "trigger", "background", "font", "text", "clock", "timer", "vumeter",
-                                         "blinker", "hole", "video" }));
+        QCOMPARE(children, QStringList({"trigger", "background", "font", "text", "clock", "timer", "vumeter", "blinker",
+                                        "hole", "video"}));
     }
 
     void readsBoxes_data()
@@ -166,9 +177,9 @@ private slots:
         QTest::newRow("default not checked")
             << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\" default=\"zz\">" + states + "</box>"
             << "B 0,0 1x1 default=zz states=a|b|c";
-        QTest::newRow("states of one name all kept")
-            << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"><state name=\"a\"/><state name=\"a\"/></box>"
-            << "B 0,0 1x1 default=a states=a|a";
+        QTest::newRow("states of one name all kept") << "<box name=\"B\" left=\"0\" top=\"0\" width=\"1\" "
+                                                        "height=\"1\"><state name=\"a\"/><state name=\"a\"/></box>"
+                                                     << "B 0,0 1x1 default=a states=a|a";
         QTest::newRow("missing name") << "<box left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>"
                                       << "Error at line #2: missing <box> required attribute \"name\"";
         QTest::newRow("missing top") << "<box name=\"B\" left=\"0\" width=\"1\" height=\"1\"/>"
@@ -221,7 +232,8 @@ private slots:
         GLog::setTextFormat(CLog::UTF8);
         GLog::setLevel(0xffffffffu);
         YWidgetConfig box;
-        QCOMPARE(readSnippet(box, "<box name=\"Edge %1\" left=\"-20\" top=\"-0x5\" width=\"4\" height=\"4\"/>"), QString());
+        QCOMPARE(readSnippet(box, "<box name=\"Edge %1\" left=\"-20\" top=\"-0x5\" width=\"4\" height=\"4\"/>"),
+                 QString());
         QCOMPARE(box.geometry(), QRect(-20, -5, 4, 4));
         QString text;
         for (const QFileInfo &file : QDir(dir.path()).entryInfoList(QDir::Files)) {
@@ -229,8 +241,9 @@ private slots:
             QVERIFY(log.open(QIODevice::ReadOnly));
             text += QString::fromUtf8(log.readAll());
         }
-        QVERIFY2(text.contains(QRegularExpression("\\(5-2\\) .*Negative left position for widget \"Edge %1\" \\(-20\\)")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QRegularExpression("\\(5-2\\) .*Negative left position for widget \"Edge %1\" \\(-20\\)")),
+            qPrintable(text));
         QVERIFY(text.contains(QRegularExpression("\\(5-2\\) .*Negative top position for widget \"Edge %1\" \\(-5\\)")));
     }
 
@@ -249,7 +262,8 @@ private slots:
         box.addState(QString());
         box.addState(QString());
         const QStringList lines = saveSnippet(box).split('\n');
-        QCOMPARE(lines.first(), QString("<box name=\"Bx\" left=\"-3\" top=\"-4\" width=\"0\" height=\"7\" default=\"\">"));
+        QCOMPARE(lines.first(),
+                 QString("<box name=\"Bx\" left=\"-3\" top=\"-4\" width=\"0\" height=\"7\" default=\"\">"));
         QVERIFY(lines.at(2).startsWith("    <font name=\"Sans\""));
         QCOMPARE(lines.at(3), QString("    <state name=\"New state\">"));
     }
@@ -298,8 +312,8 @@ private slots:
         QTest::addColumn<QString>("snippet");
         QTest::addColumn<QString>("expected");
         const QString box = "<box name=\"%1\" left=\"0\" top=\"0\" width=\"1\" height=\"1\"/>";
-        QTest::newRow("any case of application")
-            << "<yemra application=\"YEMRADISPLAY\" version=\"1.0\"/>" << "colour=#00ffffff font=- boxes=";
+        QTest::newRow("any case of application") << "<yemra application=\"YEMRADISPLAY\" version=\"1.0\"/>"
+                                                 << "colour=#00ffffff font=- boxes=";
         QTest::newRow("boxes of one name in file order")
             << "<yemra application=\"yemradisplay\" version=\"1.0\">" + box.arg("b") + box.arg("a") + box.arg("b")
                    + "</yemra>"
@@ -309,7 +323,8 @@ private slots:
                "<font name=\"Serif\"/><background color=\"blue\"/><unknown/></yemra>"
             << "colour=#ff0000ff font=Serif boxes=";
         QTest::newRow("missing application before the version")
-            << "<yemra version=\"2.0\"/>" << "Error at line #2: missing <yemra> required attribute \"application\"";
+            << "<yemra version=\"2.0\"/>"
+            << "Error at line #2: missing <yemra> required attribute \"application\"";
         QTest::newRow("empty application") << "<yemra application=\"\" version=\"1.0\"/>"
                                            << "Error at line #2: missing <yemra> required attribute \"application\"";
         QTest::newRow("other application")
@@ -389,7 +404,8 @@ private slots:
         QCOMPARE(lines.at(0), QString("<yemra application=\"YemraDisplay\" version=\"1.0\">"));
         QCOMPARE(lines.at(1), QString("    <background color=\"transparent\"/>"));
         QVERIFY(lines.at(2).startsWith("    <font name=\"Sans\""));
-        QCOMPARE(lines.at(3), QString("    <box name=\"A\" left=\"1\" top=\"2\" width=\"3\" height=\"4\" default=\"\">"));
+        QCOMPARE(lines.at(3),
+                 QString("    <box name=\"A\" left=\"1\" top=\"2\" width=\"3\" height=\"4\" default=\"\">"));
         QVERIFY(lines.contains("    <box name=\"B\" left=\"0\" top=\"0\" width=\"0\" height=\"0\" default=\"\">"));
     }
 };

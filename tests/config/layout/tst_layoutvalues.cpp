@@ -20,14 +20,21 @@ struct PartInClock
 QString describe(const YPartConfig &part)
 {
     return QStringLiteral("type=%1 style=%2 enable=%3 width=%4 length=%5 colour=%6")
-        .arg(part.type()).arg(part.style()).arg(part.isEnabled()).arg(part.width()).arg(part.length())
+        .arg(part.type())
+        .arg(part.style())
+        .arg(part.isEnabled())
+        .arg(part.width())
+        .arg(part.length())
         .arg(part.background().color().name(QColor::HexArgb));
 }
 
 QString describe(const YDataConfig &data)
 {
     return QStringLiteral("unit=%1 ms=%2 ydm=%3 auto=%4 url=%5 filter=%6")
-        .arg(data.unit()).arg(data.defaultMs()).arg(data.ydmInput()).arg(data.autostart())
+        .arg(data.unit())
+        .arg(data.defaultMs())
+        .arg(data.ydmInput())
+        .arg(data.autostart())
         .arg(data.url(), data.filter());
 }
 
@@ -35,15 +42,27 @@ QString describe(const YVUMeterConfig &vu)
 {
     return QStringLiteral("type=%1 input=%2 style=%3 led=%4 orient=%5 channel=%6 relief=%7 font=%8 grad=%9 "
                           "ydm=%10,%11 levels=%12,%13,%14,%15 mute=%16 overload=%17")
-        .arg(vu.type()).arg(vu.input()).arg(vu.style()).arg(vu.ledSize()).arg(vu.orientation())
-        .arg(vu.channel()).arg(vu.relief()).arg(vu.fontSize()).arg(vu.graduation())
-        .arg(vu.ydmInput1()).arg(vu.ydmInput2()).arg(vu.min()).arg(vu.half()).arg(vu.zero()).arg(vu.max())
-        .arg(vu.mute()).arg(vu.overload());
+        .arg(vu.type())
+        .arg(vu.input())
+        .arg(vu.style())
+        .arg(vu.ledSize())
+        .arg(vu.orientation())
+        .arg(vu.channel())
+        .arg(vu.relief())
+        .arg(vu.fontSize())
+        .arg(vu.graduation())
+        .arg(vu.ydmInput1())
+        .arg(vu.ydmInput2())
+        .arg(vu.min())
+        .arg(vu.half())
+        .arg(vu.zero())
+        .arg(vu.max())
+        .arg(vu.mute())
+        .arg(vu.overload());
 }
 
 // Reads a value from a snippet: the description of the result, or the error.
-template<class Value>
-QString readOutcome(Value &value, const QString &snippet)
+template<class Value> QString readOutcome(Value &value, const QString &snippet)
 {
     const QString error = readSnippet(value, snippet);
     return error.isEmpty() ? describe(value) : error;
@@ -61,8 +80,10 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("border");
-        QTest::newRow("none") << 0 << "type=0 style=0 enable=0 width=0 length=0 colour=#00ffffff" << "#00ffffff 0";
-        QTest::newRow("dial") << 1 << "type=1 style=0 enable=1 width=1 length=1 colour=#ffffffff" << "#ff000000 1";
+        QTest::newRow("none") << 0 << "type=0 style=0 enable=0 width=0 length=0 colour=#00ffffff"
+                              << "#00ffffff 0";
+        QTest::newRow("dial") << 1 << "type=1 style=0 enable=1 width=1 length=1 colour=#ffffffff"
+                              << "#ff000000 1";
         QTest::newRow("hour dots") << 2 << "type=2 style=0 enable=1 width=3 length=5 colour=#ff00ff00"
                                    << "#ff007f00 1";
         QTest::newRow("minute dots") << 3 << "type=3 style=0 enable=1 width=2 length=3 colour=#ff00ff00"
@@ -81,9 +102,9 @@ private slots:
                                       << "#ff007f00 1";
         QTest::newRow("gorgy colon") << 10 << "type=10 style=0 enable=1 width=3 length=0 colour=#ffffff00"
                                      << "#ff7f7f00 1";
-        QTest::newRow("unknown keeps slot-0 values") << 11
-                                                     << "type=11 style=0 enable=0 width=0 length=0 colour=#00ffffff"
-                                                     << "#00ffffff 0";
+        QTest::newRow("unknown keeps slot-0 values")
+            << 11 << "type=11 style=0 enable=0 width=0 length=0 colour=#00ffffff"
+            << "#00ffffff 0";
     }
     void partDefaults()
     {
@@ -110,9 +131,8 @@ private slots:
         QTest::newRow("percent length and width")
             << analog << "<part type=\"hour hand\" style=\"Triangle\" width=\"4%\" length=\"60%\" enable=\"1\"/>"
             << "type=5 style=1 enable=1 width=4 length=60 colour=#00ffffff";
-        QTest::newRow("dial ignores its width")
-            << analog << "<part type=\"dial\" width=\"7\" enable=\"off\"/>"
-            << "type=1 style=0 enable=0 width=0 length=0 colour=#00ffffff";
+        QTest::newRow("dial ignores its width") << analog << "<part type=\"dial\" width=\"7\" enable=\"off\"/>"
+                                                << "type=1 style=0 enable=0 width=0 length=0 colour=#00ffffff";
         QTest::newRow("LED second hand reads no style or length")
             << gorgy << "<part type=\"second hand\" style=\"bogus\" width=\"2\" length=\"90%\" enable=\"true\"/>"
             << "type=7 style=0 enable=1 width=2 length=2 colour=#00ffffff";
@@ -146,7 +166,7 @@ private slots:
         QFETCH(int, clockType);
         QFETCH(QString, snippet);
         QFETCH(QString, expected);
-        PartInClock reading{ YPartConfig(), clockType };
+        PartInClock reading{YPartConfig(), clockType};
         const QString error = readSnippet(reading, snippet);
         QCOMPARE(error.isEmpty() ? describe(reading.part) : error, expected);
     }
@@ -162,7 +182,8 @@ private slots:
         QTest::newRow("dots") << gorgy << 2 << "<part type=\"hour dots\" width=\"3\" length=\"5\" enable=\"true\">";
         QTest::newRow("central dot") << analog << 4 << "<part type=\"central dot\" width=\"2\" enable=\"true\">";
         QTest::newRow("analog hand")
-            << analog << 6 << "<part type=\"minute hand\" style=\"rectangle\" width=\"2\" length=\"75%\" enable=\"true\">";
+            << analog << 6
+            << "<part type=\"minute hand\" style=\"rectangle\" width=\"2\" length=\"75%\" enable=\"true\">";
         QTest::newRow("LED second hand") << gorgy << 7 << "<part type=\"second hand\" width=\"1\" enable=\"true\">";
         QTest::newRow("gorgy colon") << gorgy << 10 << "<part type=\"gorgy colon\" width=\"3\" enable=\"true\">";
         QTest::newRow("unknown type") << analog << 12 << "<part/>";
@@ -172,20 +193,19 @@ private slots:
         QFETCH(int, clockType);
         QFETCH(int, type);
         QFETCH(QString, firstLine);
-        QCOMPARE(saveSnippet(PartInClock{ YPartConfig(type), clockType }).section(QLatin1Char('\n'), 0, 0),
-                 firstLine);
+        QCOMPARE(saveSnippet(PartInClock{YPartConfig(type), clockType}).section(QLatin1Char('\n'), 0, 0), firstLine);
     }
 
     // Sizes are read unsigned: a negative one must not make the file unreadable.
     void negativePartSizesAreWrittenAsZero()
     {
-        PartInClock writing{ YPartConfig(YPartConfig::HourHand, YPartConfig::Losange), YClockConfig::Analog };
+        PartInClock writing{YPartConfig(YPartConfig::HourHand, YPartConfig::Losange), YClockConfig::Analog};
         writing.part.setWidth(-3);
         writing.part.setLength(-40);
         const QString saved = saveSnippet(writing);
-        QVERIFY(saved.startsWith(
-            "<part type=\"hour hand\" style=\"losange\" width=\"0\" length=\"0%\" enable=\"true\">"));
-        PartInClock reading{ YPartConfig(), YClockConfig::Analog };
+        QVERIFY(
+            saved.startsWith("<part type=\"hour hand\" style=\"losange\" width=\"0\" length=\"0%\" enable=\"true\">"));
+        PartInClock reading{YPartConfig(), YClockConfig::Analog};
         QCOMPARE(readSnippet(reading, saved), QString());
         QCOMPARE(reading.part.width(), 0);
     }
@@ -225,7 +245,8 @@ private slots:
     {
         QTest::addColumn<QString>("snippet");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no blinking colon element: off") << "<clock type=\"ANALOG\"/>" << "type=1 colon=0 offset=0:";
+        QTest::newRow("no blinking colon element: off") << "<clock type=\"ANALOG\"/>"
+                                                        << "type=1 colon=0 offset=0:";
         QTest::newRow("colon YES") << "<clock type=\"gorgy\"><blinking_colon enabled=\"YES\"/></clock>"
                                    << "type=3 colon=1 offset=0:";
         QTest::newRow("colon 1") << "<clock type=\"gorgy\"><blinking_colon enabled=\"1\"/></clock>"
@@ -233,7 +254,8 @@ private slots:
         QTest::newRow("colon Enable") << "<clock type=\"gorgy\"><blinking_colon enabled=\"Enable\"/></clock>"
                                       << "type=3 colon=1 offset=0:";
         QTest::newRow("colon on is not a truth word")
-            << "<clock type=\"gorgy\"><blinking_colon enabled=\"on\"/></clock>" << "type=3 colon=0 offset=0:";
+            << "<clock type=\"gorgy\"><blinking_colon enabled=\"on\"/></clock>"
+            << "type=3 colon=0 offset=0:";
         QTest::newRow("colon 01") << "<clock type=\"gorgy\"><blinking_colon enabled=\"01\"/></clock>"
                                   << "type=3 colon=0 offset=0:";
         QTest::newRow("colon empty") << "<clock type=\"gorgy\"><blinking_colon enabled=\"\"/></clock>"
@@ -244,7 +266,8 @@ private slots:
         QTest::newRow("offset file enabled")
             << "<clock type=\"digital\"><offset_file enabled=\"yes\">http://h/o</offset_file></clock>"
             << "type=2 colon=0 offset=1:http://h/o";
-        QTest::newRow("missing type") << "<clock/>" << "Error at line #2: missing <clock> required attribute \"type\"";
+        QTest::newRow("missing type") << "<clock/>"
+                                      << "Error at line #2: missing <clock> required attribute \"type\"";
         QTest::newRow("type none") << "<clock type=\"None\"/>"
                                    << "Error at line #2: invalid <clock> attribute value: type=\"none\"";
         QTest::newRow("failing part") << "<clock type=\"analog\">\n<part type=\"dial\"/></clock>"
@@ -258,7 +281,9 @@ private slots:
         clock.setOffsetFile(true, QStringLiteral("stale"));
         const QString error = readSnippet(clock, snippet);
         const QString outcome = QStringLiteral("type=%1 colon=%2 offset=%3:%4")
-                                    .arg(clock.type()).arg(clock.blinkingColon()).arg(clock.offsetFileEnabled())
+                                    .arg(clock.type())
+                                    .arg(clock.blinkingColon())
+                                    .arg(clock.offsetFileEnabled())
                                     .arg(clock.offsetFile());
         QCOMPARE(error.isEmpty() ? outcome : error, expected);
     }
@@ -293,8 +318,8 @@ private slots:
         QCOMPARE(lines.first(), QString("<clock type=\"digital\">"));
         QVERIFY(lines.at(1).startsWith("    <font "));
         QVERIFY(lines.at(2).startsWith("    <text type=\"static\""));
-        QCOMPARE(lines.mid(3), QStringList({ "    <blinking_colon enabled=\"yes\"/>",
-                                             "    <offset_file enabled=\"no\"/>", "</clock>" }));
+        QCOMPARE(lines.mid(3), QStringList({"    <blinking_colon enabled=\"yes\"/>",
+                                            "    <offset_file enabled=\"no\"/>", "</clock>"}));
 
         YClockConfig gorgy(YClockConfig::Gorgy);
         gorgy.setBlinkingColon(false);
@@ -306,8 +331,8 @@ private slots:
             if (line.startsWith("    <part "))
                 types << line.section('"', 1, 1);
         }
-        QCOMPARE(types, QStringList({ "dial", "hour dots", "minute dots", "second hand", "gorgy hour",
-                                      "gorgy minute", "gorgy colon" }));
+        QCOMPARE(types, QStringList({"dial", "hour dots", "minute dots", "second hand", "gorgy hour", "gorgy minute",
+                                     "gorgy colon"}));
         QVERIFY(saved.endsWith("<blinking_colon enabled=\"no\"/>\n"
                                "    <offset_file enabled=\"no\">/kept/even/when/off</offset_file>\n</clock>"));
 
@@ -357,22 +382,27 @@ private slots:
     {
         QTest::addColumn<QString>("snippet");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("defaults") << "<data/>" << "unit=1 ms=60000 ydm=-1 auto=0 url= filter=";
-        QTest::newRow("hms") << "<data unit=\"HMS\">01:30:00</data>" << "unit=5 ms=5400000 ydm=-1 auto=0 url= filter=";
-        QTest::newRow("everything")
-            << "<data unit=\"minute\" url=\"/t.txt\" filter=\"(\\d+)\" ydm_input=\"0x10\" autostart=\"Enabled\">3</data>"
-            << "unit=0 ms=180000 ydm=16 auto=1 url=/t.txt filter=(\\d+)";
+        QTest::newRow("defaults") << "<data/>"
+                                  << "unit=1 ms=60000 ydm=-1 auto=0 url= filter=";
+        QTest::newRow("hms") << "<data unit=\"HMS\">01:30:00</data>"
+                             << "unit=5 ms=5400000 ydm=-1 auto=0 url= filter=";
+        QTest::newRow("everything") << "<data unit=\"minute\" url=\"/t.txt\" filter=\"(\\d+)\" ydm_input=\"0x10\" "
+                                       "autostart=\"Enabled\">3</data>"
+                                    << "unit=0 ms=180000 ydm=16 auto=1 url=/t.txt filter=(\\d+)";
         QTest::newRow("autostart disable...") << "<data autostart=\"disabled\"/>"
                                               << "unit=1 ms=60000 ydm=-1 auto=0 url= filter=";
-        QTest::newRow("autostart 2") << "<data autostart=\"2\"/>" << "unit=1 ms=60000 ydm=-1 auto=1 url= filter=";
-        QTest::newRow("autostart -1") << "<data autostart=\"-1\"/>" << "unit=1 ms=60000 ydm=-1 auto=0 url= filter=";
+        QTest::newRow("autostart 2") << "<data autostart=\"2\"/>"
+                                     << "unit=1 ms=60000 ydm=-1 auto=1 url= filter=";
+        QTest::newRow("autostart -1") << "<data autostart=\"-1\"/>"
+                                      << "unit=1 ms=60000 ydm=-1 auto=0 url= filter=";
         QTest::newRow("autostart word") << "<data autostart=\"Sometimes\"/>"
                                         << "Error at line #2: invalid <data> attribute value: autostart=\"sometimes\"";
         QTest::newRow("unit") << "<data unit=\"hour\"/>"
                               << "Error at line #2: invalid <data> attribute value: unit=\"hour\"";
         QTest::newRow("ydm input") << "<data ydm_input=\"x\"/>"
                                    << "Error at line #2: invalid <data> attribute value: ydm_input=\"x\"";
-        QTest::newRow("leading blank") << "<data> 12</data>" << "Error at line #2: invalid <data> value:  12\"";
+        QTest::newRow("leading blank") << "<data> 12</data>"
+                                       << "Error at line #2: invalid <data> value:  12\"";
         QTest::newRow("too big") << "<data unit=\"minute\">71583</data>"
                                  << "Error at line #2: invalid <data> value: 71583\"";
     }
@@ -447,9 +477,8 @@ private slots:
 
         YTimerConfig countdown(5);
         QCOMPARE(saveSnippet(countdown).split('\n'),
-                 QStringList({ "<timer type=\"countdown\">",
-                               "    <background color=\"#ffffff\" alpha=\"0x0\"/>",
-                               "    <data unit=\"second\">60</data>", "</timer>" }));
+                 QStringList({"<timer type=\"countdown\">", "    <background color=\"#ffffff\" alpha=\"0x0\"/>",
+                              "    <data unit=\"second\">60</data>", "</timer>"}));
         countdown.setType(YTimerConfig::CountUp);
         QVERIFY(saveSnippet(countdown).startsWith("<timer type=\"countup\">"));
     }
@@ -461,8 +490,8 @@ private slots:
         const QString defaults = "type=0 input=2 style=3 led=4 orient=1 channel=1 relief=1 font=-1 grad=-1 "
                                  "ydm=-1,-1 levels=0,32767,65535,65535 mute=0 overload=0";
         QTest::newRow("no attributes") << "<vumeter/>" << defaults;
-        QTest::newRow("zero without half") << "<vumeter zero=\"-5\"/>"
-                                           << QString(defaults).replace("0,32767,65535,65535", "0,-2,-5,65535");
+        QTest::newRow("zero without half")
+            << "<vumeter zero=\"-5\"/>" << QString(defaults).replace("0,32767,65535,65535", "0,-2,-5,65535");
         QTest::newRow("ignored numbers")
             << "<vumeter font_size=\"big\" led_size=\"-3\" graduation=\"?\" ydm_input1=\"x\" min=\"low\"/>" << defaults;
         QTest::newRow("everything")
@@ -501,13 +530,12 @@ private slots:
         vu.background().setColor(Qt::black);
         const QString saved = saveSnippet(vu);
         QCOMPARE(saved.split('\n'),
-                 QStringList({ "<vumeter type=\"logarithmic\" input=\"linear\" style=\"led\" led_size=\"7\" "
-                               "orientation=\"horizontal\" channel=\"stereo\" relief=\"false\" font_size=\"10\" "
-                               "graduation=\"2\" ydm_input2=\"4\" min=\"-10000\" max=\"0\" zero=\"0\" half=\"-5000\" "
-                               "mute=\"true\" overload=\"false\">",
-                               "    <background color=\"#000000\" alpha=\"0xff\">",
-                               "        <border color=\"#ffffff\" width=\"0\"/>", "    </background>",
-                               "</vumeter>" }));
+                 QStringList({"<vumeter type=\"logarithmic\" input=\"linear\" style=\"led\" led_size=\"7\" "
+                              "orientation=\"horizontal\" channel=\"stereo\" relief=\"false\" font_size=\"10\" "
+                              "graduation=\"2\" ydm_input2=\"4\" min=\"-10000\" max=\"0\" zero=\"0\" half=\"-5000\" "
+                              "mute=\"true\" overload=\"false\">",
+                              "    <background color=\"#000000\" alpha=\"0xff\">",
+                              "        <border color=\"#ffffff\" width=\"0\"/>", "    </background>", "</vumeter>"}));
         YVUMeterConfig reread;
         QCOMPARE(readSnippet(reread, saved), QString());
         QCOMPARE(describe(reread), describe(vu));

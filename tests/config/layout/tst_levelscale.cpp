@@ -59,8 +59,8 @@ private slots:
         QTest::newRow("log: zero below half") << log << 0 << 100 << 50 << 100 << 151.0 << 0.0;
         QTest::newRow("linear: zero equal to half") << lin << 0 << 100 << 100 << 100 << 99.0 << -6.0;
         QTest::newRow("level not a number") << log << 0 << 32767 << 65535 << 65535 << notANumber << silence;
-        QTest::newRow("level above 32 bits") << lin << -10000 << -5000 << 0 << 0 << infinity
-                                             << double(intMax) * 6.0 / 5000.0;
+        QTest::newRow("level above 32 bits")
+            << lin << -10000 << -5000 << 0 << 0 << infinity << double(intMax) * 6.0 / 5000.0;
     }
     void levelToScale()
     {
@@ -147,10 +147,10 @@ private slots:
     // the class, and every ratio lies within [0, 1].
     void degenerateCalibrationsStayFinite()
     {
-        const int levels[] = { intMin, -1, 0, 1, intMax };
-        const double probes[] = { double(intMin), -1.0, 0.0, 0.5, 1.0, double(intMax), -infinity, infinity, notANumber };
-        for (int type : { int(YVUMeterConfig::Logarithmic), int(YVUMeterConfig::Linear) })
-            for (int input : { int(YVUMeterConfig::Logarithmic), int(YVUMeterConfig::Linear) })
+        const int levels[] = {intMin, -1, 0, 1, intMax};
+        const double probes[] = {double(intMin), -1.0, 0.0, 0.5, 1.0, double(intMax), -infinity, infinity, notANumber};
+        for (int type : {int(YVUMeterConfig::Logarithmic), int(YVUMeterConfig::Linear)})
+            for (int input : {int(YVUMeterConfig::Logarithmic), int(YVUMeterConfig::Linear)})
                 for (int min : levels)
                     for (int half : levels)
                         for (int zero : levels)
@@ -163,10 +163,19 @@ private slots:
                                     const double fromDb = config.scaleToRatio(probe);
                                     if (!std::isfinite(db) || !std::isfinite(back) || !(ratio >= 0.0 && ratio <= 1.0)
                                         || !(fromDb >= 0.0 && fromDb <= 1.0))
-                                        QFAIL(qPrintable(QStringLiteral("type %1 input %2 min %3 half %4 zero %5 max %6 "
-                                                                        "probe %7: %8 dB, ratio %9, back %10")
-                                                             .arg(type).arg(input).arg(min).arg(half).arg(zero).arg(max)
-                                                             .arg(probe).arg(db).arg(ratio).arg(back)));
+                                        QFAIL(
+                                            qPrintable(QStringLiteral("type %1 input %2 min %3 half %4 zero %5 max %6 "
+                                                                      "probe %7: %8 dB, ratio %9, back %10")
+                                                           .arg(type)
+                                                           .arg(input)
+                                                           .arg(min)
+                                                           .arg(half)
+                                                           .arg(zero)
+                                                           .arg(max)
+                                                           .arg(probe)
+                                                           .arg(db)
+                                                           .arg(ratio)
+                                                           .arg(back)));
                                 }
                             }
     }
@@ -197,8 +206,8 @@ private slots:
         QTest::newRow("product beyond 32 bits") << int(YDataConfig::Minute) << "71583" << false << 0u;
         QTest::newRow("largest minutes") << int(YDataConfig::Minute) << "71582" << true << 4294920000u;
         QTest::newRow("hms beyond 32 bits") << int(YDataConfig::HMS) << "1193:2:48" << false << 0u;
-        QTest::newRow("hms fields beyond 32 bits") << int(YDataConfig::HMS) << "4294967295:4294967295:4294967295"
-                                                    << false << 0u;
+        QTest::newRow("hms fields beyond 32 bits")
+            << int(YDataConfig::HMS) << "4294967295:4294967295:4294967295" << false << 0u;
         QTest::newRow("unknown unit") << 8 << "12" << false << 0u;
     }
     void parsesDataValues()

@@ -10,8 +10,7 @@
 // Reads value from an XML snippet placed inside an outer element and followed
 // by a sibling, so that a reader that stops short of its end tag or runs past
 // it is caught. Returns the error text, empty on success.
-template<class Value>
-QString readSnippet(Value &value, const QString &snippet)
+template<class Value> QString readSnippet(Value &value, const QString &snippet)
 {
     QXmlStreamReader reader(QStringLiteral("<outer>\n") + snippet + QStringLiteral("<next/></outer>"));
     reader.readNextStartElement();
@@ -30,8 +29,7 @@ QString readSnippet(Value &value, const QString &snippet)
 }
 
 // The value's element as the layout file writes it, lines joined by '\n'.
-template<class Value>
-QString saveSnippet(const Value &value)
+template<class Value> QString saveSnippet(const Value &value)
 {
     // Written inside an outer element, so that an empty element is closed.
     QString text;

@@ -27,28 +27,29 @@ private slots:
 
         const YImageConfig none;
         const YBorderConfig noBorder;
-        QTest::newRow("no attributes: transparent black")
-            << "<background/>" << "" << QColor(0, 0, 0, 0) << noBorder << none;
-        QTest::newRow("colour without alpha is opaque")
-            << "<background color=\"#ff0000\"/>" << "" << QColor(255, 0, 0) << noBorder << none;
-        QTest::newRow("alpha in hexadecimal")
-            << "<background color=\"red\" alpha=\"0x80\"/>" << "" << QColor(255, 0, 0, 128) << noBorder << none;
-        QTest::newRow("explicit alpha wins over transparent")
-            << "<background color=\"TransParent\" alpha=\"0x40\"/>" << "" << QColor(0, 0, 0, 64) << noBorder << none;
-        QTest::newRow("empty colour is absent")
-            << "<background color=\"\" alpha=\"\"/>" << "" << QColor(0, 0, 0, 0) << noBorder << none;
-        QTest::newRow("alpha above 255 is limited")
-            << "<background color=\"blue\" alpha=\"300\"/>" << "" << QColor(0, 0, 255) << noBorder << none;
+        QTest::newRow("no attributes: transparent black") << "<background/>"
+                                                          << "" << QColor(0, 0, 0, 0) << noBorder << none;
+        QTest::newRow("colour without alpha is opaque") << "<background color=\"#ff0000\"/>"
+                                                        << "" << QColor(255, 0, 0) << noBorder << none;
+        QTest::newRow("alpha in hexadecimal") << "<background color=\"red\" alpha=\"0x80\"/>"
+                                              << "" << QColor(255, 0, 0, 128) << noBorder << none;
+        QTest::newRow("explicit alpha wins over transparent") << "<background color=\"TransParent\" alpha=\"0x40\"/>"
+                                                              << "" << QColor(0, 0, 0, 64) << noBorder << none;
+        QTest::newRow("empty colour is absent") << "<background color=\"\" alpha=\"\"/>"
+                                                << "" << QColor(0, 0, 0, 0) << noBorder << none;
+        QTest::newRow("alpha above 255 is limited") << "<background color=\"blue\" alpha=\"300\"/>"
+                                                    << "" << QColor(0, 0, 255) << noBorder << none;
         QTest::newRow("unknown colour name")
             << "<background color=\"Reddish\"/>"
-            << "Error at line #2: invalid <background> attribute value: color=\"Reddish\"" << QColor() << noBorder << none;
+            << "Error at line #2: invalid <background> attribute value: color=\"Reddish\"" << QColor() << noBorder
+            << none;
         QTest::newRow("colour with alpha digits is not a file colour")
             << "<background color=\"#80ff0000\"/>"
             << "Error at line #2: invalid <background> attribute value: color=\"#80ff0000\"" << QColor() << noBorder
             << none;
-        QTest::newRow("negative alpha")
-            << "<background alpha=\"-1\"/>"
-            << "Error at line #2: invalid <background> attribute value: alpha=\"-1\"" << QColor() << noBorder << none;
+        QTest::newRow("negative alpha") << "<background alpha=\"-1\"/>"
+                                        << "Error at line #2: invalid <background> attribute value: alpha=\"-1\""
+                                        << QColor() << noBorder << none;
         QTest::newRow("alpha beyond int")
             << "<background alpha=\"4294967295\"/>"
             << "Error at line #2: invalid <background> attribute value: alpha=\"4294967295\"" << QColor() << noBorder
@@ -61,12 +62,11 @@ private slots:
                "layout=\"TILED\" url=\"a.png\"/><glow size=\"3\"><image type=\"x\"/></glow></background>"
             << "" << QColor(0, 255, 0) << YBorderConfig(QColor(0, 0, 255), 2) << tiled;
         YImageConfig reference(YImageConfig::Reference);
-        QTest::newRow("empty url is a path")
-            << "<background><image type=\"reference\" url=\"\"/></background>" << "" << QColor(0, 0, 0, 0)
-            << noBorder << reference;
+        QTest::newRow("empty url is a path") << "<background><image type=\"reference\" url=\"\"/></background>"
+                                             << "" << QColor(0, 0, 0, 0) << noBorder << reference;
         QTest::newRow("image of type none ignores the layout")
-            << "<background><image type=\"NONE\" layout=\"sideways\"/></background>" << "" << QColor(0, 0, 0, 0)
-            << noBorder << none;
+            << "<background><image type=\"NONE\" layout=\"sideways\"/></background>"
+            << "" << QColor(0, 0, 0, 0) << noBorder << none;
         QTest::newRow("image without url")
             << "<background>\n<image type=\"static\"/></background>"
             << "Error at line #3: missing <image> required attribute \"url\"" << QColor() << noBorder << none;
@@ -131,20 +131,23 @@ private slots:
         YBackgroundConfig blue;
         blue.setColor(QColor(0, 0, 255));
         QTest::newRow("white border of a default made opaque")
-            << blue << "<background color=\"#0000ff\" alpha=\"0xff\">\n    <border color=\"#ffffff\" width=\"0\"/>\n</background>";
+            << blue
+            << "<background color=\"#0000ff\" alpha=\"0xff\">\n    <border color=\"#ffffff\" "
+               "width=\"0\"/>\n</background>";
 
         YBackgroundConfig sameBorder;
         sameBorder.setColor(QColor(10, 20, 30, 128));
         sameBorder.setBorder(YBorderConfig(QColor(10, 20, 30), 0));
-        QTest::newRow("border of the background's colour") << sameBorder
-                                                            << "<background color=\"#0a141e\" alpha=\"0x80\"/>";
+        QTest::newRow("border of the background's colour")
+            << sameBorder << "<background color=\"#0a141e\" alpha=\"0x80\"/>";
 
         YBackgroundConfig deepColours;
         deepColours.setColor(QColor::fromRgba64(0x1234, 0x5678, 0x9abc, 0x8001));
         deepColours.setBorder(YBorderConfig(QColor::fromRgba64(0x1235, 0x5678, 0x9abc), 0));
         QTest::newRow("16-bit colours alike in 8 bits keep their border")
             << deepColours
-            << "<background color=\"#12569a\" alpha=\"0x80\">\n    <border color=\"#12569a\" width=\"0\"/>\n</background>";
+            << "<background color=\"#12569a\" alpha=\"0x80\">\n    <border color=\"#12569a\" "
+               "width=\"0\"/>\n</background>";
 
         YBackgroundConfig deepSame;
         deepSame.setColor(QColor::fromRgba64(0x1234, 0x5678, 0x9abc, 0x8001));
@@ -155,12 +158,14 @@ private slots:
         YBackgroundConfig framedHole = transparent;
         framedHole.setBorder(YBorderConfig(Qt::black, 1));
         QTest::newRow("one-pixel black frame on a transparent black area")
-            << framedHole << "<background color=\"transparent\">\n    <border color=\"#000000\" width=\"1\"/>\n</background>";
+            << framedHole
+            << "<background color=\"transparent\">\n    <border color=\"#000000\" width=\"1\"/>\n</background>";
 
         YBackgroundConfig negativeWidth = transparent;
         negativeWidth.setBorder(YBorderConfig(Qt::red, -2));
         QTest::newRow("negative border width")
-            << negativeWidth << "<background color=\"transparent\">\n    <border color=\"#ff0000\" width=\"0\"/>\n</background>";
+            << negativeWidth
+            << "<background color=\"transparent\">\n    <border color=\"#ff0000\" width=\"0\"/>\n</background>";
 
         YBackgroundConfig pictured = sameBorder;
         pictured.setBorder(YBorderConfig(QColor(Qt::red), 3));
@@ -175,7 +180,8 @@ private slots:
         YBackgroundConfig unknownLayout;
         unknownLayout.setImage(YImageConfig(YImageConfig::Static, 7));
         QTest::newRow("image layout without a keyword")
-            << unknownLayout << "<background color=\"#ffffff\" alpha=\"0x0\">\n    <image type=\"static\" url=\"\"/>\n</background>";
+            << unknownLayout
+            << "<background color=\"#ffffff\" alpha=\"0x0\">\n    <image type=\"static\" url=\"\"/>\n</background>";
 
         YBackgroundConfig invalid;
         invalid.setColor(QColor());
@@ -192,7 +198,8 @@ private slots:
     void keepsTheBorderAlphaInLineWithTheColour()
     {
         YBackgroundConfig background;
-        readSnippet(background, "<background color=\"#102030\" alpha=\"0x40\"><border color=\"red\" width=\"2\"/></background>");
+        readSnippet(background,
+                    "<background color=\"#102030\" alpha=\"0x40\"><border color=\"red\" width=\"2\"/></background>");
         QCOMPARE(background.border().color().alpha(), 255); // as read from the file
 
         const YBackgroundConfig copy = background;

@@ -27,21 +27,21 @@ private slots:
         QTest::addColumn<QString>("written");
 
         QTest::newRow("no attributes") << "<blinker/>" << 0 << 0 << QStringList() << "<blinker/>";
-        QTest::newRow("escaped names")
-            << "<blinker delay=\"500\" max_cycles=\"0x3\" states=\"Morning,a\\,b,c\\\\d\"/>" << 500 << 3
-            << QStringList({"Morning", "a,b", "c\\d"}) << "<blinker delay=\"500\" max_cycles=\"3\" states=\"Morning,a\\,b,c\\\\d\"/>";
-        QTest::newRow("empty names kept") << "<blinker states=\"a,,b\"/>" << 0 << 0 << QStringList({"a", "", "b"})
-                                          << "<blinker states=\"a,,b\"/>";
+        QTest::newRow("escaped names") << "<blinker delay=\"500\" max_cycles=\"0x3\" states=\"Morning,a\\,b,c\\\\d\"/>"
+                                       << 500 << 3 << QStringList({"Morning", "a,b", "c\\d"})
+                                       << "<blinker delay=\"500\" max_cycles=\"3\" states=\"Morning,a\\,b,c\\\\d\"/>";
+        QTest::newRow("empty names kept")
+            << "<blinker states=\"a,,b\"/>" << 0 << 0 << QStringList({"a", "", "b"}) << "<blinker states=\"a,,b\"/>";
         QTest::newRow("empty states") << "<blinker states=\"\"/>" << 0 << 0 << QStringList() << "<blinker/>";
-        QTest::newRow("name ending in a backslash")
-            << "<blinker states=\"a\\\\,b\"/>" << 0 << 0 << QStringList({"a\\", "b"}) << "<blinker states=\"a\\\\,b\"/>";
+        QTest::newRow("name ending in a backslash") << "<blinker states=\"a\\\\,b\"/>" << 0 << 0
+                                                    << QStringList({"a\\", "b"}) << "<blinker states=\"a\\\\,b\"/>";
         QTest::newRow("lone trailing backslash kept")
             << "<blinker states=\"a,b\\\"/>" << 0 << 0 << QStringList({"a", "b\\"}) << "<blinker states=\"a,b\\\\\"/>";
-        QTest::newRow("bad numbers ignored") << "<blinker delay=\"-5\" max_cycles=\"ten\"><step/></blinker>" << 0 << 0
-                                             << QStringList() << "<blinker/>";
-        QTest::newRow("numbers beyond int ignored") << "<blinker delay=\"4294967295\" max_cycles=\"2147483647\"/>" << 0
-                                                    << 2147483647 << QStringList()
-                                                    << "<blinker max_cycles=\"2147483647\"/>";
+        QTest::newRow("bad numbers ignored")
+            << "<blinker delay=\"-5\" max_cycles=\"ten\"><step/></blinker>" << 0 << 0 << QStringList() << "<blinker/>";
+        QTest::newRow("numbers beyond int ignored")
+            << "<blinker delay=\"4294967295\" max_cycles=\"2147483647\"/>" << 0 << 2147483647 << QStringList()
+            << "<blinker max_cycles=\"2147483647\"/>";
     }
     void readsAndWritesBlinkers()
     {
@@ -94,32 +94,35 @@ private slots:
                 .arg(QLatin1String(attribute), QLatin1String(value));
         };
         const YVideoConfig none;
-        QTest::newRow("type none needs no url") << "<video type=\"None\" aspect=\"bad\"/>" << "" << none << "";
+        QTest::newRow("type none needs no url") << "<video type=\"None\" aspect=\"bad\"/>"
+                                                << "" << none << "";
 
         YVideoConfig newState(YVideoConfig::Static);
         QTest::newRow("empty url of a new video state")
-            << "<video type=\"static\" url=\"\"/>" << "" << newState
-            << "<video type=\"static\" aspect=\"auto\" crop=\"off\" loop=\"0\" url=\"\"/>";
+            << "<video type=\"static\" url=\"\"/>"
+            << "" << newState << "<video type=\"static\" aspect=\"auto\" crop=\"off\" loop=\"0\" url=\"\"/>";
 
         YVideoConfig reference(YVideoConfig::Reference, YVideoConfig::Ratio4x3, true, 0);
         reference.setUrl("r.txt");
         QTest::newRow("negative loop, enabled crop")
-            << "<video type=\"Reference\" aspect=\"4/3\" crop=\"ENABLED\" loop=\"-3\" url=\"r.txt\"><clip/></video>" << ""
-            << reference << "<video type=\"reference\" aspect=\"4/3\" crop=\"on\" loop=\"0\" url=\"r.txt\"/>";
+            << "<video type=\"Reference\" aspect=\"4/3\" crop=\"ENABLED\" loop=\"-3\" url=\"r.txt\"><clip/></video>"
+            << "" << reference << "<video type=\"reference\" aspect=\"4/3\" crop=\"on\" loop=\"0\" url=\"r.txt\"/>";
 
         YVideoConfig wide(YVideoConfig::Static, YVideoConfig::Ratio16x9, true, 16);
         wide.setUrl("http://host/v.mp4");
         QTest::newRow("number crop, hexadecimal loop")
-            << "<video type=\"static\" aspect=\"16/9\" crop=\"5\" loop=\"0x10\" url=\"http://host/v.mp4\"/>" << "" << wide
+            << "<video type=\"static\" aspect=\"16/9\" crop=\"5\" loop=\"0x10\" url=\"http://host/v.mp4\"/>"
+            << "" << wide
             << "<video type=\"static\" aspect=\"16/9\" crop=\"on\" loop=\"16\" url=\"http://host/v.mp4\"/>";
 
         YVideoConfig widget(YVideoConfig::Static, YVideoConfig::Widget);
         widget.setUrl("v");
-        QTest::newRow("crop 0") << "<video type=\"static\" aspect=\"Widget\" crop=\"0\" url=\"v\"/>" << "" << widget
+        QTest::newRow("crop 0") << "<video type=\"static\" aspect=\"Widget\" crop=\"0\" url=\"v\"/>"
+                                << "" << widget
                                 << "<video type=\"static\" aspect=\"widget\" crop=\"off\" loop=\"0\" url=\"v\"/>";
-        QTest::newRow("crop Disabled") << "<video type=\"static\" aspect=\"widget\" crop=\"Disabled\" url=\"v\"/>" << ""
-                                       << widget
-                                       << "<video type=\"static\" aspect=\"widget\" crop=\"off\" loop=\"0\" url=\"v\"/>";
+        QTest::newRow("crop Disabled")
+            << "<video type=\"static\" aspect=\"widget\" crop=\"Disabled\" url=\"v\"/>"
+            << "" << widget << "<video type=\"static\" aspect=\"widget\" crop=\"off\" loop=\"0\" url=\"v\"/>";
 
         QTest::newRow("missing url") << "<video type=\"static\"/>"
                                      << "Error at line #2: missing <video> required attribute \"url\"" << none << "";
@@ -130,7 +133,8 @@ private slots:
                                         << error("aspect", "square") << none << "";
         QTest::newRow("unknown crop") << "<video type=\"static\" crop=\"Maybe\" url=\"v\"/>" << error("crop", "maybe")
                                       << none << "";
-        QTest::newRow("bad loop") << "<video type=\"static\" loop=\"x\" url=\"v\"/>" << error("loop", "x") << none << "";
+        QTest::newRow("bad loop") << "<video type=\"static\" loop=\"x\" url=\"v\"/>" << error("loop", "x") << none
+                                  << "";
     }
     void readsVideos()
     {

@@ -109,24 +109,96 @@ private slots:
         QTest::addColumn<QString>("enabled");
         QTest::addColumn<QString>("switched");
         QTest::addColumn<QString>("truth");
-        QTest::newRow("YES") << "YES" << "1" << "e" << "1" << "1";
-        QTest::newRow("On") << "On" << "1" << "1" << "1" << "0";
-        QTest::newRow("true") << "true" << "1" << "e" << "e" << "1";
-        QTest::newRow("No") << "No" << "0" << "e" << "0" << "0";
-        QTest::newRow("OFF") << "OFF" << "0" << "0" << "0" << "0";
-        QTest::newRow("false") << "false" << "0" << "e" << "e" << "0";
-        QTest::newRow("Enabled") << "Enabled" << "e" << "1" << "1" << "0";
-        QTest::newRow("enable") << "enable" << "e" << "1" << "1" << "1";
-        QTest::newRow("disabled") << "disabled" << "e" << "0" << "0" << "0";
-        QTest::newRow("42") << "42" << "1" << "e" << "1" << "1";
-        QTest::newRow("0") << "0" << "0" << "e" << "0" << "0";
-        QTest::newRow("01") << "01" << "1" << "e" << "1" << "0";
-        QTest::newRow("-1") << "-1" << "e" << "e" << "0" << "0";
-        QTest::newRow("0x10") << "0x10" << "e" << "e" << "1" << "0";
-        QTest::newRow("0X10") << "0X10" << "e" << "e" << "1" << "0";
-        QTest::newRow("overflowing digits") << "99999999999" << "1" << "e" << "e" << "1";
-        QTest::newRow("overflowing zeros") << "000000000000" << "0" << "e" << "0" << "0";
-        QTest::newRow("maybe") << "maybe" << "e" << "e" << "e" << "0";
+        QTest::newRow("YES") << "YES"
+                             << "1"
+                             << "e"
+                             << "1"
+                             << "1";
+        QTest::newRow("On") << "On"
+                            << "1"
+                            << "1"
+                            << "1"
+                            << "0";
+        QTest::newRow("true") << "true"
+                              << "1"
+                              << "e"
+                              << "e"
+                              << "1";
+        QTest::newRow("No") << "No"
+                            << "0"
+                            << "e"
+                            << "0"
+                            << "0";
+        QTest::newRow("OFF") << "OFF"
+                             << "0"
+                             << "0"
+                             << "0"
+                             << "0";
+        QTest::newRow("false") << "false"
+                               << "0"
+                               << "e"
+                               << "e"
+                               << "0";
+        QTest::newRow("Enabled") << "Enabled"
+                                 << "e"
+                                 << "1"
+                                 << "1"
+                                 << "0";
+        QTest::newRow("enable") << "enable"
+                                << "e"
+                                << "1"
+                                << "1"
+                                << "1";
+        QTest::newRow("disabled") << "disabled"
+                                  << "e"
+                                  << "0"
+                                  << "0"
+                                  << "0";
+        QTest::newRow("42") << "42"
+                            << "1"
+                            << "e"
+                            << "1"
+                            << "1";
+        QTest::newRow("0") << "0"
+                           << "0"
+                           << "e"
+                           << "0"
+                           << "0";
+        QTest::newRow("01") << "01"
+                            << "1"
+                            << "e"
+                            << "1"
+                            << "0";
+        QTest::newRow("-1") << "-1"
+                            << "e"
+                            << "e"
+                            << "0"
+                            << "0";
+        QTest::newRow("0x10") << "0x10"
+                              << "e"
+                              << "e"
+                              << "1"
+                              << "0";
+        QTest::newRow("0X10") << "0X10"
+                              << "e"
+                              << "e"
+                              << "1"
+                              << "0";
+        QTest::newRow("overflowing digits") << "99999999999"
+                                            << "1"
+                                            << "e"
+                                            << "e"
+                                            << "1";
+        QTest::newRow("overflowing zeros") << "000000000000"
+                                           << "0"
+                                           << "e"
+                                           << "0"
+                                           << "0";
+        QTest::newRow("maybe") << "maybe"
+                               << "e"
+                               << "e"
+                               << "e"
+                               << "0";
     }
     void parsesYesNoGrammars()
     {
@@ -162,20 +234,22 @@ private slots:
         other.readNextStartElement();
         YElementReader font(other, QStringLiteral("font"));
         int weight = 50;
-        QVERIFY(font.readUInt(QStringLiteral("weight"), &weight, YElementReader::Optional, YElementReader::IgnoreValue));
+        QVERIFY(
+            font.readUInt(QStringLiteral("weight"), &weight, YElementReader::Optional, YElementReader::IgnoreValue));
         QCOMPARE(weight, 50);
         int style = 0;
         QVERIFY(!font.readKeyword(QStringLiteral("style"), {{"bold", 1}}, &style) && style == 0);
-        QCOMPARE(other.errorString(), QStringLiteral("Error at line #1: invalid <font> attribute value: style=\"heavy\""));
+        QCOMPARE(other.errorString(),
+                 QStringLiteral("Error at line #1: invalid <font> attribute value: style=\"heavy\""));
     }
 
     // Known children are read by their readers, unknown ones are passed over
     // with all their contents, and the loop ends on the element's own end tag.
     void dispatchesKnownChildrenAndSkipsOthers()
     {
-        QXmlStreamReader xml(QStringLiteral(
-            "<state><Later><text/><trigger key=\"no\"/></Later><TRIGGER key=\"F5\"><x/></TRIGGER>"
-            "<trigger key=\"F6\"/></state><after/>"));
+        QXmlStreamReader xml(
+            QStringLiteral("<state><Later><text/><trigger key=\"no\"/></Later><TRIGGER key=\"F5\"><x/></TRIGGER>"
+                           "<trigger key=\"F6\"/></state><after/>"));
         xml.readNextStartElement();
         QTest::ignoreMessage(QtDebugMsg, "Skip unknown node <Later> in <state> at line 1");
         QTest::ignoreMessage(QtDebugMsg, "Skip unknown node <x> in <trigger> at line 1");
@@ -195,10 +269,18 @@ private slots:
         QXmlStreamReader failing(QStringLiteral("<state><bad/><trigger/></state>"));
         failing.readNextStartElement();
         int calls = 0;
-        QVERIFY(!YElementReader(failing, QStringLiteral("state")).readChildren({{"bad", [&] {
-            ++calls;
-            return YElementReader(failing, QStringLiteral("bad")).raiseMissing(QStringLiteral("name"));
-        }}, {"trigger", [&] { ++calls; return true; }}}));
+        QVERIFY(
+            !YElementReader(failing, QStringLiteral("state"))
+                 .readChildren(
+                     {{"bad",
+                       [&] {
+                           ++calls;
+                           return YElementReader(failing, QStringLiteral("bad")).raiseMissing(QStringLiteral("name"));
+                       }},
+                      {"trigger", [&] {
+                           ++calls;
+                           return true;
+                       }}}));
         QCOMPARE(calls, 1);
 
         QXmlStreamReader truncated(QStringLiteral("<state><trigger/>"));

@@ -11,10 +11,7 @@ class TstFont : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QGuiApplication::setFont(QFont(QStringLiteral("Test Sans"), 13));
-    }
+    void init() { QGuiApplication::setFont(QFont(QStringLiteral("Test Sans"), 13)); }
 
     void takesTheApplicationFontUndefined()
     {
@@ -42,42 +39,49 @@ private slots:
         QTest::addColumn<int>("stretch");
         QTest::addColumn<QString>("styles"); // italic, underline, overline, strikeout as 0/1
 
-        QTest::newRow("empty element defines the application font")
-            << "<font/>" << "" << "Test Sans" << 0 << 50 << 100 << "0000";
+        QTest::newRow("empty element defines the application font") << "<font/>"
+                                                                    << ""
+                                                                    << "Test Sans" << 0 << 50 << 100 << "0000";
         QTest::newRow("all attributes")
             << "<font name=\"Serif\" size=\"-12\" weight=\"75\" stretch=\"0x96\" italic=\"YES\" underline=\"On\" "
                "overline=\"1\" strikeout=\"42\"/>"
-            << "" << "Serif" << -12 << 75 << 150 << "1111";
+            << ""
+            << "Serif" << -12 << 75 << 150 << "1111";
         QTest::newRow("false flags and empty values")
             << "<font name=\"\" size=\"\" italic=\"0\" underline=\"off\" overline=\"No\" strikeout=\"FALSE\"/>"
-            << "" << "Test Sans" << 0 << 50 << 100 << "0000";
-        QTest::newRow("hexadecimal weight by letter") << "<font weight=\"4b\"/>" << "" << "Test Sans" << 0 << 75 << 100
-                                                      << "0000";
+            << ""
+            << "Test Sans" << 0 << 50 << 100 << "0000";
+        QTest::newRow("hexadecimal weight by letter") << "<font weight=\"4b\"/>"
+                                                      << ""
+                                                      << "Test Sans" << 0 << 75 << 100 << "0000";
         QTest::newRow("overflowing digits decide on the digits")
-            << "<font italic=\"00000000000000000000\" underline=\"00000000000000000001\"/>" << "" << "Test Sans" << 0
-            << 50 << 100 << "0100";
-        QTest::newRow("unknown child skipped") << "<font><bold/></font>" << "" << "Test Sans" << 0 << 50 << 100 << "0000";
+            << "<font italic=\"00000000000000000000\" underline=\"00000000000000000001\"/>"
+            << ""
+            << "Test Sans" << 0 << 50 << 100 << "0100";
+        QTest::newRow("unknown child skipped") << "<font><bold/></font>"
+                                               << ""
+                                               << "Test Sans" << 0 << 50 << 100 << "0000";
         QTest::newRow("bad size") << "<font size=\"big\"/>"
-                                  << "Error at line #2: invalid <font> attribute value: size=\"big\"" << "" << 0 << 0
-                                  << 0 << "";
+                                  << "Error at line #2: invalid <font> attribute value: size=\"big\""
+                                  << "" << 0 << 0 << 0 << "";
         QTest::newRow("negative weight") << "<font weight=\"-1\"/>"
-                                         << "Error at line #2: invalid <font> attribute value: weight=\"-1\"" << "" << 0
-                                         << 0 << 0 << "";
+                                         << "Error at line #2: invalid <font> attribute value: weight=\"-1\""
+                                         << "" << 0 << 0 << 0 << "";
         QTest::newRow("weight beyond int") << "<font weight=\"0x80000000\"/>"
                                            << "Error at line #2: invalid <font> attribute value: weight=\"0x80000000\""
                                            << "" << 0 << 0 << 0 << "";
         QTest::newRow("bad stretch") << "<font stretch=\"wide\"/>"
-                                     << "Error at line #2: invalid <font> attribute value: stretch=\"wide\"" << "" << 0
-                                     << 0 << 0 << "";
+                                     << "Error at line #2: invalid <font> attribute value: stretch=\"wide\""
+                                     << "" << 0 << 0 << 0 << "";
         QTest::newRow("unknown italic word") << "<font italic=\"Maybe\"/>"
-                                             << "Error at line #2: invalid <font> attribute value: italic=\"maybe\"" << ""
-                                             << 0 << 0 << 0 << "";
+                                             << "Error at line #2: invalid <font> attribute value: italic=\"maybe\""
+                                             << "" << 0 << 0 << 0 << "";
         QTest::newRow("negative italic") << "<font italic=\"-1\"/>"
-                                         << "Error at line #2: invalid <font> attribute value: italic=\"-1\"" << "" << 0
-                                         << 0 << 0 << "";
+                                         << "Error at line #2: invalid <font> attribute value: italic=\"-1\""
+                                         << "" << 0 << 0 << 0 << "";
         QTest::newRow("bad strikeout") << "<font strikeout=\"x\"/>"
-                                       << "Error at line #2: invalid <font> attribute value: strikeout=\"x\"" << "" << 0
-                                       << 0 << 0 << "";
+                                       << "Error at line #2: invalid <font> attribute value: strikeout=\"x\""
+                                       << "" << 0 << 0 << 0 << "";
     }
     void readsFonts()
     {
@@ -97,8 +101,9 @@ private slots:
         QCOMPARE(font.size(), size);
         QCOMPARE(font.weight(), weight);
         QCOMPARE(font.stretch(), stretch);
-        QCOMPARE(QString("%1%2%3%4").arg(font.italic()).arg(font.underline()).arg(font.overline()).arg(font.strikeout()),
-                 styles);
+        QCOMPARE(
+            QString("%1%2%3%4").arg(font.italic()).arg(font.underline()).arg(font.overline()).arg(font.strikeout()),
+            styles);
 
         YFontConfig again;
         QCOMPARE(readSnippet(again, saveSnippet(font)), QString());
@@ -130,8 +135,9 @@ private slots:
         full.setUnderline(true);
         full.setOverline(true);
         full.setStrikeout(true);
-        QCOMPARE(saveSnippet(full), QStringLiteral("<font name=\"Mono\" size=\"-12\" weight=\"75\" stretch=\"150\" "
-                                                   "italic=\"true\" underline=\"true\" overline=\"true\" strikeout=\"true\"/>"));
+        QCOMPARE(saveSnippet(full),
+                 QStringLiteral("<font name=\"Mono\" size=\"-12\" weight=\"75\" stretch=\"150\" "
+                                "italic=\"true\" underline=\"true\" overline=\"true\" strikeout=\"true\"/>"));
     }
 
     void comparesTheDefinedFlagToo()

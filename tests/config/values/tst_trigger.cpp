@@ -18,18 +18,19 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("written");
 
-        QTest::newRow("key alone") << "<trigger key=\"F5\"/>" << "F5" << -1 << -1 << "<trigger key=\"F5\"/>";
-        QTest::newRow("key kept as written")
-            << "<trigger key=\" Ctrl+KeyPad 5\"/>" << " Ctrl+KeyPad 5" << -1 << -1 << "<trigger key=\" Ctrl+KeyPad 5\"/>";
+        QTest::newRow("key alone") << "<trigger key=\"F5\"/>"
+                                   << "F5" << -1 << -1 << "<trigger key=\"F5\"/>";
+        QTest::newRow("key kept as written") << "<trigger key=\" Ctrl+KeyPad 5\"/>"
+                                             << " Ctrl+KeyPad 5" << -1 << -1 << "<trigger key=\" Ctrl+KeyPad 5\"/>";
         QTest::newRow("YDM pair in decimal and hexadecimal")
-            << "<trigger ydm_input=\"12\" ydm_value=\"0x10\"/>" << "" << 12 << 16
-            << "<trigger ydm_input=\"12\" ydm_value=\"16\"/>";
-        QTest::newRow("input without value") << "<trigger ydm_input=\"3\"/>" << "" << 3 << -1
-                                             << "<trigger ydm_input=\"3\"/>";
-        QTest::newRow("unparsable numbers are ignored")
-            << "<trigger key=\"A\" ydm_input=\"one\" ydm_value=\"1.5\"/>" << "A" << -1 << -1 << "<trigger key=\"A\"/>";
-        QTest::newRow("negative input is not written")
-            << "<trigger key=\"\" ydm_input=\"-5\"><extra/></trigger>" << "" << -5 << -1 << "";
+            << "<trigger ydm_input=\"12\" ydm_value=\"0x10\"/>"
+            << "" << 12 << 16 << "<trigger ydm_input=\"12\" ydm_value=\"16\"/>";
+        QTest::newRow("input without value") << "<trigger ydm_input=\"3\"/>"
+                                             << "" << 3 << -1 << "<trigger ydm_input=\"3\"/>";
+        QTest::newRow("unparsable numbers are ignored") << "<trigger key=\"A\" ydm_input=\"one\" ydm_value=\"1.5\"/>"
+                                                        << "A" << -1 << -1 << "<trigger key=\"A\"/>";
+        QTest::newRow("negative input is not written") << "<trigger key=\"\" ydm_input=\"-5\"><extra/></trigger>"
+                                                       << "" << -5 << -1 << "";
     }
     void readsAndWritesTriggers()
     {

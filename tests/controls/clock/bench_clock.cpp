@@ -35,8 +35,7 @@ double medianMicroseconds(const std::function<void(QPainter *)> &paint)
         image.fill(Qt::transparent);
         timer.start();
         QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                               | QPainter::SmoothPixmapTransform);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         paint(&painter);
         painter.end();
         times.push_back(timer.nsecsElapsed() / 1000.0);
@@ -131,8 +130,7 @@ void paintTimes()
     const YClockConfig led = ledClock();
     const double ledTime = medianMicroseconds([&](QPainter *p) { YClockFace::drawLed(p, area, led, time); });
     const YClockConfig analog = analogClock();
-    const double analogTime
-        = medianMicroseconds([&](QPainter *p) { YClockFace::drawAnalog(p, area, analog, time); });
+    const double analogTime = medianMicroseconds([&](QPainter *p) { YClockFace::drawAnalog(p, area, analog, time); });
     std::printf("Paint of a %d x %d face, median of %d paints:\n", Side, Side, Paints);
     std::printf("  fill of the area  %9.1f us\n", fill);
     std::printf("  LED face          %9.1f us  (%.2f x fill)\n", ledTime, ledTime / fill);
@@ -141,7 +139,7 @@ void paintTimes()
     // The whole state as its paint event draws it: background, then the face.
     YFakeStateHost host;
     host.resize(Side, Side);
-    for (const YClockConfig &clock : { led, analog }) {
+    for (const YClockConfig &clock : {led, analog}) {
         YAnalogClockControl control(YBackgroundConfig(), clockState(clock), &host);
         control.setActive(true, true);
         const double state = medianMicroseconds([&](QPainter *p) { control.paintState(p, nullptr); });

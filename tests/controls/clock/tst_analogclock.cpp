@@ -92,7 +92,7 @@ QString TestAnalogClock::writeOffset(const QByteArray &text)
 
 void TestAnalogClock::factoryMakesAnalogAndLedClocks()
 {
-    for (int type : { YClockConfig::Analog, YClockConfig::Gorgy }) {
+    for (int type : {YClockConfig::Analog, YClockConfig::Gorgy}) {
         YStateConfig state(QStringLiteral("Clock"));
         state.setClock(YClockConfig(type));
         state.setBlinker(YBlinkerConfig(true));
@@ -129,7 +129,8 @@ void TestAnalogClock::faceAtInstants_data()
     QTest::newRow("milliseconds dropped") << analog << QTime(3, 0, 0, 999) << none << QTime(3, 0) << 90.0;
     QTest::newRow("LED 09:05:07") << led << QTime(9, 5, 7) << none << QTime(9, 5, 7) << -1.0;
     QTest::newRow("LED even second, no colon") << led << QTime(9, 5, 6) << none << QTime(9, 5, 6) << -1.0;
-    QTest::newRow("LED negative offset over midnight") << led << QTime(0, 0, 30) << QByteArray("-90") << QTime(23, 59) << -1.0;
+    QTest::newRow("LED negative offset over midnight")
+        << led << QTime(0, 0, 30) << QByteArray("-90") << QTime(23, 59) << -1.0;
 }
 
 void TestAnalogClock::faceAtInstants()
@@ -148,8 +149,8 @@ void TestAnalogClock::faceAtInstants()
     const QList<Record> records = paintFace(clock);
 
     if (type == YClockConfig::Analog) {
-        const qreal angles[] = { hourAngle, shown.minute() * 6 + shown.second() * 0.1, shown.second() * 6.0 };
-        const int hands[] = { YPartConfig::HourHand, YPartConfig::MinuteHand, YPartConfig::SecondHand };
+        const qreal angles[] = {hourAngle, shown.minute() * 6 + shown.second() * 0.1, shown.second() * 6.0};
+        const int hands[] = {YPartConfig::HourHand, YPartConfig::MinuteHand, YPartConfig::SecondHand};
         for (int i = 0; i < 3; ++i) {
             const QList<Record> hand = ofPart(records, hands[i]);
             QCOMPARE(hand.size(), 1);
@@ -157,8 +158,9 @@ void TestAnalogClock::faceAtInstants()
         }
         QVERIFY(ofPart(records, YPartConfig::GorgyHour).isEmpty());
     } else {
-        const QList<int> digits{ shown.hour() / 10, shown.hour() % 10, shown.minute() / 10, shown.minute() % 10 };
-        QCOMPARE(digitsOf(ofPart(records, YPartConfig::GorgyHour)) + digitsOf(ofPart(records, YPartConfig::GorgyMinute)),
+        const QList<int> digits{shown.hour() / 10, shown.hour() % 10, shown.minute() / 10, shown.minute() % 10};
+        QCOMPARE(digitsOf(ofPart(records, YPartConfig::GorgyHour))
+                     + digitsOf(ofPart(records, YPartConfig::GorgyMinute)),
                  digits);
         QCOMPARE(ofPart(records, YPartConfig::SecondHand).size(), shown.second() + 1);
         QCOMPARE(ofPart(records, YPartConfig::GorgyColon).size(), shown.second() % 2 ? 2 : 0);
@@ -223,8 +225,8 @@ void TestAnalogClock::offsetFileFollowsItsChanges()
     YLogCapture log;
     YAnalogClockControl *clock = makeClock(YClockConfig::Analog, path);
     QCOMPARE(clock->clockTime(), QTime(3, 1));
-    QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": Start watching time offset file \"%1\"")
-                             .arg(path)));
+    QVERIFY(log.contains(
+        QStringLiteral("Widget \"Control\", state \"Clock\": Start watching time offset file \"%1\"").arg(path)));
 
     // Shown, the clock follows the file.
     clock->setActive(true, false);
@@ -234,18 +236,19 @@ void TestAnalogClock::offsetFileFollowsItsChanges()
     clock->setActive(false, false);
     log.clear();
     writeOffset("-60");
-    QTRY_VERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected change of file \"%1\"")
-                                 .arg(path)));
+    QTRY_VERIFY(
+        log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected change of file \"%1\"").arg(path)));
     QCOMPARE(clock->clockTime(), QTime(3, 2));
     clock->setActive(true, false);
     QTRY_COMPARE(clock->clockTime(), QTime(2, 59));
 
     // The removal and a failed fetch keep the offset.
     QVERIFY(QFile::remove(path));
-    QTRY_VERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected removal of file \"%1\"")
-                                 .arg(path)));
+    QTRY_VERIFY(
+        log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected removal of file \"%1\"").arg(path)));
     QVERIFY(QDir().mkdir(path));
-    QTRY_VERIFY(!log.messages(CLog::IO, CLog::Error).filter(QStringLiteral("Error fetching \"%1\"").arg(path)).isEmpty());
+    QTRY_VERIFY(
+        !log.messages(CLog::IO, CLog::Error).filter(QStringLiteral("Error fetching \"%1\"").arg(path)).isEmpty());
     QCOMPARE(clock->clockTime(), QTime(2, 59));
     QVERIFY(QDir().rmdir(path));
 
@@ -322,14 +325,15 @@ void TestAnalogClock::changeClockLayout()
     QAction action;
     action.setData(uint(YVirtualControl::ChangeClockLayout));
     QVERIFY(clock->customMenuTriggered(&action));
-    QCOMPARE(dialogs.calls, QStringList{ "clock" });
+    QCOMPARE(dialogs.calls, QStringList{"clock"});
     QCOMPARE(dialogs.lastParent, clock);
     QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": change text context menu triggered")));
 
-    QStringList calls{ "releaseParentKeyboard()", "setPointerHiding(false)" };
+    QStringList calls{"releaseParentKeyboard()", "setPointerHiding(false)"};
     if (change == QLatin1String("digital"))
         calls << "reInstantiateControl(Clock)";
-    calls << "setPointerHiding(true)" << "grabParentKeyboard()";
+    calls << "setPointerHiding(true)"
+          << "grabParentKeyboard()";
     QCOMPARE(m_host->takeCalls(), calls);
     QCOMPARE(clock->isModified(), modified);
     QCOMPARE(log.contains(QStringLiteral("Widget \"Control\", state \"Clock\" clock configuration changed")), modified);

@@ -32,8 +32,7 @@ private:
     static QList<Record> paint(const YClockConfig &clock, const QRect &inner, const QTime &time);
 };
 
-QList<Record> TestClockFace::paint(const YClockConfig &clock, const QRect &inner,
-                                   const QTime &time)
+QList<Record> TestClockFace::paint(const YClockConfig &clock, const QRect &inner, const QTime &time)
 {
     YRecordingPaintDevice device(QSize(2000, 2000));
     QPainter painter(&device);
@@ -85,9 +84,8 @@ void TestClockFace::digitSegmentsContract()
     QRect cell(5, 6, 1, 1);
     const QList<QPolygon *> eight = digitSegments(8, &cell);
     QCOMPARE(cell, QRect(5, 6, 180, 300));
-    QCOMPARE(*eight[0], QPolygon({ { 16, 30 }, { 145, 30 }, { 128, 47 }, { 33, 47 }, { 16, 30 } }));
-    QCOMPARE(*eight[3], QPolygon({ { 17, 151 }, { 32, 141 }, { 129, 141 }, { 144, 151 },
-                                   { 129, 161 }, { 32, 161 }, { 17, 151 } }));
+    QCOMPARE(*eight[0], QPolygon({{16, 30}, {145, 30}, {128, 47}, {33, 47}, {16, 30}}));
+    QCOMPARE(*eight[3], QPolygon({{17, 151}, {32, 141}, {129, 141}, {144, 151}, {129, 161}, {32, 161}, {17, 151}}));
     QRect unit;
     for (QPolygon *segment : eight) {
         QCOMPARE(segment->first(), segment->last());
@@ -125,15 +123,14 @@ void TestClockFace::analogHands()
     QFETCH(qreal, minute);
     QFETCH(qreal, second);
     const QList<Record> records = paint(colouredClock(YClockConfig::Analog), QRect(0, 0, 200, 200), time);
-    const qreal expected[] = { hour, minute, second };
-    const int hands[] = { YPartConfig::HourHand, YPartConfig::MinuteHand, YPartConfig::SecondHand };
+    const qreal expected[] = {hour, minute, second};
+    const int hands[] = {YPartConfig::HourHand, YPartConfig::MinuteHand, YPartConfig::SecondHand};
     int last = -1;
     for (int i = 0; i < 3; ++i) {
         const QList<Record> hand = ofPart(records, hands[i]);
         QCOMPARE(hand.size(), 1);
         QCOMPARE(hand[0].kind, Record::Path);
-        QVERIFY2(qAbs(hand[0].rotation() - expected[i]) < 1e-6,
-                 qPrintable(QString::number(hand[0].rotation())));
+        QVERIFY2(qAbs(hand[0].rotation() - expected[i]) < 1e-6, qPrintable(QString::number(hand[0].rotation())));
         // Hour, minute and second hand in this order, the central dot over them.
         QVERIFY(firstOf(records, hands[i]) > last);
         last = firstOf(records, hands[i]);
@@ -190,8 +187,7 @@ void TestClockFace::analogSquare()
     QCOMPARE(hourDots.size(), 12);
     for (int i = 0; i < 12; ++i) {
         QCOMPARE(hourDots[i].kind, Record::Rect);
-        QCOMPARE(hourDots[i].rect, QRectF(-hourPart.width() / 2.0, -radius, hourPart.width(),
-                                          hourPart.length()));
+        QCOMPARE(hourDots[i].rect, QRectF(-hourPart.width() / 2.0, -radius, hourPart.width(), hourPart.length()));
         QCOMPARE(origin(hourDots[i]), centre);
         QVERIFY(qAbs(hourDots[i].rotation() - 30 * i) < 1e-6);
     }
@@ -219,11 +215,10 @@ void TestClockFace::analogHandStyles_data()
     QTest::addColumn<QPolygonF>("outline");
     // Width 10 and 50 % of a radius of 100.
     QTest::newRow("rectangle") << int(YPartConfig::Rectangle)
-                               << QPolygonF({ { -5, -50 }, { 5, -50 }, { 5, 0 }, { -5, 0 }, { -5, -50 } });
-    QTest::newRow("triangle") << int(YPartConfig::Triangle)
-                              << QPolygonF({ { 0, -50 }, { -5, 0 }, { 5, 0 }, { 0, -50 } });
+                               << QPolygonF({{-5, -50}, {5, -50}, {5, 0}, {-5, 0}, {-5, -50}});
+    QTest::newRow("triangle") << int(YPartConfig::Triangle) << QPolygonF({{0, -50}, {-5, 0}, {5, 0}, {0, -50}});
     QTest::newRow("losange") << int(YPartConfig::Losange)
-                             << QPolygonF({ { 0, 0 }, { -5, -37.5 }, { 0, -50 }, { 5, -37.5 }, { 0, 0 } });
+                             << QPolygonF({{0, 0}, {-5, -37.5}, {0, -50}, {5, -37.5}, {0, 0}});
     QTest::newRow("unknown style draws nothing") << 7 << QPolygonF();
 }
 
@@ -237,8 +232,7 @@ void TestClockFace::analogHandStyles()
     hand.setStyle(style);
     hand.setWidth(10);
     hand.setLength(50);
-    const QList<Record> records = ofPart(paint(clock, QRect(0, 0, 200, 200), QTime(0, 15, 0)),
-                                         YPartConfig::MinuteHand);
+    const QList<Record> records = ofPart(paint(clock, QRect(0, 0, 200, 200), QTime(0, 15, 0)), YPartConfig::MinuteHand);
     if (outline.isEmpty()) {
         QVERIFY(records.isEmpty());
         return;
@@ -287,11 +281,11 @@ void TestClockFace::ledFace_data()
     QTest::addColumn<QList<int>>("digits");
     QTest::addColumn<int>("seconds");
     QTest::addColumn<bool>("colon");
-    QTest::newRow("09:05:07") << QTime(9, 5, 7) << QList<int>{ 0, 9, 0, 5 } << 8 << true;
-    QTest::newRow("even second hides the colon") << QTime(9, 5, 6) << QList<int>{ 0, 9, 0, 5 } << 7 << false;
-    QTest::newRow("00:00:00") << QTime(0, 0, 0) << QList<int>{ 0, 0, 0, 0 } << 1 << false;
-    QTest::newRow("23:59:59") << QTime(23, 59, 59) << QList<int>{ 2, 3, 5, 9 } << 60 << true;
-    QTest::newRow("18:42:31") << QTime(18, 42, 31) << QList<int>{ 1, 8, 4, 2 } << 32 << true;
+    QTest::newRow("09:05:07") << QTime(9, 5, 7) << QList<int>{0, 9, 0, 5} << 8 << true;
+    QTest::newRow("even second hides the colon") << QTime(9, 5, 6) << QList<int>{0, 9, 0, 5} << 7 << false;
+    QTest::newRow("00:00:00") << QTime(0, 0, 0) << QList<int>{0, 0, 0, 0} << 1 << false;
+    QTest::newRow("23:59:59") << QTime(23, 59, 59) << QList<int>{2, 3, 5, 9} << 60 << true;
+    QTest::newRow("18:42:31") << QTime(18, 42, 31) << QList<int>{1, 8, 4, 2} << 32 << true;
 }
 
 void TestClockFace::ledFace()
@@ -315,8 +309,7 @@ void TestClockFace::ledFace()
         QCOMPARE(lit[i].kind, Record::Ellipse);
         QVERIFY(qAbs(lit[i].rotation() - 6 * i) < 1e-6);
     }
-    QCOMPARE(digitsOf(ofPart(records, YPartConfig::GorgyHour))
-                 + digitsOf(ofPart(records, YPartConfig::GorgyMinute)),
+    QCOMPARE(digitsOf(ofPart(records, YPartConfig::GorgyHour)) + digitsOf(ofPart(records, YPartConfig::GorgyMinute)),
              digits);
     for (const Record &segment : ofPart(records, YPartConfig::GorgyHour))
         QVERIFY(segment.oddEven);
@@ -390,7 +383,7 @@ void TestClockFace::ledDigitBoxes()
     QCOMPARE(origin(minutes.first()).x() - (origin(hours.last()).x() + 60), 40.0);
 
     // All rings hidden: the digits use the whole square (here 300 x 300 at x 50).
-    for (int type : { YPartConfig::HourDots, YPartConfig::MinuteDots, YPartConfig::SecondHand })
+    for (int type : {YPartConfig::HourDots, YPartConfig::MinuteDots, YPartConfig::SecondHand})
         clock.part(type).setEnabled(false);
     clock.part(YPartConfig::GorgyHour).setWidth(90);
     records = paint(clock, QRect(0, 0, 400, 300), QTime(12, 34, 57));

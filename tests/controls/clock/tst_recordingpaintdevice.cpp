@@ -26,7 +26,7 @@ void TestRecordingPaintDevice::recordsEachPrimitiveWithItsState()
     painter.setBrush(Qt::blue);
     painter.drawEllipse(QRectF(-5, -20, 10, 10));
     painter.drawRect(QRect(0, 0, 4, 2));
-    painter.drawPolygon(QPolygon({ { 0, 0 }, { 10, 0 }, { 0, 10 } }), Qt::OddEvenFill);
+    painter.drawPolygon(QPolygon({{0, 0}, {10, 0}, {0, 10}}), Qt::OddEvenFill);
     painter.scale(2, 2);
     painter.drawLine(QLineF(0, 0, 5, 0));
     QPainterPath path;
@@ -39,8 +39,8 @@ void TestRecordingPaintDevice::recordsEachPrimitiveWithItsState()
     painter.end();
 
     const QList<Record> records = device.records();
-    const QList<Record::Kind> kinds{ Record::Ellipse, Record::Rect, Record::Polygon, Record::Line,
-                                     Record::Path, Record::Text, Record::Rect };
+    const QList<Record::Kind> kinds{Record::Ellipse, Record::Rect, Record::Polygon, Record::Line,
+                                    Record::Path,    Record::Text, Record::Rect};
     QCOMPARE(records.size(), kinds.size());
     for (int i = 0; i < kinds.size(); ++i)
         QCOMPARE(records[i].kind, kinds[i]);
@@ -52,7 +52,7 @@ void TestRecordingPaintDevice::recordsEachPrimitiveWithItsState()
     QCOMPARE(ellipse.brush, QBrush(Qt::blue));
     QCOMPARE(ellipse.mapped().boundingRect(), QRectF(110, 45, 10, 10));
     QCOMPARE(records[1].rect, QRectF(0, 0, 4, 2));
-    QCOMPARE(records[2].polygon, QPolygonF({ { 0, 0 }, { 10, 0 }, { 0, 10 } }));
+    QCOMPARE(records[2].polygon, QPolygonF({{0, 0}, {10, 0}, {0, 10}}));
     QVERIFY(records[2].oddEven);
     QCOMPARE(records[3].line, QLineF(0, 0, 5, 0));
     QCOMPARE(records[3].scale(), 2.0);

@@ -122,8 +122,8 @@ QString exampleLayout(const QTemporaryDir &dir, const QString &name, const QStri
     xml.replace(QStringLiteral("default=\"Loop\""), QStringLiteral("default=\"Still\""));
     if (!boxes.isEmpty()) {
         QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<box name=\"([^\"]*)\".*?</box>\\s*"),
-                                                           QRegularExpression::DotMatchesEverythingOption)
-                                            .globalMatch(xml);
+                                                                QRegularExpression::DotMatchesEverythingOption)
+                                                 .globalMatch(xml);
         QString kept;
         while (it.hasNext()) {
             const QRegularExpressionMatch box = it.next();
@@ -179,7 +179,8 @@ class BlitFloor : public QWidget
 {
 public:
     BlitFloor(const QRect &geometry, int interval, QWidget *parent)
-        : QWidget(parent), m_image(geometry.size())
+        : QWidget(parent)
+        , m_image(geometry.size())
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(geometry);
@@ -247,10 +248,10 @@ XServerCost measureOnXServer(const QString &executable, const QString &layout, c
     QDir().mkpath(work + QStringLiteral("/runtime"));
     QFile::setPermissions(work + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess server;
-    server.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                     QStringLiteral("-screen"), QStringLiteral("0"),
-                                                     QStringLiteral("1280x720x24"), QStringLiteral("-nolisten"),
-                                                     QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    server.start(QStringLiteral("Xvfb"),
+                 QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1280x720x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!server.waitForStarted(10000))
         return cost;
     QByteArray number;
@@ -337,17 +338,28 @@ int main(int argc, char **argv)
         ticker += QStringLiteral("Breaking: the quick brown fox jumps over the lazy dog %1. ").arg(ticker.size());
     ticker.truncate(2000);
 
-    const double empty = !wanted("empty") ? 0.0 : measure([&] {
-        return new YTextControl(background, font(), textState(QString(), YTextConfig::ScrollNone, 0), &host);
-    }, seconds);
+    const double empty = !wanted("empty")
+                             ? 0.0
+                             : measure(
+                                 [&] {
+                                     return new YTextControl(background, font(),
+                                                             textState(QString(), YTextConfig::ScrollNone, 0), &host);
+                                 },
+                                 seconds);
 
-    const double tick = !wanted("tick") ? 0.0 : measure([&] {
-        return new YTextControl(background, font(), textState(QString(), YTextConfig::ScrollNone, 0), &host);
-    }, seconds, [](YVirtualControl *state) {
-        auto *timer = new QTimer(state);
-        QObject::connect(timer, &QTimer::timeout, [] {});
-        timer->start(91);
-    });
+    const double tick = !wanted("tick")
+                            ? 0.0
+                            : measure(
+                                [&] {
+                                    return new YTextControl(background, font(),
+                                                            textState(QString(), YTextConfig::ScrollNone, 0), &host);
+                                },
+                                seconds,
+                                [](YVirtualControl *state) {
+                                    auto *timer = new QTimer(state);
+                                    QObject::connect(timer, &QTimer::timeout, [] {});
+                                    timer->start(91);
+                                });
 
     // A 2,000-character ticker at 40 pt is wider than a pixmap may be and
     // scrolls as a text item; at 12 pt it scrolls as a pre-rendered pixmap.
@@ -358,42 +370,54 @@ int main(int argc, char **argv)
     };
     auto runTicker = [&](int size) {
         Ticker result;
-        result.cpu = measure([&] {
-            return new YTextControl(background, font(size), textState(ticker, YTextConfig::ScrollLeft, 100), &host);
-        }, seconds, [&](YVirtualControl *state) {
-            const bool pixmap =
-                state->findChild<QGraphicsView *>()->items().first()->type() == QGraphicsPixmapItem::Type;
-            std::printf("ticker at %2d pt    : %s\n", size, pixmap ? "pre-rendered pixmap" : "text item");
-            auto *line = state->findChild<QTimeLine *>();
-            auto *clock = new QElapsedTimer;
-            clock->start();
-            QObject::connect(line, &QTimeLine::valueChanged, state,
-                             [clock, &result, last = qint64(-1)](qreal) mutable {
-                                 const qint64 now = clock->nsecsElapsed();
-                                 if (last >= 0)
-                                     result.intervals.push_back((now - last) / 1e6);
-                                 last = now;
-                             });
-            QObject::connect(state, &QObject::destroyed, [clock] { delete clock; });
-        });
+        result.cpu = measure(
+            [&] {
+                return new YTextControl(background, font(size), textState(ticker, YTextConfig::ScrollLeft, 100), &host);
+            },
+            seconds,
+            [&](YVirtualControl *state) {
+                const bool pixmap =
+                    state->findChild<QGraphicsView *>()->items().first()->type() == QGraphicsPixmapItem::Type;
+                std::printf("ticker at %2d pt    : %s\n", size, pixmap ? "pre-rendered pixmap" : "text item");
+                auto *line = state->findChild<QTimeLine *>();
+                auto *clock = new QElapsedTimer;
+                clock->start();
+                QObject::connect(line, &QTimeLine::valueChanged, state,
+                                 [clock, &result, last = qint64(-1)](qreal) mutable {
+                                     const qint64 now = clock->nsecsElapsed();
+                                     if (last >= 0)
+                                         result.intervals.push_back((now - last) / 1e6);
+                                     last = now;
+                                 });
+                QObject::connect(state, &QObject::destroyed, [clock] { delete clock; });
+            });
         return result;
     };
     const Ticker textTicker = wanted("ticker") ? runTicker(40) : Ticker();
     const Ticker pixmapTicker = wanted("ticker") ? runTicker(12) : Ticker();
 
-    const double clock = !wanted("clock") ? 0.0 : measure([&] {
-        YStateConfig state = textState(QStringLiteral("hh:mm:ss"), YTextConfig::ScrollNone, 0);
-        state.clock().setType(YClockConfig::Digital);
-        return new YDigitalClockControl(background, font(), state, &host);
-    }, seconds);
+    const double clock = !wanted("clock") ? 0.0
+                                          : measure(
+                                              [&] {
+                                                  YStateConfig state =
+                                                      textState(QStringLiteral("hh:mm:ss"), YTextConfig::ScrollNone, 0);
+                                                  state.clock().setType(YClockConfig::Digital);
+                                                  return new YDigitalClockControl(background, font(), state, &host);
+                                              },
+                                              seconds);
 
-    const double timer = !wanted("timer") ? 0.0 : measure([&] {
-        YStateConfig state = textState(QStringLiteral("hh:mm:ss.z"), YTextConfig::ScrollNone, 0);
-        state.timer().setType(YTimerConfig::CountUp);
-        state.timer().text() = state.text();
-        state.timer().data().setDefault(QStringLiteral("3600"));
-        return new YTimerControl(background, font(), state, &host);
-    }, seconds, [](YVirtualControl *state) { static_cast<YTimerControl *>(state)->startTimer(); });
+    const double timer =
+        !wanted("timer")
+            ? 0.0
+            : measure(
+                [&] {
+                    YStateConfig state = textState(QStringLiteral("hh:mm:ss.z"), YTextConfig::ScrollNone, 0);
+                    state.timer().setType(YTimerConfig::CountUp);
+                    state.timer().text() = state.text();
+                    state.timer().data().setDefault(QStringLiteral("3600"));
+                    return new YTimerControl(background, font(), state, &host);
+                },
+                seconds, [](YVirtualControl *state) { static_cast<YTimerControl *>(state)->startTimer(); });
 
     // The studio ticker and its floor, then the whole example, each in the
     // display's own window.
@@ -442,18 +466,20 @@ int main(int argc, char **argv)
         const QString layout = exampleLayout(dir, QStringLiteral("xticker.ydcf"), {QStringLiteral("Ticker")});
         QFile file(layout);
         file.open(QIODevice::ReadOnly);
-        tickerSpeed = QRegularExpression(QStringLiteral("speed=\"(\\d+)\"")).match(QString::fromUtf8(file.readAll()))
-                          .captured(1).toInt();
+        tickerSpeed = QRegularExpression(QStringLiteral("speed=\"(\\d+)\""))
+                          .match(QString::fromUtf8(file.readAll()))
+                          .captured(1)
+                          .toInt();
         if (argc > 3)
             xserverRuns.push_back({QStringLiteral("before"), QString::fromLocal8Bit(argv[3]), {}});
-        xserverRuns.push_back({argc > 3 ? QStringLiteral("after") : QStringLiteral("this build"),
-                               QStringLiteral(YD_PROGRAM), {}});
+        xserverRuns.push_back(
+            {argc > 3 ? QStringLiteral("after") : QStringLiteral("this build"), QStringLiteral(YD_PROGRAM), {}});
         const int rounds = argc > 3 ? 3 : 1;
         int run = 0;
         for (int round = 0; round < rounds; ++round) {
             for (XServerRuns &runs : xserverRuns)
-                runs.rounds.push_back(measureOnXServer(runs.executable, layout,
-                                                       dir.filePath(QStringLiteral("x%1").arg(++run)), seconds));
+                runs.rounds.push_back(
+                    measureOnXServer(runs.executable, layout, dir.filePath(QStringLiteral("x%1").arg(++run)), seconds));
         }
     }
 
@@ -479,8 +505,8 @@ int main(int argc, char **argv)
     }
     std::printf("%-18s : %7.3f %% of a core (%d x %d, every %d ms)\n", "blit into an image", imageFloor * 100,
                 studioSize.width(), studioSize.height(), studioInterval);
-    std::printf("%-18s : %7.3f %% of a core (ratio to the image blit %5.2f)\n", "blit in the window",
-                windowFloor * 100, windowFloor / std::max(imageFloor, 1e-9));
+    std::printf("%-18s : %7.3f %% of a core (ratio to the image blit %5.2f)\n", "blit in the window", windowFloor * 100,
+                windowFloor / std::max(imageFloor, 1e-9));
     std::printf("%-18s : %7.3f %% of a core (ratio to the image blit %5.2f, target 3; to the window blit %5.2f)\n",
                 "studio ticker", studio * 100, studio / std::max(imageFloor, 1e-9),
                 studio / std::max(windowFloor, 1e-9));

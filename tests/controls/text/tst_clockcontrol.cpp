@@ -97,10 +97,14 @@ void TestClockControl::showsTheInstant_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("hundredths") << "hh:mm:ss.zz" << "12:00:00.45";
-    QTest::newRow("tenths and quoted zz") << "'zz' ss.z" << "zz 00.4";
-    QTest::newRow("date") << "yyyy-MM-dd" << "2026-05-17";
-    QTest::newRow("empty format") << "" << "";
+    QTest::newRow("hundredths") << "hh:mm:ss.zz"
+                                << "12:00:00.45";
+    QTest::newRow("tenths and quoted zz") << "'zz' ss.z"
+                                          << "zz 00.4";
+    QTest::newRow("date") << "yyyy-MM-dd"
+                          << "2026-05-17";
+    QTest::newRow("empty format") << ""
+                                  << "";
 }
 
 void TestClockControl::showsTheInstant()
@@ -222,7 +226,8 @@ void TestClockControl::menu()
     QCOMPARE(dialogs.calls.last(), QStringLiteral("text(1)"));
     QCOMPARE(clock->displayedText(), QStringLiteral("00"));
     QVERIFY(clock->isModified());
-    QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"C\": change clock format context menu triggered")));
+    QVERIFY(
+        log.contains(QStringLiteral("Widget \"Control\", state \"C\": change clock format context menu triggered")));
 
     // Still digital: no new widget.
     dialogs.clock = [](YClockConfig &clock, const YWidgetConfig &, const YStateConfig &) {

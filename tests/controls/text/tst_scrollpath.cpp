@@ -37,11 +37,11 @@ void TestScrollPath::aligned_data()
     QTest::newRow("centre centre") << int(Qt::AlignHCenter | Qt::AlignVCenter) << small << QPoint(80, 20);
     QTest::newRow("justify is left") << int(Qt::AlignJustify | Qt::AlignTop) << small << QPoint(0, 0);
     QTest::newRow("no flags centre") << 0 << small << QPoint(80, 20);
-    QTest::newRow("odd remainder rounds toward zero") << int(Qt::AlignHCenter | Qt::AlignVCenter) << QSize(41, 11)
-                                                      << QPoint(79, 19);
+    QTest::newRow("odd remainder rounds toward zero")
+        << int(Qt::AlignHCenter | Qt::AlignVCenter) << QSize(41, 11) << QPoint(79, 19);
     QTest::newRow("larger item, right bottom") << int(Qt::AlignRight | Qt::AlignBottom) << big << QPoint(-50, -25);
-    QTest::newRow("larger item, centred, toward zero") << int(Qt::AlignHCenter | Qt::AlignVCenter) << QSize(251, 75)
-                                                       << QPoint(-25, -12);
+    QTest::newRow("larger item, centred, toward zero")
+        << int(Qt::AlignHCenter | Qt::AlignVCenter) << QSize(251, 75) << QPoint(-25, -12);
     QTest::newRow("larger item, left top") << int(Qt::AlignLeft | Qt::AlignTop) << big << QPoint(0, 0);
 }
 
@@ -123,8 +123,8 @@ void TestScrollPath::timing_data()
 
     QTest::newRow("1000x250 at 100 px/s: max(5, 41)")
         << 1200 << 0.0 << 100 << QSize(1000, 250) << 1.0 << 12000 << 41 << 0 << true;
-    QTest::newRow("factor 2 halves the area part") << 1200 << 0.0 << 100 << QSize(1000, 250) << 2.0 << 12000 << 21
-                                                   << 0 << true;
+    QTest::newRow("factor 2 halves the area part")
+        << 1200 << 0.0 << 100 << QSize(1000, 250) << 2.0 << 12000 << 21 << 0 << true;
     QTest::newRow("slow text on a small widget: half its pixel time")
         << 300 << 0.0 << 10 << QSize(100, 20) << 1.0 << 30000 << 50 << 0 << true;
     QTest::newRow("fast: at least 1 ms") << 3000 << 0.0 << 5000 << QSize(10, 10) << 1.0 << 600 << 1 << 0 << true;

@@ -131,8 +131,8 @@ void TestTextControl::itemKind_data()
 
     const int left = Qt::AlignLeft | Qt::AlignTop;
     QTest::newRow("plain left") << "Hello" << left << int(YTextConfig::ScrollNone) << true;
-    QTest::newRow("plain without horizontal flag") << "Hello" << int(Qt::AlignTop) << int(YTextConfig::ScrollNone)
-                                                   << true;
+    QTest::newRow("plain without horizontal flag")
+        << "Hello" << int(Qt::AlignTop) << int(YTextConfig::ScrollNone) << true;
     QTest::newRow("centred") << "Hello" << int(Qt::AlignHCenter | Qt::AlignTop) << int(YTextConfig::ScrollNone)
                              << false;
     QTest::newRow("right") << "Hello" << int(Qt::AlignRight | Qt::AlignTop) << int(YTextConfig::ScrollNone) << false;
@@ -172,8 +172,7 @@ void TestTextControl::placementWithoutScrolling_data()
     QTest::addColumn<QString>("where");
 
     QTest::newRow("left top") << int(Qt::AlignLeft | Qt::AlignTop) << int(YTextConfig::ScrollNone) << "0,0";
-    QTest::newRow("right bottom") << int(Qt::AlignRight | Qt::AlignBottom) << int(YTextConfig::ScrollNone)
-                                  << "W-w,H-h";
+    QTest::newRow("right bottom") << int(Qt::AlignRight | Qt::AlignBottom) << int(YTextConfig::ScrollNone) << "W-w,H-h";
     QTest::newRow("centred") << int(Qt::AlignHCenter | Qt::AlignVCenter) << int(YTextConfig::ScrollNone)
                              << "(W-w)/2,(H-h)/2";
     QTest::newRow("speed 0 with a direction stays at its place")
@@ -254,10 +253,9 @@ void TestTextControl::oneLineIsCentredVertically()
 
 void TestTextControl::scrollingRunsOnlyWhileShown()
 {
-    auto *control = new YTextControl(blackBackground(), defaultFont(),
-                                     textState(QStringLiteral("Ticker"), Qt::AlignLeft | Qt::AlignTop,
-                                               YTextConfig::ScrollLeft, 50),
-                                     m_host.get());
+    auto *control = new YTextControl(
+        blackBackground(), defaultFont(),
+        textState(QStringLiteral("Ticker"), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 50), m_host.get());
     QTimeLine *line = timeLineOf(control);
     QCOMPARE(line->state(), QTimeLine::NotRunning);
 
@@ -287,8 +285,8 @@ void TestTextControl::scrollingRunsOnlyWhileShown()
 
 void TestTextControl::relayoutKeepsThePosition()
 {
-    YTextControl *control = make(textState(QStringLiteral("Ticker text"), Qt::AlignLeft | Qt::AlignTop,
-                                           YTextConfig::ScrollLeft, 50));
+    YTextControl *control =
+        make(textState(QStringLiteral("Ticker text"), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 50));
     QTimeLine *line = timeLineOf(control);
     line->setPaused(true);
     line->setCurrentTime(line->duration() / 2);
@@ -342,8 +340,8 @@ void TestTextControl::wideTextShowsItsEndDuringAPass()
 void TestTextControl::updateIntervalFollowsTheSetting()
 {
     m_host->resize(1000, 250);
-    YTextControl *control = make(textState(QStringLiteral("Hi"), Qt::AlignLeft | Qt::AlignTop,
-                                           YTextConfig::ScrollLeft, 100));
+    YTextControl *control =
+        make(textState(QStringLiteral("Hi"), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 100));
     QCOMPARE(timeLineOf(control)->updateInterval(), 41);
     YPerformanceSettings::setScrollingFactor(2.0);
     control->stateConfig().text().setText(QStringLiteral("Hello"));
@@ -356,8 +354,8 @@ void TestTextControl::updateIntervalFollowsTheSetting()
 void TestTextControl::aNewFactorReachesRunningTexts()
 {
     m_host->resize(1000, 250);
-    YTextControl *control = make(textState(QStringLiteral("Hi"), Qt::AlignLeft | Qt::AlignTop,
-                                           YTextConfig::ScrollLeft, 100));
+    YTextControl *control =
+        make(textState(QStringLiteral("Hi"), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 100));
     QTimeLine *line = timeLineOf(control);
     QCOMPARE(line->updateInterval(), 41);
     QCOMPARE(line->state(), QTimeLine::Running);
@@ -375,8 +373,8 @@ void TestTextControl::aNewFactorReachesRunningTexts()
 // every frame; the text goes on at its speed all the same.
 void TestTextControl::runningTextAdvancesAtItsSpeed()
 {
-    YTextControl *control = make(textState(QString(80, QLatin1Char('M')), Qt::AlignLeft | Qt::AlignTop,
-                                           YTextConfig::ScrollLeft, 200));
+    YTextControl *control =
+        make(textState(QString(80, QLatin1Char('M')), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 200));
     QGraphicsItem *item = itemOf(control);
     QElapsedTimer clock;
     clock.start();
@@ -397,8 +395,8 @@ void TestTextControl::framesNoFasterThanTheScreen()
     QTest::ignoreMessage(QtDebugMsg, "Update frequency: every 17 ms");
     m_host->resize(1000, 250);
     YPerformanceSettings::setScrollingFactor(4.0);
-    YTextControl *control = make(textState(QString(80, QLatin1Char('M')), Qt::AlignLeft | Qt::AlignTop,
-                                           YTextConfig::ScrollLeft, 200));
+    YTextControl *control =
+        make(textState(QString(80, QLatin1Char('M')), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 200));
     QLoggingCategory::setFilterRules(QString());
     QTimeLine *line = timeLineOf(control);
     QCOMPARE(line->updateInterval(), 17);
@@ -505,8 +503,8 @@ void TestTextControl::bigTextsAreBounded_data()
     QTest::newRow("static, long") << int(YTextConfig::Static) << QString() << left << 3 * max;
     QTest::newRow("static, long, centred") << int(YTextConfig::Static) << QString() << int(Qt::AlignCenter) << 3 * max;
     QTest::newRow("file, long") << int(YTextConfig::File) << QString() << left << 3 * max;
-    QTest::newRow("file through a template, long") << int(YTextConfig::File) << QStringLiteral("[%1]") << left
-                                                   << 3 * max;
+    QTest::newRow("file through a template, long")
+        << int(YTextConfig::File) << QStringLiteral("[%1]") << left << 3 * max;
 }
 
 // However long a text is, what the state lays out is bounded; the cut is

@@ -36,10 +36,9 @@ void TestTextFormat::bounded_data()
     QTest::newRow("at the bound") << QString(max, QLatin1Char('a')) << max << false;
     QTest::newRow("one beyond") << QString(max + 1, QLatin1Char('a')) << max << true;
     QTest::newRow("far beyond") << QString(4 * max, QLatin1Char('a')) << max << true;
-    QTest::newRow("a surrogate pair across the bound") << QString(max - 1, QLatin1Char('a')) + pair << max - 1
-                                                       << true;
-    QTest::newRow("a surrogate pair ending at the bound") << QString(max - 2, QLatin1Char('a')) + pair + "b" << max
-                                                          << true;
+    QTest::newRow("a surrogate pair across the bound") << QString(max - 1, QLatin1Char('a')) + pair << max - 1 << true;
+    QTest::newRow("a surrogate pair ending at the bound")
+        << QString(max - 2, QLatin1Char('a')) + pair + "b" << max << true;
 }
 
 void TestTextFormat::bounded()
@@ -96,17 +95,25 @@ void TestTextFormat::splitFields_data()
     QTest::addColumn<bool>("lineBreaks");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("no separator: one field") << "a;b\nc" << "" << false << QStringList{"a;b\nc"};
-    QTest::newRow("separator keeps empty fields") << ";a;;b;" << ";" << false << QStringList{"", "a", "", "b", ""};
-    QTest::newRow("separator is case-sensitive") << "aXbxc" << "x" << false << QStringList{"aXb", "c"};
-    QTest::newRow("multi-character separator") << "a::b:c" << "::" << false << QStringList{"a", "b:c"};
-    QTest::newRow("CR LF, CR and LF each split once")
-        << "a\r\nb\rc\nd" << "" << true << QStringList{"a", "b", "c", "d"};
-    QTest::newRow("LF CR is two breaks") << "a\n\rb" << "" << true << QStringList{"a", "", "b"};
+    QTest::newRow("no separator: one field") << "a;b\nc"
+                                             << "" << false << QStringList{"a;b\nc"};
+    QTest::newRow("separator keeps empty fields") << ";a;;b;"
+                                                  << ";" << false << QStringList{"", "a", "", "b", ""};
+    QTest::newRow("separator is case-sensitive") << "aXbxc"
+                                                 << "x" << false << QStringList{"aXb", "c"};
+    QTest::newRow("multi-character separator") << "a::b:c"
+                                               << "::" << false << QStringList{"a", "b:c"};
+    QTest::newRow("CR LF, CR and LF each split once") << "a\r\nb\rc\nd"
+                                                      << "" << true << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("LF CR is two breaks") << "a\n\rb"
+                                         << "" << true << QStringList{"a", "", "b"};
     QTest::newRow("line breaks inside separated fields, in order")
-        << "a\nb;c\r\n;d" << ";" << true << QStringList{"a", "b", "c", "", "d"};
-    QTest::newRow("line breaks without the flag stay") << "a\nb" << ";" << false << QStringList{"a\nb"};
-    QTest::newRow("empty text") << "" << ";" << true << QStringList{""};
+        << "a\nb;c\r\n;d"
+        << ";" << true << QStringList{"a", "b", "c", "", "d"};
+    QTest::newRow("line breaks without the flag stay") << "a\nb"
+                                                       << ";" << false << QStringList{"a\nb"};
+    QTest::newRow("empty text") << ""
+                                << ";" << true << QStringList{""};
 }
 
 void TestTextFormat::splitFields()
@@ -145,16 +152,36 @@ void TestTextFormat::fillDropsOneFinalLineBreak_data()
     QTest::addColumn<bool>("lineBreaks");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("LF") << "News\n" << "" << "" << false << "News";
-    QTest::newRow("CR LF") << "News\r\n" << "" << "" << false << "News";
-    QTest::newRow("CR") << "News\r" << "" << "" << false << "News";
-    QTest::newRow("only one of two") << "News\n\n" << "" << "" << false << "News\n";
-    QTest::newRow("inner breaks stay") << "Now\nNext\n" << "" << "" << false << "Now\nNext";
-    QTest::newRow("a break alone") << "\n" << "" << "" << false << "";
-    QTest::newRow("last separated field") << "a;b\n" << "[%2]" << ";" << false << "[b]";
-    QTest::newRow("line break fields") << "a\r\nb\r\n" << "%1|%2|%3" << "" << true << "a|b|";
-    QTest::newRow("an empty last line stays a field") << "a\n\n" << "%1|%2|%3" << "" << true << "a||";
-    QTest::newRow("leading break stays") << "\nNews" << "" << "" << false << "\nNews";
+    QTest::newRow("LF") << "News\n"
+                        << ""
+                        << "" << false << "News";
+    QTest::newRow("CR LF") << "News\r\n"
+                           << ""
+                           << "" << false << "News";
+    QTest::newRow("CR") << "News\r"
+                        << ""
+                        << "" << false << "News";
+    QTest::newRow("only one of two") << "News\n\n"
+                                     << ""
+                                     << "" << false << "News\n";
+    QTest::newRow("inner breaks stay") << "Now\nNext\n"
+                                       << ""
+                                       << "" << false << "Now\nNext";
+    QTest::newRow("a break alone") << "\n"
+                                   << ""
+                                   << "" << false << "";
+    QTest::newRow("last separated field") << "a;b\n"
+                                          << "[%2]"
+                                          << ";" << false << "[b]";
+    QTest::newRow("line break fields") << "a\r\nb\r\n"
+                                       << "%1|%2|%3"
+                                       << "" << true << "a|b|";
+    QTest::newRow("an empty last line stays a field") << "a\n\n"
+                                                      << "%1|%2|%3"
+                                                      << "" << true << "a||";
+    QTest::newRow("leading break stays") << "\nNews"
+                                         << ""
+                                         << "" << false << "\nNews";
 }
 
 void TestTextFormat::fillDropsOneFinalLineBreak()
@@ -185,19 +212,30 @@ void TestTextFormat::timeFormat_data()
     QTest::addColumn<int>("resolution");
 
     const QTime noon(12, 0, 0, 457);
-    QTest::newRow("hundredths") << "hh:mm:ss.zz" << noon << "hh:mm:ss.ZZ" << "12:00:00.45" << 10;
-    QTest::newRow("tenths") << "hh:mm:ss.z" << noon << "hh:mm:ss.Z" << "12:00:00.4" << 100;
-    QTest::newRow("milliseconds stay Qt's") << "ss.zzz" << noon << "ss.zzz" << "00.457" << 1;
-    QTest::newRow("zzzz is zzz then z") << "zzzz" << noon << "zzzZ" << "4574" << 1;
-    QTest::newRow("zzzzz is zzz then zz") << "zzzzz" << noon << "zzzZZ" << "45745" << 1;
-    QTest::newRow("quoted zzz stays text") << "'zzz' ss" << noon << "'zzz' ss" << "zzz 00" << 1000;
-    QTest::newRow("quoted zz stays text, z outside is tenths")
-        << "'zz' z" << noon << "'zz' Z" << "zz 4" << 100;
-    QTest::newRow("doubled quote outside quotes") << "h''z" << QTime(9, 0, 0, 999) << "h''Z" << "9'9" << 100;
-    QTest::newRow("truncated, not rounded") << "s.zz|z" << QTime(0, 0, 5, 999) << "s.ZZ|Z" << "5.99|9" << 10;
-    QTest::newRow("hundredths zero-filled") << "zz" << QTime(0, 0, 0, 40) << "ZZ" << "04" << 10;
-    QTest::newRow("no tokens") << "hh:mm" << noon << "hh:mm" << "12:00" << 1000;
-    QTest::newRow("empty") << "" << noon << "" << "" << 1000;
+    QTest::newRow("hundredths") << "hh:mm:ss.zz" << noon << "hh:mm:ss.ZZ"
+                                << "12:00:00.45" << 10;
+    QTest::newRow("tenths") << "hh:mm:ss.z" << noon << "hh:mm:ss.Z"
+                            << "12:00:00.4" << 100;
+    QTest::newRow("milliseconds stay Qt's") << "ss.zzz" << noon << "ss.zzz"
+                                            << "00.457" << 1;
+    QTest::newRow("zzzz is zzz then z") << "zzzz" << noon << "zzzZ"
+                                        << "4574" << 1;
+    QTest::newRow("zzzzz is zzz then zz") << "zzzzz" << noon << "zzzZZ"
+                                          << "45745" << 1;
+    QTest::newRow("quoted zzz stays text") << "'zzz' ss" << noon << "'zzz' ss"
+                                           << "zzz 00" << 1000;
+    QTest::newRow("quoted zz stays text, z outside is tenths") << "'zz' z" << noon << "'zz' Z"
+                                                               << "zz 4" << 100;
+    QTest::newRow("doubled quote outside quotes") << "h''z" << QTime(9, 0, 0, 999) << "h''Z"
+                                                  << "9'9" << 100;
+    QTest::newRow("truncated, not rounded") << "s.zz|z" << QTime(0, 0, 5, 999) << "s.ZZ|Z"
+                                            << "5.99|9" << 10;
+    QTest::newRow("hundredths zero-filled") << "zz" << QTime(0, 0, 0, 40) << "ZZ"
+                                            << "04" << 10;
+    QTest::newRow("no tokens") << "hh:mm" << noon << "hh:mm"
+                               << "12:00" << 1000;
+    QTest::newRow("empty") << "" << noon << ""
+                           << "" << 1000;
 }
 
 void TestTextFormat::timeFormat()

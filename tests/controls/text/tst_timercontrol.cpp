@@ -204,8 +204,8 @@ void TestTimerControl::ydmValue_data()
 
     QTest::newRow("auto-start") << true << false << short(30) << true << "00:30.0" << 1;
     QTest::newRow("auto-start restarts a run") << true << true << short(30) << true << "00:30.0" << 1;
-    QTest::newRow("without auto-start only the stopped display") << false << false << short(30) << false
-                                                                 << "00:00:30" << 0;
+    QTest::newRow("without auto-start only the stopped display")
+        << false << false << short(30) << false << "00:00:30" << 0;
     QTest::newRow("without auto-start a run goes on") << false << true << short(30) << true << "00:08.0" << 0;
     QTest::newRow("negative value shows 0") << false << false << short(-5) << false << "00:00:00" << 0;
 }
@@ -318,8 +318,11 @@ void TestTimerControl::dataFile_data()
     QTest::newRow("filter without match keeps the text")
         << QByteArray("a=5") << int(YDataConfig::Second) << "b=(\\d+)" << 5000
         << "Error filtering data file: the regexp \"b=(\\d+)\" does not match";
-    QTest::newRow("UTF-16 with its mark") << QByteArray("\xff\xfe" "2\0" "0\0", 6) << int(YDataConfig::Second) << ""
-                                          << 20000 << "";
+    QTest::newRow("UTF-16 with its mark") << QByteArray("\xff\xfe"
+                                                        "2\0"
+                                                        "0\0",
+                                                        6)
+                                          << int(YDataConfig::Second) << "" << 20000 << "";
 }
 
 void TestTimerControl::dataFile()
@@ -386,10 +389,10 @@ void TestTimerControl::menu()
     };
     for (uint id : {5u, 7u, 8u, 9u, 11u, 12u, 14u})
         QVERIFY(timer->customMenuTriggered(action(id)));
-    QCOMPARE(dialogs.calls, QStringList({QStringLiteral("trigger"), QStringLiteral("background(1, 1, 1)"),
-                                         QStringLiteral("font(0)"), QStringLiteral("font(1)"),
-                                         QStringLiteral("text(1)"), QStringLiteral("text(1)"),
-                                         QStringLiteral("data")}));
+    QCOMPARE(dialogs.calls,
+             QStringList({QStringLiteral("trigger"), QStringLiteral("background(1, 1, 1)"), QStringLiteral("font(0)"),
+                          QStringLiteral("font(1)"), QStringLiteral("text(1)"), QStringLiteral("text(1)"),
+                          QStringLiteral("data")}));
     QVERIFY(!timer->isModified());
 
     // A started format and new data take effect.

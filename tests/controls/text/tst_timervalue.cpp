@@ -103,9 +103,12 @@ void TestTimerValue::filter_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<bool>("matched");
     QTest::addColumn<QString>("result");
-    QTest::newRow("first capture") << "a=1\nB=02:30" << "b=(\\S+)" << true << "02:30";
-    QTest::newRow("no match keeps the text") << "a=1" << "c=(\\d+)" << false << "a=1";
-    QTest::newRow("match without capture is empty") << "a=1" << "a=\\d" << true << "";
+    QTest::newRow("first capture") << "a=1\nB=02:30"
+                                   << "b=(\\S+)" << true << "02:30";
+    QTest::newRow("no match keeps the text") << "a=1"
+                                             << "c=(\\d+)" << false << "a=1";
+    QTest::newRow("match without capture is empty") << "a=1"
+                                                    << "a=\\d" << true << "";
 }
 
 void TestTimerValue::filter()
@@ -130,15 +133,15 @@ void TestTimerValue::runValue_data()
                                          << true;
     QTest::newRow("countdown running") << int(YTimerConfig::CountDown) << qint64(1500) << 10000 << qint64(8500)
                                        << false;
-    QTest::newRow("countdown 1 ms before the end") << int(YTimerConfig::CountDown) << qint64(9999) << 10000
-                                                   << qint64(1) << false;
-    QTest::newRow("countdown at the end") << int(YTimerConfig::CountDown) << qint64(10000) << 10000 << qint64(0)
-                                          << true;
-    QTest::newRow("countdown past the end") << int(YTimerConfig::CountDown) << qint64(10500) << 10000 << qint64(-500)
-                                            << true;
+    QTest::newRow("countdown 1 ms before the end")
+        << int(YTimerConfig::CountDown) << qint64(9999) << 10000 << qint64(1) << false;
+    QTest::newRow("countdown at the end")
+        << int(YTimerConfig::CountDown) << qint64(10000) << 10000 << qint64(0) << true;
+    QTest::newRow("countdown past the end")
+        << int(YTimerConfig::CountDown) << qint64(10500) << 10000 << qint64(-500) << true;
     QTest::newRow("zero period ends at once") << int(YTimerConfig::CountUp) << qint64(0) << 0 << qint64(0) << true;
-    QTest::newRow("negative period ends at once") << int(YTimerConfig::CountDown) << qint64(0) << -5000
-                                                  << qint64(-5000) << true;
+    QTest::newRow("negative period ends at once")
+        << int(YTimerConfig::CountDown) << qint64(0) << -5000 << qint64(-5000) << true;
     QTest::newRow("other type") << 7 << qint64(5) << 10000 << qint64(0) << false;
     QTest::newRow("clock set back") << int(YTimerConfig::CountUp) << qint64(-1) << 10000 << qint64(-1) << true;
 }

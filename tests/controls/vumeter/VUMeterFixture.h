@@ -28,11 +28,11 @@ public:
 
 // A meter with the default calibration (min -10000, half -5000, zero 0, max
 // 0) on a linear input, so that the min end lies at -12 dB.
-inline YVUMeterConfig meterConfig(int orientation, int channel, int style = YVUMeterConfig::Block,
-                                  bool relief = false, int fontSize = -1)
+inline YVUMeterConfig meterConfig(int orientation, int channel, int style = YVUMeterConfig::Block, bool relief = false,
+                                  int fontSize = -1)
 {
-    YVUMeterConfig meter(YVUMeterConfig::Logarithmic, YVUMeterConfig::Linear, style, 4, orientation, channel,
-                         relief, fontSize, -1);
+    YVUMeterConfig meter(YVUMeterConfig::Logarithmic, YVUMeterConfig::Linear, style, 4, orientation, channel, relief,
+                         fontSize, -1);
     meter.setYdmInput1(3);
     meter.setYdmInput2(4);
     return meter;

@@ -105,8 +105,8 @@ int main(int argc, char **argv)
     const double p95 = latencies.empty() ? 0 : latencies[latencies.size() * 95 / 100];
     std::printf("bench_vu: 200 x 800 stereo LED meter, %d s per phase\n", seconds);
     std::printf("idle shown meter:   %.2f ms processor time per second (%d paints)\n", idle * 1000, idlePaints);
-    std::printf("50 pairs/s/channel: %.2f ms processor time per second (%d pairs, %d paints)\n", busy * 1000,
-                tick * 2, meter->paints);
+    std::printf("50 pairs/s/channel: %.2f ms processor time per second (%d pairs, %d paints)\n", busy * 1000, tick * 2,
+                meter->paints);
     std::printf("pair to painted bar: median %.0f us, 95th percentile %.0f us\n", median, p95);
     if (idle > 0)
         std::printf("ratio busy/idle processor time: %.1f\n", busy / idle);

@@ -59,7 +59,11 @@ QString family()
 class WarningCatcher
 {
 public:
-    WarningCatcher() { s_messages.clear(); m_previous = qInstallMessageHandler(handler); }
+    WarningCatcher()
+    {
+        s_messages.clear();
+        m_previous = qInstallMessageHandler(handler);
+    }
     ~WarningCatcher() { qInstallMessageHandler(m_previous); }
     QStringList messages() const { return s_messages; }
 
@@ -485,9 +489,9 @@ void TestVUMeter::ledSegments()
     const QRectF bar = fixture.widget->barRect1();
     const QSize expected = orientation == YVUMeterConfig::Horizontal ? QSize(segment, int(bar.height()))
                                                                      : QSize(int(bar.width()), segment);
-    const QList<QPair<QBrush, QColor>> zones{ { fixture.widget->redBrush(), Qt::red },
-                                              { fixture.widget->yellowBrush(), Qt::yellow },
-                                              { fixture.widget->greenBrush(), Qt::green } };
+    const QList<QPair<QBrush, QColor>> zones{{fixture.widget->redBrush(), Qt::red},
+                                             {fixture.widget->yellowBrush(), Qt::yellow},
+                                             {fixture.widget->greenBrush(), Qt::green}};
     for (const auto &zone : zones) {
         const QImage texture = zone.first.texture().toImage();
         QCOMPARE(texture.size(), expected);
@@ -504,18 +508,23 @@ void TestVUMeter::degenerateMetersPaintQuietly_data()
     QTest::addColumn<QVector<int>>("levels"); // min, half, zero, max
     QTest::addColumn<int>("type");
 
-    const QVector<int> normal{ -10000, -5000, 0, 0 };
+    const QVector<int> normal{-10000, -5000, 0, 0};
     QTest::newRow("0 x 0") << QSize(0, 0) << 0 << normal << int(YVUMeterConfig::Logarithmic);
     QTest::newRow("1 x 1") << QSize(1, 1) << 0 << normal << int(YVUMeterConfig::Logarithmic);
     QTest::newRow("border wider than half") << QSize(40, 300) << 25 << normal << int(YVUMeterConfig::Linear);
     QTest::newRow("thin") << QSize(2, 500) << 0 << normal << int(YVUMeterConfig::Logarithmic);
     QTest::newRow("flat") << QSize(500, 2) << 0 << normal << int(YVUMeterConfig::Linear);
-    QTest::newRow("all equal") << QSize(200, 200) << 0 << QVector<int>{ 0, 0, 0, 0 } << int(YVUMeterConfig::Logarithmic);
-    QTest::newRow("all equal, linear") << QSize(200, 200) << 0 << QVector<int>{ 0, 0, 0, 0 } << int(YVUMeterConfig::Linear);
-    QTest::newRow("reversed") << QSize(200, 200) << 0 << QVector<int>{ 100, 50, 0, -100 } << int(YVUMeterConfig::Logarithmic);
-    QTest::newRow("zero below min") << QSize(200, 200) << 0 << QVector<int>{ 0, -5000, -10000, 100 } << int(YVUMeterConfig::Linear);
-    QTest::newRow("extremes") << QSize(200, 800) << 0 << QVector<int>{ -32768, -1, 0, 32767 } << int(YVUMeterConfig::Linear);
-    QTest::newRow("extremes, logarithmic") << QSize(800, 200) << 0 << QVector<int>{ -32768, -1, 0, 32767 } << int(YVUMeterConfig::Logarithmic);
+    QTest::newRow("all equal") << QSize(200, 200) << 0 << QVector<int>{0, 0, 0, 0} << int(YVUMeterConfig::Logarithmic);
+    QTest::newRow("all equal, linear") << QSize(200, 200) << 0 << QVector<int>{0, 0, 0, 0}
+                                       << int(YVUMeterConfig::Linear);
+    QTest::newRow("reversed") << QSize(200, 200) << 0 << QVector<int>{100, 50, 0, -100}
+                              << int(YVUMeterConfig::Logarithmic);
+    QTest::newRow("zero below min") << QSize(200, 200) << 0 << QVector<int>{0, -5000, -10000, 100}
+                                    << int(YVUMeterConfig::Linear);
+    QTest::newRow("extremes") << QSize(200, 800) << 0 << QVector<int>{-32768, -1, 0, 32767}
+                              << int(YVUMeterConfig::Linear);
+    QTest::newRow("extremes, logarithmic")
+        << QSize(800, 200) << 0 << QVector<int>{-32768, -1, 0, 32767} << int(YVUMeterConfig::Logarithmic);
 }
 
 void TestVUMeter::degenerateMetersPaintQuietly()
@@ -526,9 +535,9 @@ void TestVUMeter::degenerateMetersPaintQuietly()
     QFETCH(int, type);
 
     WarningCatcher warnings;
-    for (int orientation : { YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical }) {
-        for (int channel : { YVUMeterConfig::Left, YVUMeterConfig::Right, YVUMeterConfig::Stereo }) {
-            for (int style : { YVUMeterConfig::Block, YVUMeterConfig::Led }) {
+    for (int orientation : {YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical}) {
+        for (int channel : {YVUMeterConfig::Left, YVUMeterConfig::Right, YVUMeterConfig::Stereo}) {
+            for (int style : {YVUMeterConfig::Block, YVUMeterConfig::Led}) {
                 YVUMeterConfig config = meterConfig(orientation, channel, style, true);
                 config.setType(type);
                 config.setMin(levels[0]);
@@ -538,7 +547,7 @@ void TestVUMeter::degenerateMetersPaintQuietly()
                 MeterFixture fixture(config, size, border);
                 fixture.widget->resize(size);
                 fixture.widget->setActive(true, true);
-                for (int level : { -32768, levels[0], levels[2], levels[3], 32767 }) {
+                for (int level : {-32768, levels[0], levels[2], levels[3], 32767}) {
                     emit fixture.host.ydmTrigger(3, short(level));
                     emit fixture.host.ydmTrigger(4, short(level));
                     paint(fixture.widget);

@@ -79,7 +79,7 @@ Scene drawScale(YVUMeterControl *meter, bool relief = false)
             meter->drawVerticalScale(&painter, 0, pass, passes);
     }
     painter.end();
-    return { device.records(), labelsOf(device.records()) };
+    return {device.records(), labelsOf(device.records())};
 }
 
 QList<Record> drawBars(YVUMeterControl *meter)
@@ -189,7 +189,7 @@ void TestVUMeterDrawing::minEndLabel()
 {
     QFETCH(int, min);
     QFETCH(QString, text);
-    for (int orientation : { YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical }) {
+    for (int orientation : {YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical}) {
         const bool horizontal = orientation == YVUMeterConfig::Horizontal;
         MeterFixture fixture(calibrated(orientation, YVUMeterConfig::Left, min, 0, 0, YVUMeterConfig::Linear),
                              horizontal ? QSize(1200, 100) : QSize(200, 1200));
@@ -208,12 +208,18 @@ void TestVUMeterDrawing::defaultScene_data()
     QTest::addColumn<double>("multiple");
 
     // With room, any tenth may be labelled; the setting 0 allows halves only.
-    QTest::newRow("horizontal left") << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Left) << QSize(1200, 100) << -1 << 0.1;
-    QTest::newRow("horizontal stereo") << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Stereo) << QSize(2000, 120) << -1 << 0.1;
-    QTest::newRow("vertical right") << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Right) << QSize(200, 1000) << -1 << 0.1;
-    QTest::newRow("vertical stereo") << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Stereo) << QSize(200, 800) << -1 << 0.1;
-    QTest::newRow("vertical right, halves") << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Right) << QSize(200, 1000) << 0 << 0.5;
-    QTest::newRow("horizontal left, halves") << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Left) << QSize(3000, 100) << 0 << 0.5;
+    QTest::newRow("horizontal left") << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Left) << QSize(1200, 100)
+                                     << -1 << 0.1;
+    QTest::newRow("horizontal stereo") << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Stereo)
+                                       << QSize(2000, 120) << -1 << 0.1;
+    QTest::newRow("vertical right") << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Right) << QSize(200, 1000)
+                                    << -1 << 0.1;
+    QTest::newRow("vertical stereo") << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Stereo) << QSize(200, 800)
+                                     << -1 << 0.1;
+    QTest::newRow("vertical right, halves")
+        << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Right) << QSize(200, 1000) << 0 << 0.5;
+    QTest::newRow("horizontal left, halves")
+        << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Left) << QSize(3000, 100) << 0 << 0.5;
 }
 
 void TestVUMeterDrawing::defaultScene()
@@ -254,9 +260,9 @@ void TestVUMeterDrawing::defaultScene()
 void TestVUMeterDrawing::graduationStopsAt96()
 {
     // -120 dB at the min end on a linear display: the graduation ends at -96.
-    MeterFixture fixture(calibrated(YVUMeterConfig::Horizontal, YVUMeterConfig::Left, -100000, 0, 0,
-                                    YVUMeterConfig::Linear),
-                         QSize(4000, 100));
+    MeterFixture fixture(
+        calibrated(YVUMeterConfig::Horizontal, YVUMeterConfig::Left, -100000, 0, 0, YVUMeterConfig::Linear),
+        QSize(4000, 100));
     const Scene scene = drawScale(fixture.widget);
     QCOMPARE(scene.labels.first(), QString("-\u221E " + db));
     double lowest = 0;
@@ -266,7 +272,8 @@ void TestVUMeterDrawing::graduationStopsAt96()
     QVERIFY(lowest <= -90);
     // No tick left of the -96 dB position, besides the base line's end tick.
     const QRectF m = fixture.widget->meterRect();
-    const double at96 = m.left() + std::floor(m.width() * (1 - fixture.widget->stateConfig().vuMeter().scaleToRatio(-96)));
+    const double at96 =
+        m.left() + std::floor(m.width() * (1 - fixture.widget->stateConfig().vuMeter().scaleToRatio(-96)));
     const QList<double> ticks = tickPositions(scene.records, true);
     QCOMPARE(ticks.first(), m.left());
     QVERIFY(ticks.at(1) >= at96);
@@ -274,8 +281,8 @@ void TestVUMeterDrawing::graduationStopsAt96()
 
 void TestVUMeterDrawing::graduationSetting()
 {
-    YVUMeterConfig config = calibrated(YVUMeterConfig::Horizontal, YVUMeterConfig::Left, -40000, 0, 0,
-                                       YVUMeterConfig::Linear);
+    YVUMeterConfig config =
+        calibrated(YVUMeterConfig::Horizontal, YVUMeterConfig::Left, -40000, 0, 0, YVUMeterConfig::Linear);
     config.setGraduation(6);
     MeterFixture fixture(config, QSize(3000, 100));
     const Scene scene = drawScale(fixture.widget);
@@ -289,13 +296,13 @@ void TestVUMeterDrawing::graduationSetting()
 
 void TestVUMeterDrawing::ticksNeverCrowd()
 {
-    for (int orientation : { YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical }) {
+    for (int orientation : {YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical}) {
         const bool horizontal = orientation == YVUMeterConfig::Horizontal;
         double lastGaps = 0;
         for (int length = 1600; length >= 60; length = length * 3 / 4) {
-            MeterFixture fixture(calibrated(orientation, YVUMeterConfig::Left, -30000, 0, 0,
-                                            YVUMeterConfig::Logarithmic),
-                                 horizontal ? QSize(length, 100) : QSize(160, length));
+            MeterFixture fixture(
+                calibrated(orientation, YVUMeterConfig::Left, -30000, 0, 0, YVUMeterConfig::Logarithmic),
+                horizontal ? QSize(length, 100) : QSize(160, length));
             const Scene scene = drawScale(fixture.widget);
             const QList<double> ticks = tickPositions(scene.records, horizontal);
             QVERIFY(ticks.size() >= 2);
@@ -347,22 +354,25 @@ void TestVUMeterDrawing::keptLabels()
 // two labels overlap, at any length, in either pass of a relief scale.
 void TestVUMeterDrawing::labelsNeverOverlap()
 {
-    for (int orientation : { YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical }) {
+    for (int orientation : {YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical}) {
         const bool horizontal = orientation == YVUMeterConfig::Horizontal;
-        for (int zero : { 0, -2000, -10000 }) {
-            for (bool relief : { false, true }) {
+        for (int zero : {0, -2000, -10000}) {
+            for (bool relief : {false, true}) {
                 for (int length = 2000; length >= 60; length = length * 7 / 8) {
-                    YVUMeterConfig config = calibrated(orientation, YVUMeterConfig::Stereo, -10000, zero, 0,
-                                                       YVUMeterConfig::Linear);
+                    YVUMeterConfig config =
+                        calibrated(orientation, YVUMeterConfig::Stereo, -10000, zero, 0, YVUMeterConfig::Linear);
                     config.setRelief(relief);
                     MeterFixture fixture(config, horizontal ? QSize(length, 100) : QSize(120, length));
                     const Scene scene = drawScale(fixture.widget, relief);
                     const QString where = QStringLiteral("%1 %2, 0 dB at %3%4: %5")
-                                              .arg(horizontal ? "horizontal" : "vertical").arg(length).arg(zero)
-                                              .arg(relief ? ", relief" : "").arg(scene.labels.join(", "));
+                                              .arg(horizontal ? "horizontal" : "vertical")
+                                              .arg(length)
+                                              .arg(zero)
+                                              .arg(relief ? ", relief" : "")
+                                              .arg(scene.labels.join(", "));
                     if (fixture.widget->labelPointSize() > 0)
                         QVERIFY2(scene.labels.contains(QString("0 " + db)), qPrintable(where));
-                    for (const QColor &colour : { QColor(Qt::black), QColor(Qt::white) }) {
+                    for (const QColor &colour : {QColor(Qt::black), QColor(Qt::white)}) {
                         const QList<QRectF> boxes = labelBoxes(scene.records, colour);
                         for (int i = 0; i < boxes.size(); ++i) {
                             for (int j = 0; j < i; ++j)
@@ -377,10 +387,9 @@ void TestVUMeterDrawing::labelsNeverOverlap()
 
 void TestVUMeterDrawing::relief()
 {
-    for (int orientation : { YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical }) {
+    for (int orientation : {YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical}) {
         const bool horizontal = orientation == YVUMeterConfig::Horizontal;
-        MeterFixture fixture(calibrated(orientation, YVUMeterConfig::Stereo, -10000, -2000, 0,
-                                        YVUMeterConfig::Linear),
+        MeterFixture fixture(calibrated(orientation, YVUMeterConfig::Stereo, -10000, -2000, 0, YVUMeterConfig::Linear),
                              horizontal ? QSize(900, 120) : QSize(200, 900));
         const Scene scene = drawScale(fixture.widget, true);
         QList<QLineF> white;
@@ -410,7 +419,7 @@ void TestVUMeterDrawing::relief()
 
 void TestVUMeterDrawing::withoutLabels()
 {
-    for (int orientation : { YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical }) {
+    for (int orientation : {YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical}) {
         YVUMeterConfig config = calibrated(orientation, YVUMeterConfig::Left, -10000, -2000, 0, YVUMeterConfig::Linear);
         config.setFontSize(0);
         MeterFixture fixture(config, QSize(600, 600));
@@ -507,10 +516,14 @@ void TestVUMeterDrawing::bars_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<bool>("relief");
 
-    QTest::newRow("horizontal left") << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Left) << int(YVUMeterConfig::Block) << true;
-    QTest::newRow("horizontal stereo") << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Stereo) << int(YVUMeterConfig::Analog) << false;
-    QTest::newRow("vertical right") << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Right) << int(YVUMeterConfig::Digital) << true;
-    QTest::newRow("vertical stereo") << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Stereo) << int(YVUMeterConfig::Block) << false;
+    QTest::newRow("horizontal left") << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Left)
+                                     << int(YVUMeterConfig::Block) << true;
+    QTest::newRow("horizontal stereo") << int(YVUMeterConfig::Horizontal) << int(YVUMeterConfig::Stereo)
+                                       << int(YVUMeterConfig::Analog) << false;
+    QTest::newRow("vertical right") << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Right)
+                                    << int(YVUMeterConfig::Digital) << true;
+    QTest::newRow("vertical stereo") << int(YVUMeterConfig::Vertical) << int(YVUMeterConfig::Stereo)
+                                     << int(YVUMeterConfig::Block) << false;
 }
 
 void TestVUMeterDrawing::bars()
@@ -543,10 +556,10 @@ void TestVUMeterDrawing::bars()
             return horizontal ? QRectF(QPointF(to, b.top()), QPointF(from, b.bottom()))
                               : QRectF(QPointF(b.left(), from), QPointF(b.right(), to));
         };
-        const QList<QRectF> expected{ part(horizontal ? b.right() : b.top(), z), part(z, yellow),
-                                      part(yellow, horizontal ? b.left() : b.bottom()) };
-        const QList<QColor> brushes{ Qt::red, Qt::yellow, Qt::green };
-        const QList<QColor> pens{ Qt::darkRed, Qt::darkYellow, Qt::darkGreen };
+        const QList<QRectF> expected{part(horizontal ? b.right() : b.top(), z), part(z, yellow),
+                                     part(yellow, horizontal ? b.left() : b.bottom())};
+        const QList<QColor> brushes{Qt::red, Qt::yellow, Qt::green};
+        const QList<QColor> pens{Qt::darkRed, Qt::darkYellow, Qt::darkGreen};
         for (int zone = 0; zone < 3; ++zone) {
             const Record &record = rects.at(3 * bar + zone);
             QCOMPARE(record.rect.normalized(), expected.at(zone).normalized());
@@ -614,7 +627,7 @@ void TestVUMeterDrawing::barsAreClipped()
 {
     // A level above max on a linear display lies beyond the bar's max end;
     // nothing of it reaches the border.
-    for (int orientation : { YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical }) {
+    for (int orientation : {YVUMeterConfig::Horizontal, YVUMeterConfig::Vertical}) {
         const bool horizontal = orientation == YVUMeterConfig::Horizontal;
         YVUMeterConfig config = calibrated(orientation, YVUMeterConfig::Left, -10000, -2000, 0, YVUMeterConfig::Linear);
         config.setType(YVUMeterConfig::Linear);

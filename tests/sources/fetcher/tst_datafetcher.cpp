@@ -29,10 +29,12 @@ public:
 
     explicit Answers(YDataFetcher *fetcher)
     {
-        connect(fetcher, &YDataFetcher::rawData, this,
-                [this](const QString &name, const QByteArray &data) { list.append({ true, name, {}, data }); });
-        connect(fetcher, &YDataFetcher::error, this,
-                [this](const QString &name, const QString &message) { list.append({ false, name, message, {} }); });
+        connect(fetcher, &YDataFetcher::rawData, this, [this](const QString &name, const QByteArray &data) {
+            list.append({true, name, {}, data});
+        });
+        connect(fetcher, &YDataFetcher::error, this, [this](const QString &name, const QString &message) {
+            list.append({false, name, message, {}});
+        });
     }
     bool waitFor(int count, int msecs = 15000)
     {
@@ -85,12 +87,13 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         const QString local = m_dir.filePath(QStringLiteral("local.txt"));
         const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
-        QTest::newRow("empty text") << "" << true << "" << "" << QByteArray();
+        QTest::newRow("empty text") << "" << true << ""
+                                    << "" << QByteArray();
         QTest::newRow("local file") << local << true << local << "" << QByteArray("local bytes");
         QTest::newRow("empty local file") << m_dir.filePath(QStringLiteral("empty.txt")) << true
                                           << m_dir.filePath(QStringLiteral("empty.txt")) << "" << QByteArray();
-        QTest::newRow("missing local file") << missing << false << missing << "No such file or directory"
-                                            << QByteArray();
+        QTest::newRow("missing local file")
+            << missing << false << missing << "No such file or directory" << QByteArray();
         QTest::newRow("file too large to hold")
             << m_dir.filePath(QStringLiteral("huge.bin")) << false << m_dir.filePath(QStringLiteral("huge.bin"))
             << "File too large to be read (2306867200 bytes)" << QByteArray();
@@ -135,45 +138,46 @@ private slots:
         using Script = HttpScript;
 
         QTest::newRow("200 sends the query, not the fragment")
-            << "/status?id=3#top" << Script { { "/status?id=3", S::answer(200, "fine") } } << true << ""
-            << QByteArray("fine") << QStringList { "GET /status?id=3" };
+            << "/status?id=3#top" << Script{{"/status?id=3", S::answer(200, "fine")}} << true << ""
+            << QByteArray("fine") << QStringList{"GET /status?id=3"};
         QTest::newRow("404 is file not found and nothing else")
-            << "/gone" << Script {} << false << "YDataFetcher::httpInfo() error: file not found" << QByteArray()
-            << QStringList { "GET /gone" };
-        QTest::newRow("500")
-            << "/x" << Script { { "/x", S::answer(500, "oops") } } << false
-            << "YDataFetcher::httpInfo() error: invalid status code 500" << QByteArray() << QStringList { "GET /x" };
+            << "/gone" << Script{} << false << "YDataFetcher::httpInfo() error: file not found" << QByteArray()
+            << QStringList{"GET /gone"};
+        QTest::newRow("500") << "/x" << Script{{"/x", S::answer(500, "oops")}} << false
+                             << "YDataFetcher::httpInfo() error: invalid status code 500" << QByteArray()
+                             << QStringList{"GET /x"};
         QTest::newRow("302 is not followed")
-            << "/x" << Script { { "/x", S::redirect("/y", 302) }, { "/y", S::answer(200, "y") } } << false
-            << "YDataFetcher::httpInfo() error: invalid status code 302" << QByteArray() << QStringList { "GET /x" };
+            << "/x" << Script{{"/x", S::redirect("/y", 302)}, {"/y", S::answer(200, "y")}} << false
+            << "YDataFetcher::httpInfo() error: invalid status code 302" << QByteArray() << QStringList{"GET /x"};
         QTest::newRow("301 without Location")
-            << "/x" << Script { { "/x", S::answer(301, "where?") } } << false
-            << "YDataFetcher::httpInfo() error: invalid status code 301" << QByteArray() << QStringList { "GET /x" };
+            << "/x" << Script{{"/x", S::answer(301, "where?")}} << false
+            << "YDataFetcher::httpInfo() error: invalid status code 301" << QByteArray() << QStringList{"GET /x"};
         QTest::newRow("301 absolute, then relative")
-            << "/a" << Script { { "/a", S::redirect("http://127.0.0.1:@PORT@/dir/b") },
-                                { "/dir/b", S::redirect("c?q=1") }, { "/dir/c?q=1", S::answer(200, "at last") } }
-            << true << "" << QByteArray("at last") << QStringList { "GET /a", "GET /dir/b", "GET /dir/c?q=1" };
+            << "/a"
+            << Script{{"/a", S::redirect("http://127.0.0.1:@PORT@/dir/b")},
+                      {"/dir/b", S::redirect("c?q=1")},
+                      {"/dir/c?q=1", S::answer(200, "at last")}}
+            << true << "" << QByteArray("at last") << QStringList{"GET /a", "GET /dir/b", "GET /dir/c?q=1"};
         QStringList loop;
         for (int i = 0; i <= 10; ++i)
             loop << "GET /loop";
         QTest::newRow("redirect loop ends after 10 hops")
-            << "/loop" << Script { { "/loop", S::redirect("/loop") } } << false
+            << "/loop" << Script{{"/loop", S::redirect("/loop")}} << false
             << "YDataFetcher::httpFinished() error: more than 10 redirects" << QByteArray() << loop;
         QTest::newRow("redirect to ftp is refused")
-            << "/x" << Script { { "/x", S::redirect("ftp://127.0.0.1/x") } } << false
+            << "/x" << Script{{"/x", S::redirect("ftp://127.0.0.1/x")}} << false
             << "YDataFetcher::httpFinished() error: invalid redirect location \"ftp://127.0.0.1/x\"" << QByteArray()
-            << QStringList { "GET /x" };
-        S::Answer huge = S::answer(200, QByteArray(100, 'h'), { { "Content-Length", "3000000000" } });
+            << QStringList{"GET /x"};
+        S::Answer huge = S::answer(200, QByteArray(100, 'h'), {{"Content-Length", "3000000000"}});
         huge.trickleMs = 20;
         QTest::newRow("answer larger than the fetcher holds")
-            << "/huge" << Script { { "/huge", huge } } << false
+            << "/huge" << Script{{"/huge", huge}} << false
             << QString("YDataFetcher::httpFinished() error: answer larger than %1 bytes").arg(YDataFetcher::MaxDataSize)
-            << QByteArray() << QStringList { "GET /huge" };
+            << QByteArray() << QStringList{"GET /huge"};
         S::Answer truncated = S::answer(200, QByteArray(4000, 'z'));
         truncated.truncate = true;
-        QTest::newRow("200 cut short is an error")
-            << "/cut" << Script { { "/cut", truncated } } << false << "@TRANSPORT@" << QByteArray()
-            << QStringList { "GET /cut" };
+        QTest::newRow("200 cut short is an error") << "/cut" << Script{{"/cut", truncated}} << false << "@TRANSPORT@"
+                                                   << QByteArray() << QStringList{"GET /cut"};
     }
     void scriptedHttpAnswers()
     {
@@ -293,7 +297,7 @@ private slots:
         // The nested local fetch waits until the current answer is finished,
         // and all local answers come before the outermost fetch returns.
         // An empty text is answered at once, even from inside an answer.
-        QCOMPARE(trace, QStringList({ "start " + local, "start ", "end ", "end " + local }));
+        QCOMPARE(trace, QStringList({"start " + local, "start ", "end ", "end " + local}));
         QCOMPARE(answers.list.size(), 3);
         QCOMPARE(answers.list.at(1).name, QString());
         QCOMPARE(answers.list.at(2).name, missing);
@@ -340,7 +344,7 @@ private slots:
         QVERIFY2(ftp.startFtp(www, QStringLiteral("joe"), QStringLiteral("pw")), qPrintable(ftp.errorString()));
 
         const QString ftpBase = QStringLiteral("ftp://127.0.0.1:%1/").arg(ftp.port());
-        const QStringList urls {
+        const QStringList urls{
             QStringLiteral("http://127.0.0.1:%1/big.txt").arg(http.port()),
             QStringLiteral("https://127.0.0.1:%1/big.txt").arg(https.port()),
             // The same URL again: a request of its own, answered on its own.

@@ -87,9 +87,12 @@ private slots:
         QTest::addColumn<QString>("userInfo");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("anonymous, absolute path") << "" << "/pub/data.bin" << m_payload;
-        QTest::newRow("user, relative path") << "joe:s3cret" << "pub/data.bin" << m_payload;
-        QTest::newRow("blanks in the path") << "" << "/pub/sub dir/a b.txt" << QByteArray("spaced");
+        QTest::newRow("anonymous, absolute path") << ""
+                                                  << "/pub/data.bin" << m_payload;
+        QTest::newRow("user, relative path") << "joe:s3cret"
+                                             << "pub/data.bin" << m_payload;
+        QTest::newRow("blanks in the path") << ""
+                                            << "/pub/sub dir/a b.txt" << QByteArray("spaced");
     }
     void downloads()
     {
@@ -137,9 +140,12 @@ private slots:
     {
         QTest::addColumn<QString>("userInfo");
         QTest::addColumn<QString>("path");
-        QTest::newRow("refused login") << "joe:wrong" << "/pub/data.bin";
-        QTest::newRow("missing file") << "" << "/pub/missing.bin";
-        QTest::newRow("directory instead of a file") << "" << "/pub/";
+        QTest::newRow("refused login") << "joe:wrong"
+                                       << "/pub/data.bin";
+        QTest::newRow("missing file") << ""
+                                      << "/pub/missing.bin";
+        QTest::newRow("directory instead of a file") << ""
+                                                     << "/pub/";
     }
     void failures()
     {
@@ -158,10 +164,13 @@ private slots:
         QTest::addColumn<QString>("userInfo");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("listing");
-        QTest::newRow("CR LF in the path") << "" << "/x\r\nDELE y" << false;
-        QTest::newRow("LF in the listed directory") << "" << "pub\nQUIT" << true;
+        QTest::newRow("CR LF in the path") << ""
+                                           << "/x\r\nDELE y" << false;
+        QTest::newRow("LF in the listed directory") << ""
+                                                    << "pub\nQUIT" << true;
         QTest::newRow("NUL in the path") << "" << QString::fromLatin1("/x\0y", 4) << false;
-        QTest::newRow("CR LF in the password") << "joe:a%0D%0ADELE%20y" << "/x" << false;
+        QTest::newRow("CR LF in the password") << "joe:a%0D%0ADELE%20y"
+                                               << "/x" << false;
     }
     void injectionIsRefusedBeforeConnecting()
     {

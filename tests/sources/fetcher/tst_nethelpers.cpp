@@ -15,10 +15,9 @@ private slots:
         QTest::addColumn<QByteArray>("location");
         QTest::addColumn<int>("hops");
         QTest::addColumn<QString>("target"); // empty: refused
-        QTest::newRow("absolute")
-            << "http://a/x" << QByteArray("http://b:8080/y?q=1") << 0 << "http://b:8080/y?q=1";
-        QTest::newRow("relative path")
-            << "http://a/dir/x?old=1" << QByteArray("y.txt?n=2") << 3 << "http://a/dir/y.txt?n=2";
+        QTest::newRow("absolute") << "http://a/x" << QByteArray("http://b:8080/y?q=1") << 0 << "http://b:8080/y?q=1";
+        QTest::newRow("relative path") << "http://a/dir/x?old=1" << QByteArray("y.txt?n=2") << 3
+                                       << "http://a/dir/y.txt?n=2";
         QTest::newRow("absolute path keeps credentials")
             << "https://u:p@a/dir/x" << QByteArray("/new") << 0 << "https://u:p@a/new";
         QTest::newRow("same origin, default port written out")
@@ -65,14 +64,14 @@ private slots:
             levels << level;
             lines << line;
         });
-        const QList<QSslError> errors { QSslError(QSslError::SelfSignedCertificate),
-                                        QSslError(QSslError::HostNameMismatch) };
+        const QList<QSslError> errors{QSslError(QSslError::SelfSignedCertificate),
+                                      QSslError(QSslError::HostNameMismatch)};
         QVERIFY(YTlsWarnings::report(CLog::IO, QUrl("https://joe:secret@Intranet/a.png"), errors));
         QVERIFY(!YTlsWarnings::report(CLog::IO, QUrl("https://intranet:443/b.png"), errors));
         QVERIFY(YTlsWarnings::report(CLog::IO, QUrl("https://intranet:8443/b.png"), errors));
         QVERIFY(!YTlsWarnings::report(CLog::IO, QUrl("https://other/"), {}));
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(levels, QList<int>({ CLog::Warn, CLog::Warn }));
+        QCOMPARE(levels, QList<int>({CLog::Warn, CLog::Warn}));
         QVERIFY(!lines.at(0).contains(QLatin1String("secret")));
         QVERIFY(!lines.at(0).contains(QLatin1String("joe")));
         QVERIFY(lines.at(0).contains(QLatin1String("intranet")));

@@ -33,14 +33,22 @@ private slots:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("name");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("local path") << "/tmp/a b.txt" << "/tmp/a b.txt";
-        QTest::newRow("relative path") << "pics/x.png" << "pics/x.png";
-        QTest::newRow("file url") << "file:///tmp/a%20b.txt" << "/tmp/a b.txt";
-        QTest::newRow("file url capitals") << "FILE:///tmp/x" << "/tmp/x";
-        QTest::newRow("http scheme lower-cased") << "HTTP://Host/A?b=1#f" << "http://host/A?b=1#f";
-        QTest::newRow("ftp with user") << "ftp://u:p@h:2121/d/f" << "ftp://u:p@h:2121/d/f";
-        QTest::newRow("unknown scheme") << "gopher://h/x" << "gopher://h/x";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("local path") << "/tmp/a b.txt"
+                                    << "/tmp/a b.txt";
+        QTest::newRow("relative path") << "pics/x.png"
+                                       << "pics/x.png";
+        QTest::newRow("file url") << "file:///tmp/a%20b.txt"
+                                  << "/tmp/a b.txt";
+        QTest::newRow("file url capitals") << "FILE:///tmp/x"
+                                           << "/tmp/x";
+        QTest::newRow("http scheme lower-cased") << "HTTP://Host/A?b=1#f"
+                                                 << "http://host/A?b=1#f";
+        QTest::newRow("ftp with user") << "ftp://u:p@h:2121/d/f"
+                                       << "ftp://u:p@h:2121/d/f";
+        QTest::newRow("unknown scheme") << "gopher://h/x"
+                                        << "gopher://h/x";
     }
     void answerName()
     {
@@ -53,11 +61,16 @@ private slots:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("no credentials") << "http://h/x?a=1" << "http://h/x?a=1";
-        QTest::newRow("user and password") << "ftp://joe:secret@h/x" << "ftp://***:***@h/x";
-        QTest::newRow("user only") << "https://joe@h:8443/x" << "https://***@h:8443/x";
-        QTest::newRow("local path") << "/tmp/joe:secret@x" << "/tmp/joe:secret@x";
-        QTest::newRow("invalid URL") << "http://joe:secret@[::1/x" << "http://***@[::1/x";
+        QTest::newRow("no credentials") << "http://h/x?a=1"
+                                        << "http://h/x?a=1";
+        QTest::newRow("user and password") << "ftp://joe:secret@h/x"
+                                           << "ftp://***:***@h/x";
+        QTest::newRow("user only") << "https://joe@h:8443/x"
+                                   << "https://***@h:8443/x";
+        QTest::newRow("local path") << "/tmp/joe:secret@x"
+                                    << "/tmp/joe:secret@x";
+        QTest::newRow("invalid URL") << "http://joe:secret@[::1/x"
+                                     << "http://***@[::1/x";
     }
     void forLog()
     {
@@ -71,11 +84,15 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("decoded")
-            << "http://joe:s%20cret@h/x" << "Error transferring http://joe:s cret@h/x - refused"
-            << "Error transferring http://***@h/x - refused";
-        QTest::newRow("encoded") << "ftp://joe:s%20cret@h/x" << "at ftp://joe:s%20cret@h/x" << "at ftp://***@h/x";
-        QTest::newRow("no credentials") << "http://h/x" << "joe:pw@h" << "joe:pw@h";
+        QTest::newRow("decoded") << "http://joe:s%20cret@h/x"
+                                 << "Error transferring http://joe:s cret@h/x - refused"
+                                 << "Error transferring http://***@h/x - refused";
+        QTest::newRow("encoded") << "ftp://joe:s%20cret@h/x"
+                                 << "at ftp://joe:s%20cret@h/x"
+                                 << "at ftp://***@h/x";
+        QTest::newRow("no credentials") << "http://h/x"
+                                        << "joe:pw@h"
+                                        << "joe:pw@h";
     }
     void maskedIn()
     {

@@ -15,14 +15,14 @@ class SignalRecorder : public QObject
     Q_OBJECT
 
 public:
-    explicit SignalRecorder(YFSWatcher *watcher, QObject *parent = nullptr) : QObject(parent)
+    explicit SignalRecorder(YFSWatcher *watcher, QObject *parent = nullptr)
+        : QObject(parent)
     {
         const QMetaObject *mo = watcher->metaObject();
         const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record(QString)"));
         for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
             const QMetaMethod m = mo->method(i);
-            if (m.methodType() == QMetaMethod::Signal && m.parameterCount() == 1
-                && m.name() != "fetchContents")
+            if (m.methodType() == QMetaMethod::Signal && m.parameterCount() == 1 && m.name() != "fetchContents")
                 connect(watcher, m, this, slot);
         }
     }

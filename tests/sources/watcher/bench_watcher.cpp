@@ -99,8 +99,8 @@ void measureLatency(const char *title, const QStringList &files, LatencyProbe &p
         printf("%s: no signal arrived\n", title);
         return;
     }
-    printf("%s: %zu of %d changes signalled, median %.2f ms, 99th percentile %.2f ms\n", title,
-           d.size(), changes, d[d.size() / 2], d[std::min(d.size() - 1, d.size() * 99 / 100)]);
+    printf("%s: %zu of %d changes signalled, median %.2f ms, 99th percentile %.2f ms\n", title, d.size(), changes,
+           d[d.size() / 2], d[std::min(d.size() - 1, d.size() * 99 / 100)]);
 }
 
 // Nothing changes: every watcher keeps polling its files.
@@ -109,8 +109,8 @@ void measureIdle(const char *title, int seconds)
     const double cpu0 = cpuSeconds();
     spin(seconds * 1000);
     const double cpu = cpuSeconds() - cpu0;
-    printf("idle: %.2f s processor time per minute for %s (measured over %d s)\n",
-           cpu * 60.0 / seconds, title, seconds);
+    printf("idle: %.2f s processor time per minute for %s (measured over %d s)\n", cpu * 60.0 / seconds, title,
+           seconds);
 }
 
 QStringList makeFiles(const QString &dir, int count)

@@ -62,8 +62,8 @@ private:
             write(".staging", "x", QIODevice::WriteOnly | QIODevice::Truncate);
             QVERIFY(::rename(QFile::encodeName(at(".staging")), QFile::encodeName(at(w.at(1)))) == 0);
         } else if (verb == "swap") {
-            QVERIFY(::renameat2(AT_FDCWD, QFile::encodeName(at(w.at(1))), AT_FDCWD,
-                                QFile::encodeName(at(w.at(2))), RENAME_EXCHANGE)
+            QVERIFY(::renameat2(AT_FDCWD, QFile::encodeName(at(w.at(1))), AT_FDCWD, QFile::encodeName(at(w.at(2))),
+                                RENAME_EXCHANGE)
                     == 0);
         } else if (verb == "append") {
             write(w.at(1), "more", QIODevice::Append);
@@ -78,9 +78,7 @@ private:
         } else if (verb == "replace") {
             const QByteArray data(int(QFileInfo(at(w.at(1))).size()) + 7, 'r');
             write(w.at(1) + ".new", data, QIODevice::WriteOnly);
-            QVERIFY(::rename(QFile::encodeName(at(w.at(1) + ".new")),
-                             QFile::encodeName(at(w.at(1))))
-                    == 0);
+            QVERIFY(::rename(QFile::encodeName(at(w.at(1) + ".new")), QFile::encodeName(at(w.at(1)))) == 0);
         } else if (verb == "pause") {
             QTest::qWait(3 * kPollMs);
         } else {
@@ -111,7 +109,8 @@ private slots:
         QTest::addColumn<QStringList>("ops");
         QTest::addColumn<QStringList>("expected");
 
-        struct Row {
+        struct Row
+        {
             const char *name;
             QStringList setup, ops, polled, notified; // {"-"}: not run that way
         };
@@ -122,25 +121,46 @@ private slots:
             {"file removed", {"file w"}, {"rm w"}, {"fileRemoved w"}, {"fileRemoved w"}},
             // Without polling nobody looks at a path that does not exist.
             {"missing path created", {}, {"file w"}, {"fileAdded w"}, {}},
-            {"file removed and created again", {"file w"}, {"rm w", "pause", "file w"},
-             {"fileRemoved w", "fileAdded w"}, skip},
-            {"atomic replace twice", {"file w"}, {"replace w", "pause", "replace w"},
-             {"fileChanged w", "fileChanged w"}, {"fileChanged w", "fileChanged w"}},
-            {"file replaced by a directory", {"file w", "mkdir t", "file t/x"}, {"swap t w"},
+            {"file removed and created again",
+             {"file w"},
+             {"rm w", "pause", "file w"},
+             {"fileRemoved w", "fileAdded w"},
+             skip},
+            {"atomic replace twice",
+             {"file w"},
+             {"replace w", "pause", "replace w"},
+             {"fileChanged w", "fileChanged w"},
+             {"fileChanged w", "fileChanged w"}},
+            {"file replaced by a directory",
+             {"file w", "mkdir t", "file t/x"},
+             {"swap t w"},
              {"fileRemoved w", "directoryChanged w", "entryAdded w/x"},
              {"fileRemoved w", "directoryChanged w", "entryAdded w/x"}},
             // The notifier does not report a directory that is moved away.
-            {"directory replaced by a file", {"mkdir w", "file w/x", "file w/y", "file t"},
+            {"directory replaced by a file",
+             {"mkdir w", "file w/x", "file w/y", "file t"},
              {"swap t w"},
-             {"directoryRemoved w", "fileChanged w", "entryRemoved w/x", "entryRemoved w/y"}, {}},
-            {"entry added", {"mkdir w"}, {"file w/x"}, {"directoryChanged w", "entryAdded w/x"},
+             {"directoryRemoved w", "fileChanged w", "entryRemoved w/x", "entryRemoved w/y"},
+             {}},
+            {"entry added",
+             {"mkdir w"},
+             {"file w/x"},
+             {"directoryChanged w", "entryAdded w/x"},
              {"directoryChanged w", "entryAdded w/x"}},
-            {"entry removed", {"mkdir w", "file w/x", "file w/y"}, {"rm w/x"},
-             {"directoryChanged w", "entryRemoved w/x"}, {"directoryChanged w", "entryRemoved w/x"}},
+            {"entry removed",
+             {"mkdir w", "file w/x", "file w/y"},
+             {"rm w/x"},
+             {"directoryChanged w", "entryRemoved w/x"},
+             {"directoryChanged w", "entryRemoved w/x"}},
             {"entry changed", {"mkdir w", "file w/x"}, {"append w/x"}, {"entryChanged w/x"}, {}},
-            {"directory moved away", {"mkdir w", "file w/x"}, {"mv w old"},
-             {"directoryRemoved w", "entryRemoved w/x"}, {}},
-            {"directory emptied and removed", {"mkdir w", "file w/x"}, {"rm w/x", "pause", "rmdir w"},
+            {"directory moved away",
+             {"mkdir w", "file w/x"},
+             {"mv w old"},
+             {"directoryRemoved w", "entryRemoved w/x"},
+             {}},
+            {"directory emptied and removed",
+             {"mkdir w", "file w/x"},
+             {"rm w/x", "pause", "rmdir w"},
              {"directoryChanged w", "entryRemoved w/x", "directoryRemoved w"},
              {"directoryChanged w", "entryRemoved w/x", "directoryRemoved w"}},
             {"missing directory created", {}, {"mkdir w"}, {"directoryAdded w"}, {}},
@@ -148,12 +168,10 @@ private slots:
         for (const Row &row : rows) {
 #ifdef POLLED
             if (row.polled != skip)
-                QTest::addRow("%s, polled", row.name) << uint(kPollMs) << row.setup << row.ops
-                                                      << row.polled;
+                QTest::addRow("%s, polled", row.name) << uint(kPollMs) << row.setup << row.ops << row.polled;
 #else
             if (row.notified != skip)
-                QTest::addRow("%s, notified", row.name) << 0u << row.setup << row.ops
-                                                        << row.notified;
+                QTest::addRow("%s, notified", row.name) << 0u << row.setup << row.ops << row.notified;
 #endif
         }
     }
@@ -224,15 +242,13 @@ private slots:
         SignalRecorder recorder(&watcher);
         watcher.addPath(at("w"));
         apply("rm w");
-        const QStringList want = absolute({"fileRemoved w", "localRemoved w", "anyFileRemoved w",
-                                           "anyRemoved w"});
+        const QStringList want = absolute({"fileRemoved w", "localRemoved w", "anyFileRemoved w", "anyRemoved w"});
         QTRY_COMPARE_WITH_TIMEOUT(recorder.all(), want, 5000);
         recorder.clear();
         apply("mkdir w");
         apply("file w/x");
-        const QStringList added = absolute(
-            {"directoryAdded w", "entryAdded w/x", "localAdded w", "anyDirectoryAdded w",
-             "localAdded w/x", "anyEntryAdded w/x", "anyAdded w", "anyAdded w/x"});
+        const QStringList added = absolute({"directoryAdded w", "entryAdded w/x", "localAdded w", "anyDirectoryAdded w",
+                                            "localAdded w/x", "anyEntryAdded w/x", "anyAdded w", "anyAdded w/x"});
         QTRY_COMPARE_WITH_TIMEOUT(recorder.all(), added, 5000);
     }
 
@@ -245,8 +261,7 @@ private slots:
         SignalRecorder recorder(&watcher);
         watcher.addPath(at("w"), true);
         // Children come in listing order, names sorted ignoring case.
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.primary(), absolute({"entryAdded w/A", "entryAdded w/b"}),
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.primary(), absolute({"entryAdded w/A", "entryAdded w/b"}), 5000);
         QCOMPARE(watcher.entry(at("w")).size, qint64(4));
     }
 

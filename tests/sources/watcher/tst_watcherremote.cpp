@@ -75,20 +75,15 @@ private slots:
         S::Answer hang;
         hang.hang = true;
         QTest::newRow("same answer") << S::answer(200, "12345") << S::answer(200, "12345") << "";
-        QTest::newRow("other length") << S::answer(200, "12345") << S::answer(200, "123456")
-                                      << "urlFileChanged";
-        QTest::newRow("other Last-Modified")
-            << S::answer(200, "a", {{"Last-Modified", monday}})
-            << S::answer(200, "a", {{"Last-Modified", tuesday}}) << "urlFileChanged";
+        QTest::newRow("other length") << S::answer(200, "12345") << S::answer(200, "123456") << "urlFileChanged";
+        QTest::newRow("other Last-Modified") << S::answer(200, "a", {{"Last-Modified", monday}})
+                                             << S::answer(200, "a", {{"Last-Modified", tuesday}}) << "urlFileChanged";
         QTest::newRow("200 after 404") << S::answer(404) << S::answer(200) << "urlFileAdded";
         QTest::newRow("404 after 200") << S::answer(200) << S::answer(404) << "urlFileRemoved";
-        QTest::newRow("two 404 of other length") << S::answer(404, "a") << S::answer(404, "ab")
-                                                 << "urlFileChanged";
+        QTest::newRow("two 404 of other length") << S::answer(404, "a") << S::answer(404, "ab") << "urlFileChanged";
         QTest::newRow("server error") << S::answer(200) << S::answer(500) << "urlFileRemoved";
-        QTest::newRow("302 is not followed") << S::answer(200) << S::redirect("/other", 302)
-                                             << "urlFileRemoved";
-        QTest::newRow("301 is followed") << S::answer(200, "12345") << S::redirect("moved-here")
-                                         << "urlFileChanged";
+        QTest::newRow("302 is not followed") << S::answer(200) << S::redirect("/other", 302) << "urlFileRemoved";
+        QTest::newRow("301 is followed") << S::answer(200, "12345") << S::redirect("moved-here") << "urlFileChanged";
         QTest::newRow("hanging server") << S::answer(200) << hang << "urlFileRemoved";
     }
 
@@ -107,16 +102,14 @@ private slots:
         watcher->addPath(url);
         QTRY_VERIFY_WITH_TIMEOUT(watcher->contains(url), 5000);
         m_http.setAnswer(target, next);
-        const QStringList expected =
-            signal.isEmpty() ? QStringList() : QStringList{signal + ' ' + url};
+        const QStringList expected = signal.isEmpty() ? QStringList() : QStringList{signal + ' ' + url};
         QTRY_COMPARE_WITH_TIMEOUT(recorder.primary(), expected, 5000);
         QTest::qWait(3 * kRemoteMs);
         QCOMPARE(recorder.primary(), expected);
         if (!signal.isEmpty()) {
             const QString event = signal.mid(7);
-            QCOMPARE(recorder.all(),
-                     QStringList({signal, "url" + event, "anyFile" + event, "any" + event})
-                         .replaceInStrings(QRegExp("$"), ' ' + url));
+            QCOMPARE(recorder.all(), QStringList({signal, "url" + event, "anyFile" + event, "any" + event})
+                                         .replaceInStrings(QRegExp("$"), ' ' + url));
         }
         QCOMPARE(watcher->pathList(), QStringList{url});
         m_http.setAnswer(target, YFakeHttpServer::answer(404));
@@ -130,11 +123,9 @@ private slots:
         QTest::newRow("no Expires and no Date") << Headers() << qint64(kRemoteMs);
         QTest::newRow("Expires a day ahead") << Headers{{"Expires", "+86400"}} << qint64(86400000);
         QTest::newRow("Date a day ahead") << Headers{{"Date", "+86400"}} << qint64(86400000);
-        QTest::newRow("Expires before Date")
-            << Headers{{"Expires", "+7200"}, {"Date", "+86400"}} << qint64(7200000);
+        QTest::newRow("Expires before Date") << Headers{{"Expires", "+7200"}, {"Date", "+86400"}} << qint64(7200000);
         QTest::newRow("Expires in the past") << Headers{{"Expires", "-86400"}} << qint64(kRemoteMs);
-        QTest::newRow("Expires far ahead") << Headers{{"Expires", "Fri, 31 Dec 9999 23:59:59 GMT"}}
-                                           << qint64(-1);
+        QTest::newRow("Expires far ahead") << Headers{{"Expires", "Fri, 31 Dec 9999 23:59:59 GMT"}} << qint64(-1);
     }
 
     void nextCheck()
@@ -157,8 +148,7 @@ private slots:
             QCOMPARE(next.date().year(), 9999);
         } else {
             // Whole seconds in the header; allow for them and for the answer's way.
-            QVERIFY2(qAbs(before.msecsTo(next) - deferral) < 2000,
-                     qPrintable(next.toString(Qt::ISODateWithMs)));
+            QVERIFY2(qAbs(before.msecsTo(next) - deferral) < 2000, qPrintable(next.toString(Qt::ISODateWithMs)));
         }
         if (deferral != qint64(kRemoteMs)) {
             const int asked = m_http.targets().count("HEAD " + target);
@@ -272,8 +262,7 @@ private slots:
         QVERIFY(first.isFile);
         QCOMPARE(first.size, qint64(3));
 
-        const QStringList steps = {"urlFileChanged", "urlFileRemoved", "urlFileAdded",
-                                   "urlFileChanged"};
+        const QStringList steps = {"urlFileChanged", "urlFileRemoved", "urlFileAdded", "urlFileChanged"};
         QStringList expected;
         for (const QString &step : steps) {
             if (step == "urlFileChanged" && expected.isEmpty())
@@ -283,8 +272,7 @@ private slots:
             else if (step == "urlFileAdded")
                 writeFtpFile("f/a.txt", "back");
             else
-                QVERIFY(QFile::setPermissions(m_ftpRoot.filePath("f/a.txt"),
-                                              QFile::ReadOwner | QFile::WriteOwner));
+                QVERIFY(QFile::setPermissions(m_ftpRoot.filePath("f/a.txt"), QFile::ReadOwner | QFile::WriteOwner));
             expected << step + ' ' + url;
             QTRY_COMPARE_WITH_TIMEOUT(recorder.primary(), expected, 5000);
         }
@@ -309,12 +297,10 @@ private slots:
 
         writeFtpFile("d/y", "y");
         QTRY_COMPARE_WITH_TIMEOUT(recorder.primary(),
-                                  QStringList({"urlDirectoryChanged " + key, "urlEntryAdded " + key + "/y"}),
-                                  5000);
+                                  QStringList({"urlDirectoryChanged " + key, "urlEntryAdded " + key + "/y"}), 5000);
         recorder.clear();
         writeFtpFile("d/x", "longer");
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.primary(), QStringList{"urlEntryChanged " + key + "/x"},
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.primary(), QStringList{"urlEntryChanged " + key + "/x"}, 5000);
         recorder.clear();
         QVERIFY(QDir(m_ftpRoot.filePath("d")).removeRecursively());
         QTRY_COMPARE_WITH_TIMEOUT(recorder.primary(),

@@ -32,29 +32,23 @@ private slots:
             << QStringList{"local:due"} << 3000u << qint64(1) << 3000;
         QTest::newRow("due local entry without polling gives nothing")
             << QStringList{"local:due"} << 0u << qint64(0) << 0;
-        QTest::newRow("due remote entry without polling")
-            << QStringList{"remote:due"} << 0u << qint64(1) << 100;
-        QTest::newRow("due in 50 ms waits a local interval")
-            << QStringList{"local:50"} << 3000u << qint64(50) << 3000;
-        QTest::newRow("due in 50 ms without polling") << QStringList{"local:50"} << 0u << qint64(50)
-                                                      << 100;
+        QTest::newRow("due remote entry without polling") << QStringList{"remote:due"} << 0u << qint64(1) << 100;
+        QTest::newRow("due in 50 ms waits a local interval") << QStringList{"local:50"} << 3000u << qint64(50) << 3000;
+        QTest::newRow("due in 50 ms without polling") << QStringList{"local:50"} << 0u << qint64(50) << 100;
         QTest::newRow("later than the local interval is capped")
             << QStringList{"remote:30000"} << 3000u << qint64(30000) << 3000;
         QTest::newRow("remote without polling waits until due")
             << QStringList{"remote:30000"} << 0u << qint64(30000) << 30000;
-        QTest::newRow("missing local path without polling")
-            << QStringList{"local:1000"} << 0u << qint64(1000) << 1000;
+        QTest::newRow("missing local path without polling") << QStringList{"local:1000"} << 0u << qint64(1000) << 1000;
         QTest::newRow("the earliest entry wins")
-            << QStringList{"remote:30000", "local:700", "remote:2000"} << 3000u << qint64(700)
-            << 700;
+            << QStringList{"remote:30000", "local:700", "remote:2000"} << 3000u << qint64(700) << 700;
         QTest::newRow("a due entry beats a future one")
             << QStringList{"remote:500", "remote:due"} << 0u << qint64(1) << 100;
         QTest::newRow("local due entries are ignored without polling")
             << QStringList{"local:due", "remote:400"} << 0u << qint64(400) << 400;
         const qint64 farFuture = qint64(5000) * 365 * 86400 * 1000;
-        QTest::newRow("far future cannot overflow the interval")
-            << QStringList{"remote:" + QString::number(farFuture)} << 0u << farFuture
-            << std::numeric_limits<int>::max();
+        QTest::newRow("far future cannot overflow the interval") << QStringList{"remote:" + QString::number(farFuture)}
+                                                                 << 0u << farFuture << std::numeric_limits<int>::max();
     }
 
     void scheduling()
@@ -93,18 +87,30 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("key");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("local path") << "/tmp/a b.txt" << "/tmp/a b.txt";
-        QTest::newRow("relative path") << "data/x" << "data/x";
-        QTest::newRow("file url") << "file:///tmp/a%20b.txt" << "/tmp/a b.txt";
-        QTest::newRow("file url in capitals") << "FILE:///tmp/x" << "/tmp/x";
-        QTest::newRow("http without path") << "http://host" << "http://host/";
-        QTest::newRow("https with port in capitals") << "HTTPS://Host:8443" << "https://host:8443/";
-        QTest::newRow("http keeps the query") << "http://h/a?b=1" << "http://h/a?b=1";
-        QTest::newRow("http keeps a trailing slash") << "http://h/dir/" << "http://h/dir/";
-        QTest::newRow("ftp loses trailing slashes") << "ftp://h/dir//" << "ftp://h/dir";
-        QTest::newRow("ftp with credentials") << "ftp://u:p@h/f" << "ftp://u:p@h/f";
-        QTest::newRow("unknown scheme stays a path") << "gopher://h/x" << "gopher://h/x";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("local path") << "/tmp/a b.txt"
+                                    << "/tmp/a b.txt";
+        QTest::newRow("relative path") << "data/x"
+                                       << "data/x";
+        QTest::newRow("file url") << "file:///tmp/a%20b.txt"
+                                  << "/tmp/a b.txt";
+        QTest::newRow("file url in capitals") << "FILE:///tmp/x"
+                                              << "/tmp/x";
+        QTest::newRow("http without path") << "http://host"
+                                           << "http://host/";
+        QTest::newRow("https with port in capitals") << "HTTPS://Host:8443"
+                                                     << "https://host:8443/";
+        QTest::newRow("http keeps the query") << "http://h/a?b=1"
+                                              << "http://h/a?b=1";
+        QTest::newRow("http keeps a trailing slash") << "http://h/dir/"
+                                                     << "http://h/dir/";
+        QTest::newRow("ftp loses trailing slashes") << "ftp://h/dir//"
+                                                    << "ftp://h/dir";
+        QTest::newRow("ftp with credentials") << "ftp://u:p@h/f"
+                                              << "ftp://u:p@h/f";
+        QTest::newRow("unknown scheme stays a path") << "gopher://h/x"
+                                                     << "gopher://h/x";
     }
 
     void key()
@@ -229,13 +235,11 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("permissions");
         QTest::newRow("none") << 0 << 0;
-        QTest::newRow("0444") << 0444
-                              << int(QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup
-                                     | QFile::ReadOther);
+        QTest::newRow("0444") << 0444 << int(QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
         QTest::newRow("0751") << 0751
-                              << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                     | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser
-                                     | QFile::ReadGroup | QFile::ExeGroup | QFile::ExeOther);
+                              << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                     | QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup
+                                     | QFile::ExeOther);
         QTest::newRow("0026") << 0026 << int(QFile::WriteGroup | QFile::WriteOther | QFile::ReadOther);
     }
 
@@ -253,8 +257,7 @@ private slots:
         const QDateTime example(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC);
         QTest::newRow("RFC 1123") << "Sun, 06 Nov 1994 08:49:37 GMT" << example;
         QTest::newRow("lower case") << "sun, 06 nov 1994 08:49:37 gmt" << example;
-        QTest::newRow("without GMT is local time")
-            << "Sun, 06 Nov 1994 08:49:37" << example.addSecs(-3600);
+        QTest::newRow("without GMT is local time") << "Sun, 06 Nov 1994 08:49:37" << example.addSecs(-3600);
         QTest::newRow("summer time") << "Wed, 15 Jul 2026 12:00:00 GMT"
                                      << QDateTime(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC);
         QTest::newRow("RFC 850") << "Sunday, 06-Nov-94 08:49:37 GMT" << QDateTime();
@@ -290,15 +293,16 @@ private slots:
     void signalOrder()
     {
         const QStringList expected = {
-            "sigUpdateTimer", "fetchContents", "fileAdded", "fileRemoved", "fileChanged",
-            "directoryAdded", "directoryRemoved", "directoryChanged", "entryAdded", "entryRemoved",
-            "entryChanged", "localAdded", "localRemoved", "localChanged", "urlFileAdded",
-            "urlFileRemoved", "urlFileChanged", "urlDirectoryAdded", "urlDirectoryRemoved",
-            "urlDirectoryChanged", "urlEntryAdded", "urlEntryRemoved", "urlEntryChanged",
-            "urlAdded", "urlRemoved", "urlChanged", "anyFileAdded", "anyFileRemoved",
+            "sigUpdateTimer", "fetchContents",     "fileAdded",           "fileRemoved",
+            "fileChanged",    "directoryAdded",    "directoryRemoved",    "directoryChanged",
+            "entryAdded",     "entryRemoved",      "entryChanged",        "localAdded",
+            "localRemoved",   "localChanged",      "urlFileAdded",        "urlFileRemoved",
+            "urlFileChanged", "urlDirectoryAdded", "urlDirectoryRemoved", "urlDirectoryChanged",
+            "urlEntryAdded",  "urlEntryRemoved",   "urlEntryChanged",     "urlAdded",
+            "urlRemoved",     "urlChanged",        "anyFileAdded",        "anyFileRemoved",
             "anyFileChanged", "anyDirectoryAdded", "anyDirectoryRemoved", "anyDirectoryChanged",
-            "anyEntryAdded", "anyEntryRemoved", "anyEntryChanged", "anyAdded", "anyRemoved",
-            "anyChanged"};
+            "anyEntryAdded",  "anyEntryRemoved",   "anyEntryChanged",     "anyAdded",
+            "anyRemoved",     "anyChanged"};
         const QMetaObject &mo = YFSWatcher::staticMetaObject;
         QStringList signalNames;
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
@@ -306,8 +310,7 @@ private slots:
                 signalNames << QString::fromLatin1(mo.method(i).name());
         }
         QCOMPARE(signalNames, expected);
-        QCOMPARE(QString::fromLatin1(mo.classInfo(mo.indexOfClassInfo("Version")).value()),
-                 QString("3.2.1"));
+        QCOMPARE(QString::fromLatin1(mo.classInfo(mo.indexOfClassInfo("Version")).value()), QString("3.2.1"));
     }
 };
 

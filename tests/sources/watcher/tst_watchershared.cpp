@@ -209,7 +209,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(witnessed, 1, 5000);
         racing.removePath(path);
         gate.release();
-        QVERIFY(QMetaObject::invokeMethod(&racing, [] {}, Qt::BlockingQueuedConnection));
+        QVERIFY(QMetaObject::invokeMethod(
+            &racing, [] {}, Qt::BlockingQueuedConnection));
         QCOMPARE(log.messages(CLog::Library, CLog::Error), QStringList());
     }
 

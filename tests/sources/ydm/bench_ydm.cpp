@@ -26,8 +26,7 @@ constexpr int LatencyPackets = 10000;
 constexpr int SustainedPackets = 200000;
 
 // Best of a few rounds, in nanoseconds.
-template<typename Work>
-qint64 bestTime(Work work)
+template<typename Work> qint64 bestTime(Work work)
 {
     qint64 best = std::numeric_limits<qint64>::max();
     for (int round = 0; round < Rounds; ++round) {

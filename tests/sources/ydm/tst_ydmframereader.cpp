@@ -97,8 +97,9 @@ QByteArray randomPiece(QRandomGenerator &random)
     case 3:
         return frame(random.bounded(200), bytes(random.bounded(30)));
     case 4:
-        return frameWithSize(125, bytes(8), random.bounded(2) ? -random.bounded(1, 1000)
-                                                              : YDMFrameReader::MaxDataSize + 1 + random.bounded(1000));
+        return frameWithSize(125, bytes(8),
+                             random.bounded(2) ? -random.bounded(1, 1000)
+                                               : YDMFrameReader::MaxDataSize + 1 + random.bounded(1000));
     case 5:
         return frame(125, outputData(1, 2), bytes(4));
     case 6:
@@ -134,16 +135,14 @@ void TestYDMFrameReader::events_data()
     QTest::newRow("output") << output(5, 3) << QStringList{"out 5 3"};
     QTest::newRow("upper 16 bits ignored") << output(0x00010005, int(0xFFFF0007)) << QStringList{"out 5 7"};
     QTest::newRow("negative output is still read") << output(0x0000FFFF, 0) << QStringList{"out -1 0"};
-    QTest::newRow("data before the marker ignored")
-        << output(12, -2, QByteArray(40, 'x')) << QStringList{"out 12 -2"};
+    QTest::newRow("data before the marker ignored") << output(12, -2, QByteArray(40, 'x')) << QStringList{"out 12 -2"};
     QTest::newRow("two packets in order") << output(1, 10) + output(2, 20) << QStringList{"out 1 10", "out 2 20"};
     QTest::newRow("garbage before a packet") << garbage + output(4, 4) << QStringList{"out 4 4"};
     QTest::newRow("garbage only") << garbage << QStringList{};
     QTest::newRow("incomplete header") << output(1, 1).left(15) << QStringList{};
     QTest::newRow("incomplete packet") << output(1, 1).left(32) << QStringList{};
     QTest::newRow("16 data bytes hold no marker") << frame(125, QByteArray(16, 'C')) << QStringList{noMarker(16)};
-    QTest::newRow("marker at the wrong offset")
-        << frame(125, outputData(1, 1) + "z") << QStringList{noMarker(18)};
+    QTest::newRow("marker at the wrong offset") << frame(125, outputData(1, 1) + "z") << QStringList{noMarker(18)};
     QTest::newRow("unknown type, no data") << frame(7, {}) << QStringList{unknownType(7, 0)};
     QTest::newRow("whole type field compared") << frame(0x01000016, "abcd") << QStringList{unknownType(0x01000016, 4)};
     QTest::newRow("negative size resynchronises")
@@ -152,9 +151,8 @@ void TestYDMFrameReader::events_data()
         << frameWithSize(125, QByteArray(8, 'x'), YDMFrameReader::MaxDataSize + 1) + output(9, 8)
         << QStringList{sizeError(YDMFrameReader::MaxDataSize + 1), "out 9 8"};
     QTest::newRow("largest size") << frameWithSize(125, {}, 0x7FFFFFFF) << QStringList{sizeError(0x7FFFFFFF)};
-    QTest::newRow("size at the cap is read")
-        << frame(7, QByteArray(YDMFrameReader::MaxDataSize, 'q'))
-        << QStringList{unknownType(7, YDMFrameReader::MaxDataSize)};
+    QTest::newRow("size at the cap is read") << frame(7, QByteArray(YDMFrameReader::MaxDataSize, 'q'))
+                                             << QStringList{unknownType(7, YDMFrameReader::MaxDataSize)};
 
     // The rejected packet holds a complete one: after dropping the head magic
     // the search finds it.

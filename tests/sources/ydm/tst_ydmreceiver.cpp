@@ -29,9 +29,8 @@ struct Recorder
 {
     explicit Recorder(YDMReceiver *receiver)
     {
-        QObject::connect(receiver, &YDMReceiver::output, [this](short output, short value) {
-            outputs << Pair(output, value);
-        });
+        QObject::connect(receiver, &YDMReceiver::output,
+                         [this](short output, short value) { outputs << Pair(output, value); });
         QObject::connect(receiver, &YDMReceiver::error, [this](const QString &message) { errors << message; });
         QObject::connect(receiver, &YDMReceiver::socketConnected,
                          [this](const YDMSocket *socket) { connected << socket->describe(); });
@@ -124,8 +123,10 @@ void TestYDMReceiver::keepAliveIsAnswered()
 
     auto peer = connectPeer(receiver.serverPort());
     peer->write(keepAlive(QByteArray::fromHex("01020304")) + keepAlive({}));
-    const QByteArray expected = QByteArray::fromHex("abefcdab040000007f00000016000000" "7e4fb6d2"
-                                                    "abefcdab000000007f000000" "7e4fb6d2");
+    const QByteArray expected = QByteArray::fromHex("abefcdab040000007f00000016000000"
+                                                    "7e4fb6d2"
+                                                    "abefcdab000000007f000000"
+                                                    "7e4fb6d2");
     QTRY_COMPARE(peer->bytesAvailable(), qint64(expected.size()));
     QCOMPARE(peer->readAll(), expected);
     QVERIFY(recorder.errors.isEmpty());
@@ -309,8 +310,7 @@ void TestYDMReceiver::remoteServerDownIsRetried()
     receiver.start(false, 0, true, {"127.0.0.1"}, {port});
 
     QTRY_VERIFY(recorder.errors.size() >= 3);
-    QCOMPARE(recorder.errors.first(),
-             QStringLiteral("127.0.0.1:%1 [Unconnected] error: Connection refused").arg(port));
+    QCOMPARE(recorder.errors.first(), QStringLiteral("127.0.0.1:%1 [Unconnected] error: Connection refused").arg(port));
 
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, port));

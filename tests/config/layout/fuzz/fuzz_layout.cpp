@@ -19,9 +19,7 @@ void check(bool condition)
         __builtin_trap();
 }
 
-void quiet(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 // The layout as the program saves it, or a null array when it cannot be saved.
 QByteArray saved(YConfigHandler &handler)
