@@ -33,7 +33,8 @@ YSetupDialog::YSetupDialog(const QString &configFile, int stickSize, bool sticky
     m_ui->setupUi(this);
     // The log's advanced settings are taller than some screens: there the page scrolls.
     auto *logPage = new YContentScrollArea(m_ui->tabLog);
-    m_ui->verticalLayoutLog->replaceWidget(m_ui->logWidget, logPage);
+    // The layout hands back the item that held the log widget; it is ours to delete.
+    delete m_ui->verticalLayoutLog->replaceWidget(m_ui->logWidget, logPage);
     logPage->setContent(m_ui->logWidget);
     m_addresses[0] = m_ui->lineEditAddress1;
     m_addresses[1] = m_ui->lineEditAddress2;
