@@ -15,6 +15,30 @@
 
 namespace YDHelper {
 
+namespace {
+
+// An invalid colour is no fill; while editing a transparent area keeps
+// alpha 1 so that it still receives the mouse.
+QColor fillColour(const YBackgroundConfig &background, bool locked)
+{
+    QColor fill = background.color().isValid() ? background.color() : QColor(Qt::transparent);
+    if (!locked && fill.alpha() == 0)
+        fill.setAlpha(1);
+    return fill;
+}
+
+// How far in from the edges render draws more than the fill: the border, or
+// while editing without one, a one-pixel frame.
+int frameWidth(const YBackgroundConfig &background, bool locked)
+{
+    const YBorderConfig &border = background.border();
+    if (border.width() > 0 && border.color().isValid())
+        return border.width();
+    return locked ? 0 : 1;
+}
+
+} // namespace
+
 ImageCacheEntry::~ImageCacheEntry() = default;
 
 qint64 ImageCacheEntry::bytes() const
@@ -34,12 +58,7 @@ void ImageCacheEntry::render()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
 
-    // An invalid colour is no fill; while editing a transparent area keeps
-    // alpha 1 so that it still receives the mouse.
-    QColor fill = background.color().isValid() ? background.color() : QColor(Qt::transparent);
-    if (!locked && fill.alpha() == 0)
-        fill.setAlpha(1);
-    painter.fillRect(0, 0, w, h, fill);
+    painter.fillRect(0, 0, w, h, fillColour(background, locked));
 
     const YBorderConfig &border = background.border();
     const int b = qMax(border.width(), 0);
@@ -165,9 +184,17 @@ void drawImage(const YBackgroundConfig &background, const QImage &image, const Q
 {
     if (!painter || rect.width() <= 0 || rect.height() <= 0)
         return;
-    const QPixmap &pixmap = ImageCache::instance().pixmap(background, image, rect, locked);
     const QRect r = event && event->rect().isValid() ? rect & event->rect() : rect;
     painter->setClipRect(r, Qt::IntersectClip);
+    // Inside the border, a background without a picture is its colour alone:
+    // filled, not blended from the composed pixmap (a ticker's frames).
+    const int b = frameWidth(background, locked);
+    if ((background.image().type() == YImageConfig::None || image.isNull())
+        && rect.adjusted(b, b, -b, -b).contains(r)) {
+        painter->fillRect(r, fillColour(background, locked));
+        return;
+    }
+    const QPixmap &pixmap = ImageCache::instance().pixmap(background, image, rect, locked);
     painter->drawPixmap(r, pixmap, r.translated(-rect.topLeft()));
 }
 

@@ -21,6 +21,9 @@ YTextControl::YTextControl(const YBackgroundConfig &defaultBackground, const YFo
     , m_textConfig(state.text())
 {
     m_scene = new QGraphicsScene(this);
+    // One item that moves at every frame: an index of the scene would be
+    // rebuilt for each step and never searched.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_item = m_scene->addText(QString());
     m_item->setPos(0, 0);
 
@@ -106,6 +109,7 @@ void YTextControl::paintState(QPainter *painter, QPaintEvent *event)
     YVirtualControl::paintState(painter, event);
     updateFont(false);
     updateText(false);
+    refreshPixmapFill();
 }
 
 YFontConfig YTextControl::shownFont(const YFontConfig &chosen) const

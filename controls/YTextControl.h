@@ -89,7 +89,9 @@ private:
     void setTextSources();
     void takeFetchedText(const QString &text);
     void rebuildItem();
-    bool renderPixmap(QPixmap &pixmap, int wrapWidth) const;
+    bool renderPixmap(QPixmap &pixmap, int wrapWidth);
+    QColor pixmapFill() const;
+    void refreshPixmapFill();
     void replaceItem(QGraphicsItem *item);
 
     YFontConfig m_defaultFont;
@@ -102,6 +104,8 @@ private:
     QGraphicsItemAnimation *m_animation = nullptr;
     QTimeLine *m_timeLine = nullptr;
     QString m_displayedText;
+    // What the text's pixmap is filled with around the text.
+    QColor m_pixmapFill;
     QString m_textInUse;
     QString m_lastFetched;
     YWatchedSource m_textSource{watcher(),

@@ -48,7 +48,9 @@ void YTextControl::rebuildItem()
             if (!pixmapItem) {
                 pixmapItem = new QGraphicsPixmapItem;
                 pixmapItem->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
-                pixmapItem->setTransformationMode(Qt::SmoothTransformation);
+                // Drawn at whole pixels: a copy, and the text stays sharp
+                // while it moves.
+                pixmapItem->setTransformationMode(Qt::FastTransformation);
                 pixmapItem->setCacheMode(QGraphicsItem::NoCache);
                 replaceItem(pixmapItem);
             }
@@ -81,7 +83,7 @@ void YTextControl::rebuildItem()
 // Draws the text into the pixmap, sized until the text fits: wider only
 // without a wrap width, and exactly as tall as the text, which the view
 // centres by the pixmap's height. False when a side would exceed the bound.
-bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
+bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth)
 {
     int flags = (m_textConfig.alignment() & horizontalMask) | Qt::AlignTop;
     if (scrollsSideways(m_textConfig))
@@ -89,6 +91,7 @@ bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
     if (wrapWidth >= 0)
         flags |= Qt::TextWordWrap;
     QSize size(qMax(1, wrapWidth >= 0 ? wrapWidth : pixmap.width()), qMax(1, pixmap.height()));
+    m_pixmapFill = pixmapFill();
     const QColor colour = m_textConfig.color().isValid() ? m_textConfig.color() : palette().color(QPalette::Text);
     forever
     {
@@ -96,7 +99,7 @@ bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
             return false;
         if (pixmap.size() != size)
             pixmap = QPixmap(size);
-        pixmap.fill(Qt::transparent);
+        pixmap.fill(m_pixmapFill);
         QRect drawn;
         {
             QPainter painter(&pixmap);
@@ -115,6 +118,29 @@ bool YTextControl::renderPixmap(QPixmap &pixmap, int wrapWidth) const
             return true;
         }
     }
+}
+
+// Over a background of one opaque colour the pixmap carries that colour: the
+// view then copies it rather than blending it (a ticker's every frame).
+// Otherwise, and while editing, so that the edit frame shows beside the text,
+// it is transparent.
+QColor YTextControl::pixmapFill() const
+{
+    if (isEditMode())
+        return Qt::transparent;
+    const YBackgroundConfig &background = currentBackground();
+    const QColor &colour = background.color();
+    if (colour.isValid() && colour.alpha() == 255 && background.image().type() == YImageConfig::None)
+        return colour;
+    return Qt::transparent;
+}
+
+// Renders the pixmap again when the background or the edit mode asks for
+// another fill.
+void YTextControl::refreshPixmapFill()
+{
+    if (m_item && qgraphicsitem_cast<QGraphicsPixmapItem *>(m_item) && pixmapFill() != m_pixmapFill)
+        rebuildItem();
 }
 
 void YTextControl::replaceItem(QGraphicsItem *item)

@@ -23,6 +23,8 @@ private slots:
     void expiry();
     void byteLimit();
     void drawClipsToEvent();
+    void drawnAsRendered_data();
+    void drawnAsRendered();
 };
 
 namespace {
@@ -297,6 +299,70 @@ void TestImageCache::drawClipsToEvent()
     QCOMPARE(target.pixel(7, 7), qRgb(255, 0, 0));
     QCOMPARE(target.pixel(4, 4), qRgb(255, 255, 255));
     QCOMPARE(target.pixel(10, 10), qRgb(255, 255, 255));
+}
+
+void TestImageCache::drawnAsRendered_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("picture");
+
+    for (bool locked : {true, false})
+        for (int width : {0, 2})
+            for (int alpha : {0, 128, 255})
+                for (bool picture : {false, true})
+                    QTest::addRow("%s border %d alpha %d%s", locked ? "locked" : "editing", width, alpha,
+                                  picture ? " picture" : "")
+                        << locked << width << alpha << picture;
+}
+
+// Whatever part is repainted, inside the frame (border or edit frame) or
+// across it, the window gets the composed background's pixels; inside the
+// frame a plain colour is filled without composing a pixmap.
+void TestImageCache::drawnAsRendered()
+{
+    QFETCH(bool, locked);
+    QFETCH(int, width);
+    QFETCH(int, alpha);
+    QFETCH(bool, picture);
+
+    QColor colour(Qt::red);
+    colour.setAlpha(alpha);
+    YBackgroundConfig config = background(colour, Qt::blue, width);
+    if (picture)
+        config = withPicture(config, YImageConfig::Centered);
+    const QImage image = picture ? quarters(8, 8) : QImage();
+    const QRect whole(0, 0, 20, 12);
+    QImage composed(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    composed.fill(Qt::gray);
+    {
+        QPainter painter(&composed);
+        painter.drawImage(0, 0, render(config, image, whole.size(), locked));
+    }
+    for (const QRect &repainted : {QRect(4, 4, 10, 4), whole}) {
+        ImageCache::instance().clear();
+        QImage target(whole.size(), QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::gray);
+        {
+            QPainter painter(&target);
+            QPaintEvent event(repainted);
+            YDHelper::drawImage(config, image, whole, &painter, &event, locked);
+        }
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb expected = repainted.contains(x, y) ? composed.pixel(x, y) : QColor(Qt::gray).rgba();
+                QVERIFY2(sameColour(target.pixel(x, y), expected),
+                         qPrintable(QStringLiteral("at (%1, %2) of %3: %4, expected %5")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(repainted == whole ? QStringLiteral("all") : QStringLiteral("inside"))
+                                        .arg(describe(target.pixel(x, y)), describe(expected))));
+            }
+        // Locked without a border, the frame is no wider than nothing.
+        const bool filled = !picture && (repainted != whole || (locked && width == 0));
+        QCOMPARE(ImageCache::instance().count(), filled ? 0 : 1);
+    }
 }
 
 QTEST_MAIN(TestImageCache)

@@ -166,8 +166,9 @@ void TestAnalogClock::faceAtInstants()
         QCOMPARE(ofPart(records, YPartConfig::GorgyColon).size(), shown.second() % 2 ? 2 : 0);
         QVERIFY(ofPart(records, YPartConfig::HourHand).isEmpty());
     }
-    // The face lies over the background, inside the state's area.
-    QCOMPARE(records.first().kind, Record::Pixmap);
+    // The face lies over the background (its colour filled), inside the state's area.
+    QCOMPARE(records.first().kind, Record::Rect);
+    QCOMPARE(records.first().rect, QRectF(0, 0, 400, 400));
     QCOMPARE(ofPart(records, YPartConfig::Dial).value(0).rect, QRectF(0, 0, 400, 400));
 }
 
@@ -220,6 +221,8 @@ void TestAnalogClock::tickerRunsOnlyWhileShown()
 
 void TestAnalogClock::offsetFileFollowsItsChanges()
 {
+    // The watcher polls: on a loaded machine a change takes a while to arrive.
+    const int watchMs = 15000;
     m_time->setNow(at(QTime(3, 0)));
     const QString path = writeOffset("60");
     YLogCapture log;
@@ -231,24 +234,27 @@ void TestAnalogClock::offsetFileFollowsItsChanges()
     // Shown, the clock follows the file.
     clock->setActive(true, false);
     writeOffset("120");
-    QTRY_COMPARE(clock->clockTime(), QTime(3, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(clock->clockTime(), QTime(3, 2), watchMs);
     // Hidden, it reads a change when it shows again.
     clock->setActive(false, false);
     log.clear();
     writeOffset("-60");
-    QTRY_VERIFY(
-        log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected change of file \"%1\"").arg(path)));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected change of file \"%1\"").arg(path)),
+        watchMs);
     QCOMPARE(clock->clockTime(), QTime(3, 2));
     clock->setActive(true, false);
-    QTRY_COMPARE(clock->clockTime(), QTime(2, 59));
+    QTRY_COMPARE_WITH_TIMEOUT(clock->clockTime(), QTime(2, 59), watchMs);
 
     // The removal and a failed fetch keep the offset.
     QVERIFY(QFile::remove(path));
-    QTRY_VERIFY(
-        log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected removal of file \"%1\"").arg(path)));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected removal of file \"%1\"").arg(path)),
+        watchMs);
     QVERIFY(QDir().mkdir(path));
-    QTRY_VERIFY(
-        !log.messages(CLog::IO, CLog::Error).filter(QStringLiteral("Error fetching \"%1\"").arg(path)).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !log.messages(CLog::IO, CLog::Error).filter(QStringLiteral("Error fetching \"%1\"").arg(path)).isEmpty(),
+        watchMs);
     QCOMPARE(clock->clockTime(), QTime(2, 59));
     QVERIFY(QDir().rmdir(path));
 

@@ -15,7 +15,7 @@
 // program and of the X server, with the update interval the program uses;
 // with the path of another build of the program as third argument
 // (bench_text 15 xserver /tmp/base/build/app/yemradisplay) it runs that
-// build ("before") and this one ("after") in turn, three rounds each, and
+// build ("before") and this one ("after") side by side, three rounds, and
 // gives their ratio.
 
 #include "YDigitalClockControl.h"
@@ -45,8 +45,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -202,20 +202,21 @@ private:
     QPixmap m_image;
 };
 
-// Processor time (user and system) a process has used, in clock ticks; -1
-// when it is gone.
-qint64 processTicks(qint64 pid)
+// Processor time all threads of a process have used, in nanoseconds (the
+// scheduler's own count, finer than clock ticks); -1 when it is gone.
+qint64 processNanoseconds(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
         return -1;
-    const QByteArray line = stat.readAll();
-    // After the command's closing parenthesis: the state (field 3), ...,
-    // utime (field 14) and stime (field 15).
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    qint64 total = 0;
+    for (const QString &thread : threads) {
+        QFile stat(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(thread));
+        if (stat.open(QIODevice::ReadOnly))
+            total += stat.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
 }
 
 // What a program costs on a real X server: shares of a core, and the update
@@ -239,76 +240,87 @@ void stop(QProcess &process)
     }
 }
 
-// Runs the executable on the layout on a virtual X server of its own, and
-// measures it and the server for the given time after three seconds to
-// settle.
-XServerCost measureOnXServer(const QString &executable, const QString &layout, const QString &work, int seconds)
+// The executable on the layout on a virtual X server of its own.
+class XServerRun
 {
-    XServerCost cost;
-    QDir().mkpath(work + QStringLiteral("/runtime"));
-    QFile::setPermissions(work + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"),
-                 QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("1280x720x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    if (!server.waitForStarted(10000))
-        return cost;
-    QByteArray number;
-    QElapsedTimer waited;
-    waited.start();
-    while (!number.endsWith('\n') && waited.elapsed() < 15000 && server.state() == QProcess::Running) {
-        server.waitForReadyRead(1000);
-        number += server.readAllStandardOutput();
-    }
-    if (!number.endsWith('\n')) {
-        stop(server);
-        return cost;
-    }
-    const QString settings = work + QStringLiteral("/settings.ini");
-    QFile file(settings);
-    file.open(QIODevice::WriteOnly);
-    file.write("[Global]\nConfigFile=" + layout.toUtf8() + "\n");
-    file.close();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("yemradisplay.scrolling.debug=true"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work + QStringLiteral("/runtime"));
-    env.insert(QStringLiteral("HOME"), work);
-    env.insert(QStringLiteral("TMPDIR"), work);
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(work);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(executable, {settings});
-    if (program.waitForStarted(10000)) {
-        QThread::sleep(3);
-        const qint64 program0 = processTicks(program.processId());
-        const qint64 server0 = processTicks(server.processId());
-        QElapsedTimer wall;
-        wall.start();
-        QThread::sleep(ulong(seconds));
-        const qint64 program1 = processTicks(program.processId());
-        const qint64 server1 = processTicks(server.processId());
-        const double elapsed = wall.nsecsElapsed() / 1e9;
-        const double tick = double(sysconf(_SC_CLK_TCK));
-        if (program0 >= 0 && program1 >= 0 && server0 >= 0 && server1 >= 0) {
-            cost.ran = true;
-            cost.program = (program1 - program0) / tick / elapsed;
-            cost.server = (server1 - server0) / tick / elapsed;
+public:
+    bool start(const QString &executable, const QString &layout, const QString &work)
+    {
+        QDir().mkpath(work + QStringLiteral("/runtime"));
+        QFile::setPermissions(work + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_server.start(QStringLiteral("Xvfb"),
+                       QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                   QStringLiteral("0"), QStringLiteral("1280x720x24"), QStringLiteral("-nolisten"),
+                                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!m_server.waitForStarted(10000))
+            return false;
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.endsWith('\n') && waited.elapsed() < 15000 && m_server.state() == QProcess::Running) {
+            m_server.waitForReadyRead(1000);
+            number += m_server.readAllStandardOutput();
         }
+        if (!number.endsWith('\n'))
+            return false;
+        const QString settings = work + QStringLiteral("/settings.ini");
+        QFile file(settings);
+        file.open(QIODevice::WriteOnly);
+        file.write("[Global]\nConfigFile=" + layout.toUtf8() + "\n");
+        file.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("yemradisplay.scrolling.debug=true"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work + QStringLiteral("/runtime"));
+        env.insert(QStringLiteral("HOME"), work);
+        env.insert(QStringLiteral("TMPDIR"), work);
+        m_program.setProcessEnvironment(env);
+        m_program.setWorkingDirectory(work);
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        m_program.start(executable, {settings});
+        return m_program.waitForStarted(10000);
     }
-    stop(program);
-    stop(server);
-    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("Update frequency: every (\\d+) ms"))
-                                             .globalMatch(QString::fromLocal8Bit(program.readAll()));
-    while (it.hasNext())
-        cost.interval = it.next().captured(1).toInt();
-    return cost;
-}
+
+    // Starts the measured span.
+    void mark()
+    {
+        m_programStart = processNanoseconds(m_program.processId());
+        m_serverStart = processNanoseconds(m_server.processId());
+        m_wall.start();
+    }
+
+    // Ends the span and both processes.
+    XServerCost finish()
+    {
+        XServerCost cost;
+        const qint64 program = processNanoseconds(m_program.processId());
+        const qint64 server = processNanoseconds(m_server.processId());
+        const double elapsed = double(m_wall.nsecsElapsed());
+        if (m_programStart >= 0 && m_serverStart >= 0 && program >= 0 && server >= 0 && elapsed > 0) {
+            cost.ran = true;
+            cost.program = double(program - m_programStart) / elapsed;
+            cost.server = double(server - m_serverStart) / elapsed;
+        }
+        stop(m_program);
+        stop(m_server);
+        QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("Update frequency: every (\\d+) ms"))
+                                                 .globalMatch(QString::fromLocal8Bit(m_program.readAll()));
+        while (it.hasNext())
+            cost.interval = it.next().captured(1).toInt();
+        return cost;
+    }
+
+private:
+    QProcess m_server;
+    QProcess m_program;
+    QElapsedTimer m_wall;
+    qint64 m_programStart = -1;
+    qint64 m_serverStart = -1;
+};
 
 double percentile(std::vector<double> values, double p)
 {
@@ -474,12 +486,24 @@ int main(int argc, char **argv)
             xserverRuns.push_back({QStringLiteral("before"), QString::fromLocal8Bit(argv[3]), {}});
         xserverRuns.push_back(
             {argc > 3 ? QStringLiteral("after") : QStringLiteral("this build"), QStringLiteral(YD_PROGRAM), {}});
+        // Side by side, each on its own X server, so that both builds meet
+        // the same load of the machine; three seconds to settle first.
         const int rounds = argc > 3 ? 3 : 1;
         int run = 0;
         for (int round = 0; round < rounds; ++round) {
-            for (XServerRuns &runs : xserverRuns)
-                runs.rounds.push_back(
-                    measureOnXServer(runs.executable, layout, dir.filePath(QStringLiteral("x%1").arg(++run)), seconds));
+            std::vector<std::unique_ptr<XServerRun>> started;
+            for (XServerRuns &runs : xserverRuns) {
+                started.push_back(std::make_unique<XServerRun>());
+                if (!started.back()->start(runs.executable, layout, dir.filePath(QStringLiteral("x%1").arg(++run))))
+                    started.back().reset();
+            }
+            QThread::sleep(3);
+            for (auto &one : started)
+                if (one)
+                    one->mark();
+            QThread::sleep(ulong(seconds));
+            for (size_t i = 0; i < started.size(); ++i)
+                xserverRuns[i].rounds.push_back(started[i] ? started[i]->finish() : XServerCost());
         }
     }
 
@@ -540,8 +564,20 @@ int main(int argc, char **argv)
                     percentile(servers, 0.5) * 100, totals.back() * 100, interval, tickerSpeed * interval / 1000.0,
                     tickerSpeed);
     }
-    if (totals.size() == 2)
-        std::printf("%-18s : %5.2f x before (program and X server, medians; goal 0.6)\n", "X, after",
-                    totals[1] / std::max(totals[0], 1e-9));
+    if (totals.size() == 2) {
+        // Each round's two runs met the same load: their ratio is the figure.
+        std::vector<double> ratios;
+        const std::vector<XServerCost> &before = xserverRuns[0].rounds;
+        const std::vector<XServerCost> &after = xserverRuns[1].rounds;
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+            if (!before[i].ran || !after[i].ran)
+                continue;
+            ratios.push_back((after[i].program + after[i].server)
+                             / std::max(before[i].program + before[i].server, 1e-9));
+            std::printf("%-18s : %5.2f x before in round %zu\n", "X, after", ratios.back(), i + 1);
+        }
+        std::printf("%-18s : %5.2f x before (program and X server, median of the rounds; goal 0.6)\n", "X, after",
+                    percentile(ratios, 0.5));
+    }
     return 0;
 }

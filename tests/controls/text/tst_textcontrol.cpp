@@ -97,6 +97,8 @@ private slots:
     void framesNoFasterThanTheScreen();
     void framesOverAnOpaqueBackgroundLeaveTheWindow_data();
     void framesOverAnOpaqueBackgroundLeaveTheWindow();
+    void pixmapCarriesAnOpaqueBackground_data();
+    void pixmapCarriesAnOpaqueBackground();
     void fetchedTextThroughTemplate();
     void bigTextsAreBounded_data();
     void bigTextsAreBounded();
@@ -459,6 +461,58 @@ void TestTextControl::framesOverAnOpaqueBackgroundLeaveTheWindow()
     control->findChild<QGraphicsView *>()->viewport()->installEventFilter(&framePaints);
     QTRY_VERIFY(framePaints.count >= 5);
     QCOMPARE(windowPaints.count > 0, windowPainted);
+}
+
+void TestTextControl::pixmapCarriesAnOpaqueBackground_data()
+{
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("opaque colour") << 255 << false << true;
+    QTest::newRow("translucent colour") << 128 << false << false;
+    QTest::newRow("opaque colour under a picture") << 255 << true << false;
+}
+
+// A ticker's pixmap over one opaque colour carries that colour, so that its
+// frames copy it; it follows a new background and the edit mode at the next
+// paint, before the text is drawn, and is never left with an old colour.
+void TestTextControl::pixmapCarriesAnOpaqueBackground()
+{
+    QFETCH(int, alpha);
+    QFETCH(bool, picture);
+    QFETCH(bool, filled);
+    YStateConfig state = textState(QStringLiteral("Ticker"), Qt::AlignLeft | Qt::AlignTop, YTextConfig::ScrollLeft, 50);
+    QColor colour(Qt::blue);
+    colour.setAlpha(alpha);
+    state.background().setColor(colour);
+    if (picture) {
+        YImageConfig image(YImageConfig::Static, YImageConfig::Tiled);
+        image.setPath(QStringLiteral("missing.png"));
+        state.background().setImage(image);
+    }
+    YTextControl *control = make(state);
+    auto corner = [control] {
+        auto *item = qgraphicsitem_cast<QGraphicsPixmapItem *>(itemOf(control));
+        return item ? item->pixmap().toImage().pixelColor(0, 0) : QColor();
+    };
+    QCOMPARE(corner(), filled ? QColor(Qt::blue) : QColor(Qt::transparent));
+
+    YBackgroundConfig green = control->stateConfig().background();
+    QColor next(Qt::green);
+    next.setAlpha(alpha);
+    green.setColor(next);
+    control->stateConfig().setBackground(green);
+    control->updateBackground(true);
+    control->repaint();
+    QCOMPARE(corner(), filled ? QColor(Qt::green) : QColor(Qt::transparent));
+
+    // While editing the edit frame shows beside the text; locked again, the colour returns.
+    m_host->setEditMode(true);
+    control->repaint();
+    QCOMPARE(corner(), QColor(Qt::transparent));
+    m_host->setEditMode(false);
+    control->repaint();
+    QCOMPARE(corner(), filled ? QColor(Qt::green) : QColor(Qt::transparent));
 }
 
 void TestTextControl::fetchedTextThroughTemplate()
