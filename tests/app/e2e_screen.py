@@ -297,7 +297,9 @@ class Session:
 
     def expect_popup_drawn(self, label, opener):
         """A drop-down list draws its items: the window that opens shows more than a few colours. Only that
-        window counts: a clock that ticks meanwhile elsewhere on the screen must not pass for the list."""
+        window counts: a clock that ticks meanwhile elsewhere on the screen must not pass for the list. The
+        pixels are the root window's, what the screen shows; xwd -root would read a list lying inside its
+        dialog from the dialog (its multi-visual path, taken beside the display's 32-bit window) and see black."""
         known = self.run("xdotool", "search", "--onlyvisible", "--class", "yemradisplay", output=True).split()
         opener()
 
