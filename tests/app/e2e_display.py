@@ -243,6 +243,9 @@ def display_env(work, display):
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(work, "config"),
                XDG_RUNTIME_DIR=runtime, TMPDIR=work, HOME=work)
     env.pop("QT_LOGGING_RULES", None)
+    # No session bus: without an address libdbus forks to launch one (dbus-launch --autolaunch), and the child of
+    # a program built with AddressSanitizer can deadlock before its exec, holding the program's D-Bus thread.
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(runtime, "no-session-bus")
     # A program built with AddressSanitizer reports leaks of its own, not of the system's libraries, and
     # keeps quiet about the suppressions it used: the scripts check its output.
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")

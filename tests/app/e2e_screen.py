@@ -243,10 +243,20 @@ class Session:
         wait_for("the keys %s to open \"%s\"" % (" ".join(keys), title), shows)
         return self.wait_window(title)
 
+    def shown_window(self, title):
+        """The first visible window of the title, once there is one: a window manager that has just started
+        unmaps and maps the window as it frames it, so a second search may not see it."""
+        found = []
+
+        def shown():
+            found[:] = self.windows(title)
+            return bool(found), "none"
+        wait_for("the window \"%s\"" % title, shown)
+        return found[0]
+
     def focus_display(self):
         """The display window with the keyboard focus, which a window manager does not give it by itself."""
-        wait_for("the display window", lambda: (bool(self.windows("YemraDisplay")), "none"))
-        main_window = self.windows("YemraDisplay")[0]
+        main_window = self.shown_window("YemraDisplay")
 
         def focus():
             if self.focused() != main_window:
@@ -396,8 +406,7 @@ def main():
         session.focus_display()
         session.unlock()
         session.run("xdotool", "mousemove", str(WIDTH - 3), str(HEIGHT - 3), "click", "3")
-        wait_for("the sticky menu", lambda: (bool(session.windows("Sticky Menu")), "none"))
-        session.expect_on_screen("Sticky Menu", session.windows("Sticky Menu")[0], "sticky-menu")
+        session.expect_on_screen("Sticky Menu", session.shown_window("Sticky Menu"), "sticky-menu")
         return passed(work)
     except (Failure, subprocess.SubprocessError) as failure:
         return failed(failure, work)
