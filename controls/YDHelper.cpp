@@ -27,13 +27,18 @@ QColor fillColour(const YBackgroundConfig &background, bool locked)
     return fill;
 }
 
+// A border is drawn when it has a width and a colour.
+bool drawsBorder(const YBorderConfig &border)
+{
+    return border.width() > 0 && border.color().isValid();
+}
+
 // How far in from the edges render draws more than the fill: the border, or
 // while editing without one, a one-pixel frame.
 int frameWidth(const YBackgroundConfig &background, bool locked)
 {
-    const YBorderConfig &border = background.border();
-    if (border.width() > 0 && border.color().isValid())
-        return border.width();
+    if (drawsBorder(background.border()))
+        return background.border().width();
     return locked ? 0 : 1;
 }
 
@@ -62,7 +67,7 @@ void ImageCacheEntry::render()
 
     const YBorderConfig &border = background.border();
     const int b = qMax(border.width(), 0);
-    const bool hasBorder = b > 0 && border.color().isValid();
+    const bool hasBorder = drawsBorder(border);
 
     const YImageConfig &picture = background.image();
     if (picture.type() != YImageConfig::None && !image.isNull()) {

@@ -45,8 +45,20 @@ QSettings *settingsFor(const QString &layout)
     return settings;
 }
 
+// Control i in rows of 20 side by side.
+QPoint gridPlace(int i)
+{
+    return QPoint((i % 20) * 64, (i / 20) * 44);
+}
+
+// Control i spread over a 1280x720 screen, overlapping as a large layout does.
+QPoint spreadPlace(int i)
+{
+    return QPoint((i * 37) % 1220, (i * 23) % 680);
+}
+
 // The first `watching` controls show the text of a watched file in state A.
-QString writeLayout(const QString &name, int controls, int watching = 0)
+QString writeLayout(const QString &name, int controls, int watching = 0, QPoint (*place)(int) = gridPlace)
 {
     QByteArray xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
@@ -60,8 +72,8 @@ QString writeLayout(const QString &name, int controls, int watching = 0)
                        "alpha=\"0xff\"/></state>\n"
                        "</box>\n")
                    .arg(i)
-                   .arg((i % 20) * 64)
-                   .arg((i / 20) * 44)
+                   .arg(place(i).x())
+                   .arg(place(i).y())
                    .arg(i < watching
                             ? QString("<text type=\"file\" url=\"%1/watched%2.txt\">x</text>").arg(g_dir->path()).arg(i)
                             : QString())
@@ -224,33 +236,6 @@ qint64 allocatedKiB()
     return qint64((info.uordblks + info.hblkhd) / 1024);
 }
 
-// Controls spread over a 1280x720 screen, overlapping as a large layout does.
-QString writeSpreadLayout(const QString &name, int controls)
-{
-    QByteArray xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<yemra application=\"YemraDisplay\" version=\"1.0\">\n"
-        "<background color=\"#102040\" alpha=\"0xff\"/>\n";
-    for (int i = 0; i < controls; ++i) {
-        xml += QString("<box name=\"C%1\" left=\"%2\" top=\"%3\" width=\"60\" height=\"40\" default=\"A\">\n"
-                       "<background color=\"#000000\" alpha=\"0xff\"/>\n"
-                       "<state name=\"A\"><trigger ydm_input=\"1\" ydm_value=\"0\"/><background color=\"#d01010\" "
-                       "alpha=\"0xff\"/></state>\n"
-                       "<state name=\"B\"><trigger ydm_input=\"1\" ydm_value=\"1\"/><background color=\"#10d010\" "
-                       "alpha=\"0xff\"/></state>\n"
-                       "</box>\n")
-                   .arg(i)
-                   .arg((i * 37) % 1220)
-                   .arg((i * 23) % 680)
-                   .toUtf8();
-    }
-    xml += "</yemra>\n";
-    const QString path = g_dir->path() + "/" + name;
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(xml);
-    return path;
-}
-
 struct Scaling
 {
     int controls = 0;
@@ -264,7 +249,7 @@ Scaling scaling(int controls)
 {
     Scaling result;
     result.controls = controls;
-    const QString layout = writeSpreadLayout(QString("spread%1.ydcf").arg(controls), controls);
+    const QString layout = writeLayout(QString("spread%1.ydcf").arg(controls), controls, 0, spreadPlace);
     QElapsedTimer clock;
     clock.start();
     {
