@@ -35,9 +35,11 @@ void writeFile(const QString &path, const QByteArray &data)
     QVERIFY(QFile::rename(path + ".new", path));
 }
 
-QByteArray png(const QColor &colour)
+// A rewrite is told by its size and times: pictures that follow each other
+// closely differ in size.
+QByteArray png(const QColor &colour, int side = 4)
 {
-    QImage image(4, 4, QImage::Format_RGB32);
+    QImage image(side, side, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray data;
     QBuffer buffer(&data);
@@ -312,7 +314,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.backgroundImage().isNull(), 10000);
         writeFile(path("back.png"), png(Qt::blue));
         QTRY_COMPARE_WITH_TIMEOUT(window.backgroundImage().pixelColor(0, 0), QColor(Qt::blue), 10000);
-        writeFile(path("back.png"), png(Qt::green));
+        writeFile(path("back.png"), png(Qt::green, 5));
         QTRY_COMPARE_WITH_TIMEOUT(window.backgroundImage().pixelColor(0, 0), QColor(Qt::green), 10000);
 
         // A two-line fetch error gives two lines and blanks the picture.

@@ -235,16 +235,18 @@ void TestAnalogClock::offsetFileFollowsItsChanges()
     clock->setActive(true, false);
     writeOffset("120");
     QTRY_COMPARE_WITH_TIMEOUT(clock->clockTime(), QTime(3, 2), watchMs);
-    // Hidden, it reads a change when it shows again.
+    // Hidden, it reads a change when it shows again. The watcher tells a
+    // rewrite by its size and times, and this one may follow the last within
+    // the same few milliseconds.
     clock->setActive(false, false);
     log.clear();
-    writeOffset("-60");
+    writeOffset("-120");
     QTRY_VERIFY_WITH_TIMEOUT(
         log.contains(QStringLiteral("Widget \"Control\", state \"Clock\": detected change of file \"%1\"").arg(path)),
         watchMs);
     QCOMPARE(clock->clockTime(), QTime(3, 2));
     clock->setActive(true, false);
-    QTRY_COMPARE_WITH_TIMEOUT(clock->clockTime(), QTime(2, 59), watchMs);
+    QTRY_COMPARE_WITH_TIMEOUT(clock->clockTime(), QTime(2, 58), watchMs);
 
     // The removal and a failed fetch keep the offset.
     QVERIFY(QFile::remove(path));
@@ -255,7 +257,7 @@ void TestAnalogClock::offsetFileFollowsItsChanges()
     QTRY_VERIFY_WITH_TIMEOUT(
         !log.messages(CLog::IO, CLog::Error).filter(QStringLiteral("Error fetching \"%1\"").arg(path)).isEmpty(),
         watchMs);
-    QCOMPARE(clock->clockTime(), QTime(2, 59));
+    QCOMPARE(clock->clockTime(), QTime(2, 58));
     QVERIFY(QDir().rmdir(path));
 
     // A disabled offset file is neither watched nor read.
