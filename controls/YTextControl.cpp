@@ -7,6 +7,7 @@
 #include "YTextFormat.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGraphicsItemAnimation>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -42,6 +43,7 @@ YTextControl::YTextControl(const YBackgroundConfig &defaultBackground, const YFo
     m_view->viewport()->setAutoFillBackground(false);
     m_view->setAttribute(Qt::WA_TranslucentBackground, false);
     m_view->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    m_view->viewport()->installEventFilter(this);
 
     m_timeLine = new QTimeLine(1000, this);
     m_timeLine->setEasingCurve(QEasingCurve::Linear);
@@ -107,9 +109,24 @@ void YTextControl::paintState(QPainter *painter, QPaintEvent *event)
     if (!isActive())
         return;
     YVirtualControl::paintState(painter, event);
+    refreshShown();
+}
+
+// An opaque view hides the state beneath it, and Qt then leaves out the
+// state's paint: the view's frames bring the text up to date.
+bool YTextControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == m_view->viewport() && isActive()
+        && m_view->viewport()->testAttribute(Qt::WA_OpaquePaintEvent))
+        refreshShown();
+    return YVirtualControl::eventFilter(watched, event);
+}
+
+void YTextControl::refreshShown()
+{
     updateFont(false);
     updateText(false);
-    refreshPixmapFill();
+    refreshFill();
 }
 
 YFontConfig YTextControl::shownFont(const YFontConfig &chosen) const

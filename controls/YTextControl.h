@@ -20,7 +20,8 @@ class QTimeLine;
 // or scrolling. The text is one item of a graphics scene, shown by a view
 // over the inner rectangle; an item animation driven by a time line moves it.
 // Plain left-aligned text is rendered once into a pixmap, so that scrolling
-// only moves a picture.
+// only moves a picture; over one opaque colour the moving text's view paints
+// that colour and its frames leave the state beneath alone.
 class YTextControl : public YVirtualControl
 {
     Q_OBJECT
@@ -67,6 +68,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     const YTextConfig &textConfig() const { return m_textConfig; }
     // Copies the configuration and switches the watched text files to it.
@@ -88,10 +90,14 @@ private:
     void connectTextSource();
     void setTextSources();
     void takeFetchedText(const QString &text);
+    // Brings the font, the text and the fill around it up to date; done
+    // when the text is painted.
+    void refreshShown();
     void rebuildItem();
     bool renderPixmap(QPixmap &pixmap, int wrapWidth);
     QColor pixmapFill() const;
-    void refreshPixmapFill();
+    void refreshFill();
+    void updateViewOpacity(const QColor &fill);
     void replaceItem(QGraphicsItem *item);
 
     YFontConfig m_defaultFont;

@@ -137,10 +137,30 @@ QColor YTextControl::pixmapFill() const
 
 // Renders the pixmap again when the background or the edit mode asks for
 // another fill.
-void YTextControl::refreshPixmapFill()
+void YTextControl::refreshFill()
 {
-    if (m_item && qgraphicsitem_cast<QGraphicsPixmapItem *>(m_item) && pixmapFill() != m_pixmapFill)
+    const QColor fill = pixmapFill();
+    if (m_item && qgraphicsitem_cast<QGraphicsPixmapItem *>(m_item) && fill != m_pixmapFill)
         rebuildItem();
+    updateViewOpacity(fill);
+}
+
+// A moving text over one opaque colour: the view paints that colour itself
+// and is opaque, so that a frame repaints the view alone and not the state
+// under it. Qt then drops the updates of a state that the view covers
+// entirely; the frames that follow bring the text up to date instead, which
+// is why a still text keeps a view that shows the state through.
+void YTextControl::updateViewOpacity(const QColor &fill)
+{
+    const bool opaque = fill.alpha() == 255 && m_timing.animated && m_timeLine->state() == QTimeLine::Running;
+    QWidget *viewport = m_view->viewport();
+    if (viewport->testAttribute(Qt::WA_OpaquePaintEvent) == opaque
+        && (!opaque || m_view->backgroundBrush().color() == fill))
+        return;
+    viewport->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    m_view->setBackgroundBrush(opaque ? QBrush(fill) : QBrush());
+    // The state beneath is painted again with the view.
+    update();
 }
 
 void YTextControl::replaceItem(QGraphicsItem *item)
@@ -192,10 +212,12 @@ void YTextControl::sceneUpdated()
     m_timeLine->setCurrentTime(timing.currentTime);
     if (!timing.animated) {
         m_item->setPos(path.start);
+        updateViewOpacity(pixmapFill());
         return;
     }
     // Setting the time moves the item only when the time line's value changes.
     m_animation->setStep(m_timeLine->currentValue());
     if (m_shown)
         m_timeLine->resume();
+    updateViewOpacity(pixmapFill());
 }

@@ -431,9 +431,10 @@ void TestTextControl::framesOverAnOpaqueBackgroundLeaveTheWindow_data()
     QTest::newRow("translucent") << 128 << true;
 }
 
-// The frames of a scrolling text over an opaque background repaint the state
-// alone; through a translucent one the translucent window beneath shows, and
-// is painted with them.
+// The frames of a scrolling text over an opaque background repaint its view
+// alone; through a translucent one the state and the translucent window
+// beneath show, and are painted with them. Either way a new text and a new
+// background reach the screen.
 void TestTextControl::framesOverAnOpaqueBackgroundLeaveTheWindow()
 {
     QFETCH(int, alpha);
@@ -457,10 +458,24 @@ void TestTextControl::framesOverAnOpaqueBackgroundLeaveTheWindow()
 
     YPaintCounter windowPaints;
     window.installEventFilter(&windowPaints);
+    YPaintCounter statePaints;
+    control->installEventFilter(&statePaints);
     YPaintCounter framePaints;
     control->findChild<QGraphicsView *>()->viewport()->installEventFilter(&framePaints);
     QTRY_VERIFY(framePaints.count >= 5);
     QCOMPARE(windowPaints.count > 0, windowPainted);
+    QCOMPARE(statePaints.count > 0, windowPainted);
+
+    control->stateConfig().text().setText(QStringLiteral("News"));
+    control->update();
+    QTRY_COMPARE(control->displayedText(), QStringLiteral("News"));
+    YBackgroundConfig green = control->stateConfig().background();
+    green.setColor(QColor(0, 255, 0, alpha));
+    control->stateConfig().setBackground(green);
+    control->updateBackground(true);
+    // Below the text's line, inside the view.
+    const QPoint below = control->mapTo(&window, QPoint(control->width() / 2, control->height() - 2));
+    QTRY_COMPARE(window.grab().toImage().pixelColor(below), QColor(0, 255, 0, alpha));
 }
 
 void TestTextControl::pixmapCarriesAnOpaqueBackground_data()
@@ -474,8 +489,8 @@ void TestTextControl::pixmapCarriesAnOpaqueBackground_data()
 }
 
 // A ticker's pixmap over one opaque colour carries that colour, so that its
-// frames copy it; it follows a new background and the edit mode at the next
-// paint, before the text is drawn, and is never left with an old colour.
+// frames copy it; it follows a new background and the edit mode within the
+// next frames, and is never left with an old colour.
 void TestTextControl::pixmapCarriesAnOpaqueBackground()
 {
     QFETCH(int, alpha);
@@ -503,16 +518,13 @@ void TestTextControl::pixmapCarriesAnOpaqueBackground()
     green.setColor(next);
     control->stateConfig().setBackground(green);
     control->updateBackground(true);
-    control->repaint();
-    QCOMPARE(corner(), filled ? QColor(Qt::green) : QColor(Qt::transparent));
+    QTRY_COMPARE(corner(), filled ? QColor(Qt::green) : QColor(Qt::transparent));
 
     // While editing the edit frame shows beside the text; locked again, the colour returns.
     m_host->setEditMode(true);
-    control->repaint();
-    QCOMPARE(corner(), QColor(Qt::transparent));
+    QTRY_COMPARE(corner(), QColor(Qt::transparent));
     m_host->setEditMode(false);
-    control->repaint();
-    QCOMPARE(corner(), filled ? QColor(Qt::green) : QColor(Qt::transparent));
+    QTRY_COMPARE(corner(), filled ? QColor(Qt::green) : QColor(Qt::transparent));
 }
 
 void TestTextControl::fetchedTextThroughTemplate()
