@@ -210,14 +210,13 @@ void YTextControl::sceneUpdated()
     m_timeLine->setUpdateInterval(timing.interval);
     m_timeLine->setLoopCount(timing.animated ? 0 : 1);
     m_timeLine->setCurrentTime(timing.currentTime);
-    if (!timing.animated) {
+    if (timing.animated) {
+        // Setting the time moves the item only when the time line's value changes.
+        m_animation->setStep(m_timeLine->currentValue());
+        if (m_shown)
+            m_timeLine->resume();
+    } else {
         m_item->setPos(path.start);
-        updateViewOpacity(pixmapFill());
-        return;
     }
-    // Setting the time moves the item only when the time line's value changes.
-    m_animation->setStep(m_timeLine->currentValue());
-    if (m_shown)
-        m_timeLine->resume();
     updateViewOpacity(pixmapFill());
 }
