@@ -13,7 +13,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_COMPILE_WARNING_AS_ERROR
   -DYD_SANITIZE=$(SANITIZE) \
   $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all deps configure build program test asan-test run format clean
+.PHONY: all deps configure build program test asan-test run format check-format clean
 
 all: build
 
@@ -79,6 +79,10 @@ run: program $(EXAMPLE_VIDEO)
 # Every C++ file of the repository in the style of .clang-format.
 format:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+# Fails, naming the lines, when `make format` would change a C++ file (CI runs it before the tests).
+check-format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 -n 50 -P $(JOBS) clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR)
