@@ -124,13 +124,18 @@ void YFSNotifier::release(YFSWatcher *watcher)
     }
 }
 
+bool YFSNotifier::watches(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_registered.contains(path);
+}
+
 void YFSNotifier::apply(const QString &path, bool isDir)
 {
     if (!m_files)
         return;
     QMutexLocker lock(&m_mutex);
     const bool wanted = m_holders.contains(path);
-    lock.unlock();
     const auto registered = m_registered.find(path);
     if (registered != m_registered.end()) {
         if (wanted && registered.value() == isDir)
@@ -144,11 +149,11 @@ void YFSNotifier::apply(const QString &path, bool isDir)
 
 void YFSNotifier::changed(const QString &path, bool directory)
 {
+    QMutexLocker lock(&m_mutex);
     // A path the system no longer follows (removed, or replaced by another
     // file) is taken up again when a watcher finds it present.
     if (!m_files->files().contains(path) && !m_files->directories().contains(path))
         m_registered.remove(path);
-    QMutexLocker lock(&m_mutex);
     for (YFSWatcher *watcher : m_holders.value(path))
         watcher->notified(path, directory);
 }

@@ -35,6 +35,9 @@ public:
     // Drops every path of a watcher that is going away; no change reaches it
     // after this returns.
     void release(YFSWatcher *watcher);
+    // Whether the system follows the path now: a path a watcher holds is taken
+    // up a moment later, on the notifier's thread, and let go the same way.
+    bool watches(const QString &path) const;
 
 private:
     explicit YFSNotifier(QThread *thread);
@@ -52,7 +55,8 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, QSet<YFSWatcher *>> m_holders;
     QHash<YFSWatcher *, QSet<QString>> m_paths;
-    // What the QFileSystemWatcher holds, and whether as a directory; its thread only.
+    // What the QFileSystemWatcher holds, and whether as a directory: written
+    // on its thread only, under the lock for watches().
     QHash<QString, bool> m_registered;
 };
 

@@ -1,8 +1,10 @@
 #include "SignalRecorder.h"
+#include "YFSNotifier.h"
 #include "YFSWatcher.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -189,7 +191,10 @@ private slots:
         SignalRecorder recorder(&watcher);
         watcher.addPath(at("w"));
         QVERIFY(watcher.contains(at("w")));
-        QTest::qWait(300); // let the notifier take the path
+        // The system follows a path that exists from a moment after it was
+        // added; a missing one is looked for once a second.
+        if (QFileInfo::exists(at("w")))
+            QTRY_VERIFY_WITH_TIMEOUT(YFSNotifier::instance()->watches(at("w")), 5000);
         for (const QString &op : ops)
             apply(op);
         const QStringList want = absolute(expected);

@@ -1,3 +1,4 @@
+#include "YFSNotifier.h"
 #include "YFSWatcher.h"
 #include "YLogCapture.h"
 
@@ -42,6 +43,13 @@ int settledThreads()
         count = now;
     }
     return count;
+}
+
+// Whether the process's notifier follows the path: it takes a path up a
+// moment after a watcher holds it, and lets it go the same way.
+bool watched(const QString &path)
+{
+    return YFSNotifier::instance()->watches(path);
 }
 
 void append(const QString &path)
@@ -105,7 +113,8 @@ private slots:
             watcher->addPath(paths.last());
         }
         QCOMPARE(countInotifyInstances(), 1);
-        QTest::qWait(200); // let the notifier take the paths
+        for (const QString &path : paths)
+            QTRY_VERIFY_WITH_TIMEOUT(watched(path), 5000);
         for (const QString &path : paths)
             append(path);
         QTRY_COMPARE_WITH_TIMEOUT(seen.size(), count, 10000);
@@ -127,18 +136,19 @@ private slots:
         connect(&second, &YFSWatcher::fileChanged, &context, [&secondChanges] { ++secondChanges; });
         first->addPath(path);
         second.addPath(path);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(watched(path), 5000);
         append(path);
         QTRY_VERIFY_WITH_TIMEOUT(firstChanges == 1 && secondChanges == 1, 5000);
 
+        // Gone, the first no longer holds the path, which the second keeps followed.
         first.reset();
-        QTest::qWait(200);
+        QVERIFY(watched(path));
         append(path);
         QTRY_COMPARE_WITH_TIMEOUT(secondChanges, 2, 5000);
 
         // Removed by its last holder: nothing reports it any more.
         second.removePath(path);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!watched(path), 5000);
         append(path);
         QTest::qWait(300);
         QCOMPARE(secondChanges, 2);
@@ -157,13 +167,13 @@ private slots:
         watcher.addPath(QUrl::fromLocalFile(path).toString());
         watcher.removePath(path);
         QVERIFY(watcher.contains(path));
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(watched(path), 5000);
         append(path);
         QTRY_COMPARE_WITH_TIMEOUT(changes, 1, 5000);
 
         watcher.removePath(QUrl::fromLocalFile(path).toString());
         QVERIFY(!watcher.contains(path));
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!watched(path), 5000);
         append(path);
         QTest::qWait(300);
         QCOMPARE(changes, 1);
@@ -193,7 +203,7 @@ private slots:
         connect(&witness, &YFSWatcher::fileChanged, &context, [&witnessed] { ++witnessed; });
         witness.addPath(path);
         racing.addPath(path);
-        QTest::qWait(200); // let the notifier take the path
+        QTRY_VERIFY_WITH_TIMEOUT(watched(path), 5000);
         // The racing watcher's thread is held, so that the change waits in its queue.
         QSemaphore held;
         QSemaphore gate;
@@ -235,7 +245,7 @@ private slots:
                 QThread::usleep(200 * (i % 7));
         }
         const int before = survivorChanges;
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(watched(path), 5000);
         append(path);
         QTRY_VERIFY_WITH_TIMEOUT(survivorChanges > before, 5000);
     }
