@@ -5,7 +5,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,6 +29,66 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Work done in a child process as another user: what came of it, and the
+// child's reason when it failed or could not become that user.
+struct AsNobody
+{
+    enum Outcome { Done, Failed, Unavailable } outcome;
+    QString reason;
+};
+
+// Runs the work (which gives an empty text on success, else why it failed)
+// in a child process as the user; the reason comes back through a pipe.
+AsNobody asNobody(const passwd *user, const std::function<QString()> &work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {AsNobody::Unavailable, QStringLiteral("no pipe: ") + QString::fromLocal8Bit(::strerror(errno))};
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return {AsNobody::Unavailable, QStringLiteral("no child: ") + QString::fromLocal8Bit(::strerror(errno))};
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        int code = 2;
+        QByteArray reason;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0) {
+            reason = "cannot switch to the user: " + QByteArray(::strerror(errno));
+        } else {
+            reason = work().toUtf8();
+            code = reason.isEmpty() ? 0 : 1;
+        }
+        for (qsizetype written = 0; written < reason.size();) {
+            const ssize_t n = ::write(channel[1], reason.constData() + written, size_t(reason.size() - written));
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        ::_exit(code);
+    }
+    ::close(channel[1]);
+    QByteArray reason;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            reason.append(buffer, int(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (!WIFEXITED(status))
+        return {AsNobody::Failed, QStringLiteral("the child ended abnormally (status %1)").arg(status)};
+    const int code = WEXITSTATUS(status);
+    const AsNobody::Outcome outcome = code == 0 ? AsNobody::Done : code == 2 ? AsNobody::Unavailable : AsNobody::Failed;
+    if (outcome == AsNobody::Failed && reason.isEmpty())
+        reason = "failed without a reason";
+    return {outcome, QString::fromUtf8(reason)};
 }
 
 // The first line where two texts differ, for a readable failure.
@@ -263,7 +328,16 @@ private slots:
     // saved (in place, as no temporary file can be made there).
     void savesIntoAReadOnlyDirectory()
     {
-        QTemporaryDir parent;
+        // Root may write anywhere, so the save then runs as an ordinary user,
+        // in a folder that user can reach: the test's own temporary folder may
+        // lie in a private checkout.
+        const bool root = ::geteuid() == 0;
+        const passwd *nobody = root ? ::getpwnam("nobody") : nullptr;
+        if (root && !nobody)
+            QSKIP("Running as root and there is no user \"nobody\" to save as");
+        QTemporaryDir parent(root ? QDir(QStringLiteral(P_tmpdir)).filePath(QStringLiteral("tst_confighandler-XXXXXX"))
+                                  : QDir::tempPath() + QStringLiteral("/tst_confighandler-XXXXXX"));
+        QVERIFY(parent.isValid());
         const QString dir = parent.filePath("locked");
         QVERIFY(QDir().mkpath(dir));
         const QString path = dir + "/layout.ydcf";
@@ -274,31 +348,19 @@ private slots:
 
         QVERIFY(::chmod(QFile::encodeName(parent.path()).constData(), 0755) == 0);
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
-        // Root may write anywhere, so the save then runs as an ordinary user.
-        const bool root = ::geteuid() == 0;
-        const passwd *nobody = root ? ::getpwnam("nobody") : nullptr;
-        if (root && !nobody)
-            QSKIP("Running as root and there is no user \"nobody\" to save as");
         QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0555) == 0);
-        bool saved = false;
+        QString failure;
         if (root) {
-            const pid_t child = ::fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                const bool asNobody = ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
-                ::_exit(!asNobody ? 2 : handler.save(path, true) ? 0 : 1);
-            }
-            int status = 0;
-            QCOMPARE(::waitpid(child, &status, 0), child);
-            QVERIFY(WIFEXITED(status));
-            if (WEXITSTATUS(status) == 2)
-                QSKIP("Running as root and unable to switch to the user \"nobody\"");
-            saved = WEXITSTATUS(status) == 0;
-        } else {
-            saved = handler.save(path, true);
+            const AsNobody run = asNobody(
+                nobody, [&handler, &path] { return handler.save(path, true) ? QString() : handler.errorString(); });
+            if (run.outcome == AsNobody::Unavailable)
+                QSKIP(qPrintable("Running as root and unable to save as \"nobody\": " + run.reason));
+            failure = run.reason;
+        } else if (!handler.save(path, true)) {
+            failure = handler.errorString();
         }
         ::chmod(QFile::encodeName(dir).constData(), 0755);
-        QVERIFY2(saved, qPrintable(handler.errorString()));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         YConfigHandler loader;
         QVERIFY2(loader.load(path), qPrintable(loader.errorString()));
         QCOMPARE(loader.config().widgetCount(), 1);
