@@ -390,17 +390,21 @@ class X:
         self.run = run
         self.width, self.height = width, height
         self.folder = run.folder("x")
+        # The framebuffer in memory where there is a memory file system: in a file on a disk, every frame drawn
+        # would be written back to the disk.
+        shm = "/dev/shm"
+        self.fbdir = tempfile.mkdtemp(prefix="yd-e2e-", dir=shm) if os.access(shm, os.W_OK) else self.folder
         self.processes = []
         self.process, self.name = self._start_server()
         self.env = dict(os.environ, DISPLAY=self.name, HOME=self.folder,
                         XDG_CONFIG_HOME=os.path.join(self.folder, "config"))
-        self.screen = Screen(os.path.join(self.folder, "Xvfb_screen0"))
+        self.screen = Screen(os.path.join(self.fbdir, "Xvfb_screen0"))
 
     def _start_server(self):
         read_end, write_end = os.pipe()
         # No pointer: the framebuffer would hold its picture wherever it is.
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "%dx%dx24" % (self.width, self.height), "-fbdir", self.folder, "-nocursor",
+                                 "%dx%dx24" % (self.width, self.height), "-fbdir", self.fbdir, "-nocursor",
                                  "-nolisten", "tcp", "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
@@ -433,6 +437,8 @@ class X:
     def end(self):
         end_processes(self.processes)
         self.processes = []
+        if self.fbdir != self.folder:
+            shutil.rmtree(self.fbdir, ignore_errors=True)
 
     def start_openbox(self):
         """Openbox, a real window manager; returns once it manages the screen."""
