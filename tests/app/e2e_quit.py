@@ -49,16 +49,14 @@ def check(run):
     # Cancel keeps the display running and the layout as it was; Save writes it and quits.
     display = start(100, 100)
     unlock_and_move(display, 100, 100, 300, 250)
-    x.key("ctrl+q")
-    x.wait_window("Save changes?")
+    x.open_window("Save changes?", ["ctrl+q"])
     x.key("Escape")
     x.wait_window_gone("Save changes?")
     x.expect_colour("the control after Cancel", (350, 300), GREY)
     display.alive("Cancel")
     if saved_at() != (100, 100):
         raise Failure("Cancel changed the layout file: %s" % (saved_at(),))
-    x.key("ctrl+q")
-    x.wait_window("Save changes?")
+    x.open_window("Save changes?", ["ctrl+q"])
     x.key("Return")
     if display.wait_end("Save") != 0 or saved_at() != (300, 250):
         raise Failure("after Save the display ended with %d, the control saved at %s"
