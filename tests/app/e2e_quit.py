@@ -2,8 +2,9 @@
 """Quitting with unsaved changes, end to end: the real executable on a virtual
 X server. Unlocked and with a control moved, Ctrl+Q asks "Save changes?":
 Cancel keeps the display running, Save writes the layout and quits. A locked
-display quits at once, and SIGTERM ends a modified display without a
-question, leaving the file as it was.
+display quits at once, unless a save at lock was given up: then Ctrl+Q
+still asks. SIGTERM ends a modified display without a question, leaving the
+file as it was.
 
 Usage: e2e_quit.py <yemradisplay executable>
 Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is for a
@@ -11,6 +12,7 @@ condition, with a deadline (see e2e_display.py)."""
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -128,6 +130,35 @@ def main():
         # Locked, nothing is asked.
         app = start(300, 250)
         quit_display(app, env)
+
+        # A save at lock given up (its folder went away, no other file chosen) keeps the changes, and Ctrl+Q
+        # on the locked display asks about them.
+        moved = os.path.join(work, "moved")
+        os.makedirs(moved)
+        shutil.copy(layout, moved)
+        with open(settings, "w") as out:
+            out.write("[Global]\nConfigFile=%s\nStickSize=0\n" % os.path.join(moved, "layout.ydcf"))
+        app = start(300, 250)
+        unlock_and_move(300, 250, 120, 300)
+        shutil.rmtree(moved)
+        xdotool("key", "ctrl+l")
+        wait_window("Invalid folder")
+        xdotool("key", "Return")
+        wait_window("Select configuration file")
+        xdotool("key", "Escape")
+        wait_window("No file")
+        xdotool("key", "Return")
+        wait_window_gone("No file")
+        xdotool("key", "ctrl+q")
+        wait_window("Save changes?")
+        xdotool("key", "Escape")
+        wait_window_gone("Save changes?")
+        expect_colour(screen, "the control kept after Cancel", (170, 350), GREY)
+        alive(app, "Cancel on the locked display")
+        app.send_signal(signal.SIGTERM)
+        wait_process(app, 10)
+        with open(settings, "w") as out:
+            out.write("[Global]\nConfigFile=%s\nStickSize=0\n" % layout)
 
         # SIGTERM never waits on a question, and saves nothing.
         app = start(300, 250)
