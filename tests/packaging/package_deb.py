@@ -22,7 +22,8 @@ from e2e_display import (Failure, display_env, end_all, failed, passed, quit_dis
                          start_xvfb, wait_for)
 
 TOOLS = ("cpack", "dpkg-deb", "dpkg-shlibdeps", "lintian", "desktop-file-validate", "Xvfb", "xdotool")
-RUN_TIME = ("phonon4qt5-backend-gstreamer", "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good", "libqt5gui5")
+RUN_TIME = ("phonon4qt5-backend-gstreamer", "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good",
+            "gstreamer1.0-libav", "libqt5gui5")
 
 
 def run(command, **options):
