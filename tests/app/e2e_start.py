@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_display import (GREY, Failure, Screen, display_env, end_all, expect_colour,  # noqa: E402
-                         failed, fixture, passed, quit_display, read_logs, start_run, start_xvfb, wait_for,
+                         failed, fixture, passed, read_logs, repeat_until, start_run, start_xvfb, wait_for,
                          wait_process)
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -95,6 +95,14 @@ def main():
             app = subprocess.Popen([executable] + arguments, env=env, cwd=cwd, stdout=out, stderr=subprocess.STDOUT)
             processes.append(app)
             return app
+
+        def quit_display(app, env):
+            """Ctrl+Q, again while a display that has just taken the keyboard misses it, ends it with success."""
+            repeat_until("the display to end on Ctrl+Q",
+                         lambda: subprocess.run(["xdotool", "key", "ctrl+q"], env=env, check=True, timeout=10),
+                         lambda: (app.poll() is not None, app.poll()))
+            if app.returncode != 0:
+                raise Failure("the display ended with %d" % app.returncode)
 
         def stored_layout(settings):
             with open(settings) as data:
