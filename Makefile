@@ -13,7 +13,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_COMPILE_WARNING_AS_ERROR
   -DYD_SANITIZE=$(SANITIZE) \
   $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all deps configure build program test asan-test run format check-format clean
+.PHONY: all deps configure build program test asan-test run package format check-format clean
 
 all: build
 
@@ -51,6 +51,10 @@ program: configure
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, build/yemradisplay_VERSION_ARCH.deb.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 # Every test on a build with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of its own.
 asan-test:

@@ -3,6 +3,9 @@
 #include "YCommandLine.h"
 #include "YDebugCategories.h"
 #include "YDesktopAutostart.h"
+#include "GLog.h"
+#include "YInstanceLock.h"
+#include "YProgramInfo.h"
 #include "YemraVersionHandler.h"
 #include "YMainWindow.h"
 #include "YPrompter.h"
@@ -15,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSessionManager>
 #include <QSettings>
+
+#include <cstdio>
 
 namespace {
 // Qt's fallback session management would close the display when the session
@@ -32,9 +37,10 @@ YApplication::YApplication(int &argc, char **argv)
     setOrganizationName(QStringLiteral("Tervane"));
     setOrganizationDomain(QStringLiteral("tervane.example"));
     setApplicationName(QStringLiteral("YemraDisplay"));
+    setApplicationVersion(YProgramInfo::version());
 
-    YemraVersionHandler::registerModule(moduleName(applicationFilePath()), 4, QStringLiteral("2.4.1"),
-                                        QStringLiteral("Sep 15 2012 18:56:47"));
+    YemraVersionHandler::registerModule(moduleName(applicationFilePath()), 4, YProgramInfo::version(),
+                                        YProgramInfo::buildDate());
     chooseStore();
     if (!m_settings)
         return;
@@ -50,6 +56,32 @@ YApplication::~YApplication()
         return;
     m_settings->sync();
     m_settings->deleteLater();
+}
+
+bool YApplication::claimStore()
+{
+    m_lock = std::make_unique<YInstanceLock>(m_settings->fileName());
+    switch (m_lock->take()) {
+    case YInstanceLock::Taken:
+        return true;
+    case YInstanceLock::Unusable:
+        qWarning("No lock on the settings %s (%s): another display could run with them",
+                 qPrintable(m_settings->fileName()), qPrintable(m_lock->errorString()));
+        return true;
+    case YInstanceLock::Held:
+        break;
+    }
+    const QString message = tr("YemraDisplay already runs with the settings \"%1\" (process %2).")
+                                .arg(m_settings->fileName())
+                                .arg(m_lock->ownerPid());
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    // The log goes where these settings send it, and the settings stay as they are.
+    m_settings->beginGroup(QStringLiteral("Logging"));
+    GLog::fromSettings(m_settings, false);
+    m_settings->endGroup();
+    GLog::log(CLog::System, CLog::Error, message);
+    m_alreadyRunning = true;
+    return false;
 }
 
 QString YApplication::layoutArgumentMessage() const
@@ -105,7 +137,16 @@ void YApplication::chooseStore()
     if (!m_settings)
         m_settings =
             new QSettings(QSettings::IniFormat, QSettings::UserScope, organizationName(), applicationName(), this);
+    if (!claimStore()) {
+        // Unchanged, so never written: another display owns them.
+        delete m_settings;
+        m_settings = nullptr;
+        return;
+    }
     if (!newConfig.isNull()) {
+        // Absolute, so that a start from another folder finds it.
+        if (!newConfig.isEmpty())
+            newConfig = QFileInfo(newConfig).absoluteFilePath();
         m_settings->beginGroup(QStringLiteral("Global"));
         m_settings->setValue(QStringLiteral("ConfigFile"), newConfig);
         m_settings->endGroup();

@@ -3,14 +3,17 @@
 
 #include <QApplication>
 
+#include <memory>
+
 class QSessionManager;
 class QSettings;
+class YInstanceLock;
 class YMainWindow;
 
 // The application object: names the program, registers it, chooses the
 // settings store (a restored desktop session, the command line, or the
-// default INI file) and writes the automatic-start entry when the desktop
-// session is saved.
+// default INI file), holds it as the one display that runs with it, and
+// writes the automatic-start entry when the desktop session is saved.
 class YApplication : public QApplication
 {
     Q_OBJECT
@@ -19,13 +22,20 @@ public:
     YApplication(int &argc, char **argv);
     ~YApplication() override;
 
+    // The exit status of a start whose settings another display runs with.
+    static constexpr int AlreadyRunningStatus = 3;
+
     // Never null once constructed, unless the command line named a layout
-    // file as the settings file: then nothing is opened and the program stops.
+    // file as the settings file or another display runs with the settings:
+    // then nothing is written and the program stops.
     QSettings *settings() const { return m_settings; }
     // The layout file named where the settings file belongs, or an empty text.
     QString layoutArgument() const { return m_layoutArgument; }
     // What the user is told about that argument.
     QString layoutArgumentMessage() const;
+    // Whether another display runs with these settings; this start said so
+    // on stderr and in the log.
+    bool alreadyRunning() const { return m_alreadyRunning; }
     void setMainWindow(YMainWindow *window) { m_mainWindow = window; }
 
     void commitData(QSessionManager &manager);
@@ -37,8 +47,11 @@ public:
 
 private:
     void chooseStore();
+    bool claimStore();
 
     QSettings *m_settings = nullptr;
+    std::unique_ptr<YInstanceLock> m_lock;
+    bool m_alreadyRunning = false;
     QString m_layoutArgument;
     YMainWindow *m_mainWindow = nullptr;
 };

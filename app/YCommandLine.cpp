@@ -49,7 +49,11 @@ YCommandLine::YCommandLine(const QStringList &arguments)
             continue;
         }
         const QString &argument = arguments.at(j);
-        if (argument.startsWith(QLatin1Char('-'))) {
+        if (isOption(argument, "-h") || isOption(argument, "--help")) {
+            m_help = true;
+        } else if (isOption(argument, "-v") || isOption(argument, "--version")) {
+            m_version = true;
+        } else if (argument.startsWith(QLatin1Char('-'))) {
             ignoreOption(argument);
         } else if (m_store == NoStore) {
             m_store = IniStore;

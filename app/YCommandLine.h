@@ -5,8 +5,9 @@
 #include <QStringList>
 
 // What the command line asks for: the settings store and a layout file.
-// Arguments: "-newconfig <layout>", "-registry [<registry path>]" and a first
-// bare argument naming an INI settings file; everything else is reported.
+// Arguments: "-newconfig <layout>", "-registry [<registry path>]", a first
+// bare argument naming an INI settings file, "-h"/"--help" and
+// "-v"/"--version"; everything else is reported.
 class YCommandLine
 {
 public:
@@ -26,6 +27,9 @@ public:
     QString newConfig() const { return m_newConfig; }
     // The lines for the debug output, in order.
     QStringList messages() const { return m_messages; }
+    // Whether the usage or the version was asked for instead of a display.
+    bool helpWanted() const { return m_help; }
+    bool versionWanted() const { return m_version; }
 
     // Whether the file exists and holds a layout (it begins with "<") rather
     // than INI settings: such a file must never be opened as the store.
@@ -38,6 +42,8 @@ private:
     QString m_path;
     QString m_newConfig;
     QStringList m_messages;
+    bool m_help = false;
+    bool m_version = false;
 };
 
 #endif

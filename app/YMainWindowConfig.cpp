@@ -8,6 +8,7 @@
 #include "YPrompter.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSet>
 #include <QSettings>
 
@@ -75,7 +76,11 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
         return;
     }
 
-    GLog::log(CLog::IO, CLog::Info, QStringLiteral("Configuration file \"%1\" read.").arg(path));
+    // A layout that is not there yet shows as an empty display, which a lock saves under its name.
+    if (QFileInfo::exists(path))
+        GLog::log(CLog::IO, CLog::Info, QStringLiteral("Configuration file \"%1\" read.").arg(path));
+    else
+        GLog::log(CLog::IO, CLog::Error, QStringLiteral("Configuration file \"%1\" not found.").arg(path));
     m_configFile = path;
     YLayoutFiles::setLayoutFile(path);
     m_settings->beginGroup(QStringLiteral("Global"));

@@ -137,8 +137,9 @@ void YMainWindow::saveConfig()
 
 void YMainWindow::closeEvent(QCloseEvent *event)
 {
-    // A locked display has saved its layout; a session that ends never waits on a question.
-    if (isLocked() || m_sessionQuit || qApp->isSavingSession() || !isModified()) {
+    // Locked or not, changes that were not saved are asked about (a save at
+    // lock may have been given up); a session that ends never waits on a question.
+    if (m_sessionQuit || qApp->isSavingSession() || !isModified()) {
         QMainWindow::closeEvent(event);
         return;
     }

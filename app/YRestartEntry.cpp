@@ -5,6 +5,9 @@
 #include "YSettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -58,8 +61,28 @@ void YRestartEntry::applyRun(YAutostartStore &store, const QSettings *settings, 
         store.remove(YAutostartStore::Run, entry);
 }
 
+QString YRestartEntry::programPath(const QString &argument, const QString &startFolder, const QString &executable)
+{
+    QString path;
+    if (argument.contains(QLatin1Char('/')))
+        path = QDir::cleanPath(QDir(startFolder).absoluteFilePath(argument));
+    else if (!argument.isEmpty())
+        path = QStandardPaths::findExecutable(argument);
+    if (!path.isEmpty() && QFileInfo(path).isExecutable())
+        return path;
+    path = executable;
+    if (path.endsWith(QLatin1String(" (deleted)")))
+        path.chop(10);
+    return path;
+}
+
 QString YRestartEntry::program()
 {
-    const QString path = YPlatform::executablePath();
-    return path.isEmpty() ? QCoreApplication::applicationFilePath() : path;
+    // The working folder is the start folder: the program never changes it.
+    static const QString path = [] {
+        const QString executable = YPlatform::executablePath();
+        return programPath(QCoreApplication::arguments().value(0), QDir::currentPath(),
+                           executable.isEmpty() ? QCoreApplication::applicationFilePath() : executable);
+    }();
+    return path;
 }

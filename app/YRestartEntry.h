@@ -35,8 +35,14 @@ public:
     // RunOnce entry belongs to the session and is left alone.
     static void applyRun(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &program);
 
-    // The program an entry starts: this executable.
+    // The program an entry starts: this executable, by the path it was
+    // started from (an installed program as installed, not as a link's target).
     static QString program();
+    // That path from the first argument, the folder it was started in and
+    // the running executable's file: a name with a folder is taken from the
+    // start folder, a bare name from PATH, and the executable's file (without
+    // the mark of a file replaced by an upgrade) serves when neither is found.
+    static QString programPath(const QString &argument, const QString &startFolder, const QString &executable);
 
 private:
     YRestartEntry() = delete;

@@ -2,6 +2,7 @@
 #include "YDisplayControl.h"
 #include "YMainWindow.h"
 #include "YMessageHandler.h"
+#include "YProgramInfo.h"
 #include "YPrompter.h"
 #include "YQtVersion.h"
 #include "YSelectDialogs.h"
@@ -31,6 +32,8 @@ void checkQtVersion(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (YProgramInfo::answered(argc, argv))
+        return 0;
     YMessageHandler::install();
     YVideoControl::chooseBackendMode();
     Q_INIT_RESOURCE(appicons);
@@ -42,6 +45,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(application.layoutArgumentMessage()));
             return 2;
         }
+        if (application.alreadyRunning())
+            return YApplication::AlreadyRunningStatus;
         YSelectDialogs dialogs;
         YStateDialogs::setInstance(&dialogs);
         YStatePreview::setMaker(

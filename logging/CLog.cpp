@@ -53,7 +53,7 @@ QString base4(quint32 mask)
 }
 
 // Reads a key, migrating an older one; an absent key is written back with the value used.
-QVariant readKey(QSettings *settings, const QString &key, const QString &oldKey, const QVariant &fallback,
+QVariant readKey(QSettings *settings, bool fillIn, const QString &key, const QString &oldKey, const QVariant &fallback,
                  const std::function<QVariant(const QVariant &)> &convertOld = {})
 {
     if (settings->contains(key))
@@ -63,17 +63,20 @@ QVariant readKey(QSettings *settings, const QString &key, const QString &oldKey,
         value = settings->value(oldKey, fallback);
         if (convertOld)
             value = convertOld(value);
-        settings->remove(oldKey);
+        if (fillIn)
+            settings->remove(oldKey);
     }
-    settings->setValue(key, value);
+    if (fillIn)
+        settings->setValue(key, value);
     return value;
 }
 
-bool readFlag(QSettings *settings, const QString &key, bool fallback)
+bool readFlag(QSettings *settings, bool fillIn, const QString &key, bool fallback)
 {
     if (settings->contains(key))
         return yesNo(settings->value(key));
-    settings->setValue(key, yesNoText(fallback));
+    if (fillIn)
+        settings->setValue(key, yesNoText(fallback));
     return fallback;
 }
 
@@ -719,7 +722,7 @@ bool CLog::queueStartupInfo(QString *queuedFor)
     return flush();
 }
 
-bool CLog::fromSettings(QSettings *settings)
+bool CLog::fromSettings(QSettings *settings, bool fillIn)
 {
     if (!settings)
         return false;
@@ -727,23 +730,23 @@ bool CLog::fromSettings(QSettings *settings)
         false,
         [&] {
             const QString path =
-                readKey(settings, QStringLiteral("Path"), QString(), QDir::toNativeSeparators(QDir::tempPath()))
+                readKey(settings, fillIn, QStringLiteral("Path"), QString(), QDir::toNativeSeparators(QDir::tempPath()))
                     .toString();
-            const QString fileFormat = readKey(settings, QStringLiteral("FilenameFormat"), QStringLiteral("FileFormat"),
-                                               QLatin1String(defaultFileNameFormat))
+            const QString fileFormat = readKey(settings, fillIn, QStringLiteral("FilenameFormat"),
+                                               QStringLiteral("FileFormat"), QLatin1String(defaultFileNameFormat))
                                            .toString();
-            const QString dateFormat = readKey(settings, QStringLiteral("DateTimeFormat"), QStringLiteral("DateFormat"),
-                                               QLatin1String(defaultDateTimeFormat))
+            const QString dateFormat = readKey(settings, fillIn, QStringLiteral("DateTimeFormat"),
+                                               QStringLiteral("DateFormat"), QLatin1String(defaultDateTimeFormat))
                                            .toString();
-            const QString levelText = readKey(settings, QStringLiteral("FilteringLevel"), QStringLiteral("Level"),
-                                              QStringLiteral("3333333333333333"),
+            const QString levelText = readKey(settings, fillIn, QStringLiteral("FilteringLevel"),
+                                              QStringLiteral("Level"), QStringLiteral("3333333333333333"),
                                               [](const QVariant &old) { return QVariant(base4(old.toUInt())); })
                                           .toString();
             const uint encoding =
-                readKey(settings, QStringLiteral("Encoding"), QStringLiteral("TextFormat"), 1u).toUInt();
-            const bool delayed = readFlag(settings, QStringLiteral("DelayedWrite"), true);
-            const bool startup = readFlag(settings, QStringLiteral("LogStartupInfo"), true);
-            const bool threadIds = readFlag(settings, QStringLiteral("LogThreadID"), true);
+                readKey(settings, fillIn, QStringLiteral("Encoding"), QStringLiteral("TextFormat"), 1u).toUInt();
+            const bool delayed = readFlag(settings, fillIn, QStringLiteral("DelayedWrite"), true);
+            const bool startup = readFlag(settings, fillIn, QStringLiteral("LogStartupInfo"), true);
+            const bool threadIds = readFlag(settings, fillIn, QStringLiteral("LogThreadID"), true);
 
             bool ok = false;
             quint32 mask = levelText.toUInt(&ok, 4);

@@ -105,7 +105,9 @@ public:
     // logged there (the facade and the categorized log use this).
     bool logDueStartupInfo();
 
-    bool fromSettings(QSettings *settings);
+    // Keys the settings lack are written with their defaults, unless
+    // fillIn is false (a start that must leave the settings as they are).
+    bool fromSettings(QSettings *settings, bool fillIn = true);
     bool toSettings(QSettings *settings);
 
     // True when a message of this category and level passes the mask.

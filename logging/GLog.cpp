@@ -109,7 +109,7 @@ GLOG_FORWARD(bool, false, isLogging, (), (), (void)0)
 GLOG_FORWARD(bool, false, log, (const QString &message), (message), initDefaultFileName())
 GLOG_FORWARD(bool, false, log, (CLog::Type type, CLog::Level level, const QString &message), (type, level, message),
              initDefaultFileName())
-GLOG_FORWARD(bool, false, fromSettings, (QSettings * settings), (settings), s_formatSettled = true)
+GLOG_FORWARD(bool, false, fromSettings, (QSettings * settings, bool fillIn), (settings, fillIn), s_formatSettled = true)
 GLOG_FORWARD(bool, false, toSettings, (QSettings * settings), (settings), initDefaultFileName())
 
 #undef GLOG_FORWARD

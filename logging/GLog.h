@@ -42,7 +42,7 @@ public:
 #endif
         ;
 
-    static bool fromSettings(QSettings *settings);
+    static bool fromSettings(QSettings *settings, bool fillIn = true);
     static bool toSettings(QSettings *settings);
 
 public slots:

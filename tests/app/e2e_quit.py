@@ -2,13 +2,16 @@
 """Quitting with unsaved changes, end to end: the real executable on a virtual
 X server. Unlocked and with a control moved, Ctrl+Q asks "Save changes?":
 Cancel keeps the display running, Save writes the layout and quits. A locked
-display quits at once, and SIGTERM ends a modified display without a
-question, leaving the file as it was.
+display quits at once, unless a save at lock was given up: then Ctrl+Q
+still asks. SIGTERM ends a modified display without a question, leaving the
+file as it was.
 
 Usage: e2e_quit.py <yemradisplay executable>
 Exits 77 (skipped) when Xvfb or xdotool is missing."""
 
+import os
 import re
+import shutil
 import signal
 import sys
 
@@ -64,6 +67,32 @@ def check(run):
 
     # Locked, nothing is asked.
     start(300, 250).quit()
+
+    # A save at lock given up (its folder went away, no other file chosen) keeps the changes, and Ctrl+Q on the
+    # locked display asks about them.
+    moved = os.path.join(work, "moved")
+    os.makedirs(moved)
+    shutil.copy(layout, moved)
+    e2e.write_settings(work, os.path.join(moved, "layout.ydcf"), Global={"StickSize": 0})
+    display = run.display(x, settings)
+    x.expect_colour("the control", (350, 300), GREY, 20)
+    unlock_and_move(display, 300, 250, 120, 300)
+    shutil.rmtree(moved)
+    x.open_window("Invalid folder", ["ctrl+l"])
+    x.key("Return")
+    x.wait_window("Select configuration file")
+    x.key("Escape")
+    x.wait_window("No file")
+    x.key("Return")
+    x.wait_window_gone("No file")
+    x.open_window("Save changes?", ["ctrl+q"])
+    x.key("Escape")
+    x.wait_window_gone("Save changes?")
+    x.expect_colour("the control kept after Cancel", (170, 350), GREY)
+    display.alive("Cancel on the locked display")
+    display.process.send_signal(signal.SIGTERM)
+    display.wait_end("SIGTERM")
+    e2e.write_settings(work, layout, Global={"StickSize": 0})
 
     # SIGTERM never waits on a question, and saves nothing.
     display = start(300, 250)

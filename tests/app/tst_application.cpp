@@ -1,8 +1,12 @@
 #include "YApplication.h"
 #include "YCommandLine.h"
 #include "YDesktopAutostart.h"
+#include "YInstanceLock.h"
+#include "YProgramInfo.h"
 #include "YRestartEntry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -55,12 +59,18 @@ private slots:
         withApplication({"-registry", "HKEY_CURRENT_USER\\Software\\..\\..\\escape"}, [&](YApplication &app) {
             QCOMPARE(app.settings()->fileName(), folder + "/config/Tervane/YemraDisplay.ini");
         });
+        // A relative layout name is stored absolute, for a start from another folder.
+        const QString absolute = QDir::currentPath() + "/a/b.ydcf";
         withApplication({folder + "/own.ini", "-newconfig", "a/b.ydcf"}, [&](YApplication &app) {
             QCOMPARE(app.settings()->fileName(), folder + "/own.ini");
-            QCOMPARE(app.settings()->value("Global/ConfigFile").toString(), QString("a/b.ydcf"));
+            QCOMPARE(app.settings()->value("Global/ConfigFile").toString(), absolute);
+            QCOMPARE(app.applicationVersion(), YProgramInfo::version());
         });
         QSettings written(folder + "/own.ini", QSettings::IniFormat);
-        QCOMPARE(written.value("Global/ConfigFile").toString(), QString("a/b.ydcf"));
+        QCOMPARE(written.value("Global/ConfigFile").toString(), absolute);
+        withApplication({folder + "/own.ini", "-newconfig", ""}, [&](YApplication &app) {
+            QCOMPARE(app.settings()->value("Global/ConfigFile").toString(), QString());
+        });
     }
 
     // A start consumes its own run-once entry and purges stale sessions.
@@ -134,6 +144,78 @@ private slots:
             QVERIFY(app.settings());
             QCOMPARE(app.settings()->value("Global/StickSize").toInt(), 9);
         });
+    }
+
+    // A live owner keeps its lock however old; a dead one's is taken over;
+    // every name of one settings file gives the same lock.
+    void instanceLocks()
+    {
+        const QString settings = folder + "/locked.ini";
+        QFile created(settings);
+        QVERIFY(created.open(QIODevice::WriteOnly));
+        created.close();
+        QVERIFY(QFile::link(settings, folder + "/alias.ini"));
+        QCOMPARE(YInstanceLock::pathFor(folder + "/alias.ini"), YInstanceLock::pathFor(settings));
+        QCOMPARE(YInstanceLock::pathFor(folder + "/sub/../locked.ini"), YInstanceLock::pathFor(settings));
+        QCOMPARE(YInstanceLock::pathFor(settings), settings + ".running");
+
+        YInstanceLock owner(settings);
+        QCOMPARE(owner.take(), YInstanceLock::Taken);
+        QFile lockFile(owner.path());
+        QVERIFY(lockFile.open(QIODevice::ReadWrite));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-60), QFileDevice::FileModificationTime));
+        lockFile.close();
+        YInstanceLock second(folder + "/alias.ini");
+        QCOMPARE(second.take(), YInstanceLock::Held);
+        QCOMPARE(second.ownerPid(), QCoreApplication::applicationPid());
+
+        // A lock left by a process that has ended.
+        QProcess ended;
+        ended.start("true", QStringList());
+        QVERIFY(ended.waitForStarted());
+        const qint64 deadPid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const QString other = folder + "/other.ini";
+        QFile left(YInstanceLock::pathFor(other));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(QString("%1\n%2\n%3\n")
+                       .arg(deadPid)
+                       .arg(QCoreApplication::applicationFilePath(), QSysInfo::machineHostName())
+                       .toUtf8());
+        left.close();
+        YInstanceLock next(other);
+        QCOMPARE(next.take(), YInstanceLock::Taken);
+
+        YInstanceLock unusable("/proc/self/nowhere/x.ini");
+        QCOMPARE(unusable.take(), YInstanceLock::Unusable);
+        QVERIFY(!unusable.errorString().isEmpty());
+    }
+
+    // A second start with settings a display runs with opens nothing and
+    // writes nothing; other settings start beside it.
+    void secondStartTouchesNothing()
+    {
+        const QString settings = folder + "/running.ini";
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray content = "[Global]\nStickSize=7\n";
+        file.write(content);
+        file.close();
+        YInstanceLock running(settings);
+        QCOMPARE(running.take(), YInstanceLock::Taken);
+        withApplication({settings, "-newconfig", folder + "/new.ydcf"}, [&](YApplication &app) {
+            QVERIFY(app.alreadyRunning());
+            QCOMPARE(app.settings(), nullptr);
+        });
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        file.close();
+        withApplication({folder + "/beside.ini"}, [&](YApplication &app) {
+            QVERIFY(!app.alreadyRunning());
+            QVERIFY(app.settings());
+            QVERIFY(QFileInfo::exists(folder + "/beside.ini.running"));
+        });
+        QVERIFY(!QFileInfo::exists(folder + "/beside.ini.running"));
     }
 
     void moduleNames()

@@ -2,12 +2,15 @@
 #include "YAutostartStore.h"
 #include "YCommandLine.h"
 #include "YDesktopAutostart.h"
+#include "YProgramInfo.h"
 #include "YQtVersion.h"
 #include "YRestartEntry.h"
 #include "YSessionList.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -119,6 +122,71 @@ private slots:
         QCOMPARE(line.newConfig(), newConfig);
         QCOMPARE(line.newConfig().isNull(), newConfig.isNull());
         QCOMPARE(line.messages(), messages);
+    }
+
+    // --help and --version, anywhere on the line, are answered instead of a display.
+    void informationRequests_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("answer");
+        const QString usage = YProgramInfo::usage();
+        const QString version = "yemradisplay " + YProgramInfo::version() + "\n";
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("settings") << QStringList{"a.ini", "-newconfig", "b.ydcf"} << QString();
+        QTest::newRow("--help") << QStringList{"--help"} << usage;
+        QTest::newRow("-h") << QStringList{"-h"} << usage;
+        QTest::newRow("after settings") << QStringList{"a.ini", "--help"} << usage;
+        QTest::newRow("after -newconfig") << QStringList{"-newconfig", "--help"} << usage;
+        QTest::newRow("--version") << QStringList{"--version"} << version;
+        QTest::newRow("-v") << QStringList{"-v"} << version;
+        QTest::newRow("both") << QStringList{"-v", "-h"} << usage;
+        QTest::newRow("unknown") << QStringList{"--helpme"} << QString();
+    }
+
+    void informationRequests()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, answer);
+        const QString given = YProgramInfo::answer(QStringList{"/usr/bin/yemradisplay"} + arguments);
+        QCOMPARE(given, answer);
+        QCOMPARE(given.isNull(), answer.isNull());
+    }
+
+    // An autostart entry starts the program by the path it was started from.
+    void programPaths_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("path");
+        const QString sh = QStandardPaths::findExecutable("sh");
+        QTest::newRow("absolute") << sh << "/tmp"
+                                  << "/x/real" << sh;
+        QDir above = QFileInfo(sh).dir();
+        above.cdUp();
+        QTest::newRow("relative to the start folder")
+            << "../" + QFileInfo(sh).dir().dirName() + "/sh" << above.absolutePath() + "/sub"
+            << "/x/real" << sh;
+        QTest::newRow("bare name from PATH") << "sh"
+                                             << "/tmp"
+                                             << "/x/real" << sh;
+        QTest::newRow("not found") << "no-such-program-here"
+                                   << "/tmp"
+                                   << "/x/real"
+                                   << "/x/real";
+        QTest::newRow("gone") << "/gone/yemradisplay"
+                              << "/tmp"
+                              << "/usr/bin/yemradisplay (deleted)"
+                              << "/usr/bin/yemradisplay";
+    }
+
+    void programPaths()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, folder);
+        QFETCH(QString, executable);
+        QFETCH(QString, path);
+        QCOMPARE(YRestartEntry::programPath(argument, folder, executable), path);
     }
 
     void sessionPurge()
