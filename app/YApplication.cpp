@@ -1,8 +1,10 @@
 #include "YApplication.h"
 
+#include "GLog.h"
 #include "YCommandLine.h"
 #include "YDebugCategories.h"
 #include "YDesktopAutostart.h"
+#include "YIniFormat.h"
 #include "YemraVersionHandler.h"
 #include "YMainWindow.h"
 #include "YPrompter.h"
@@ -95,7 +97,7 @@ void YApplication::chooseStore()
                 m_layoutArgument = commandLine.path();
                 return;
             }
-            m_settings = new QSettings(commandLine.path(), QSettings::IniFormat, this);
+            m_settings = new QSettings(commandLine.path(), YIniFormat::format(), this);
             break;
         case YCommandLine::NoStore:
             break;
@@ -104,7 +106,7 @@ void YApplication::chooseStore()
     }
     if (!m_settings)
         m_settings =
-            new QSettings(QSettings::IniFormat, QSettings::UserScope, organizationName(), applicationName(), this);
+            new QSettings(YIniFormat::format(), QSettings::UserScope, organizationName(), applicationName(), this);
     if (!newConfig.isNull()) {
         m_settings->beginGroup(QStringLiteral("Global"));
         m_settings->setValue(QStringLiteral("ConfigFile"), newConfig);
@@ -129,6 +131,8 @@ void YApplication::commitData(QSessionManager &manager)
 void YApplication::writeRestartEntry(const QString &sessionId)
 {
     YDesktopAutostart store;
-    YRestartEntry::write(store, m_settings, m_mainWindow ? m_mainWindow->autoStart() : 0, sessionId,
-                         YRestartEntry::program());
+    // The session is ending: the failure is logged, nobody is asked.
+    if (!YRestartEntry::write(store, m_settings, m_mainWindow ? m_mainWindow->autoStart() : 0, sessionId,
+                              YRestartEntry::program()))
+        GLog::log(CLog::IO, CLog::Error, QStringLiteral("Autostart entry not written: %1").arg(store.errorString()));
 }

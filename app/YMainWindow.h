@@ -139,8 +139,9 @@ private:
     void createActions();
     void retranslateActions();
     void readSettings();
-    // The automatic-start entry as the AutoStart setting says (YMainWindowSetup.cpp).
-    void applyAutoStart();
+    // The automatic-start entry as the AutoStart setting says (YMainWindowSetup.cpp);
+    // logs a failure and returns its reason, empty when the entry is right.
+    QString applyAutoStart();
     // The layout file named in the settings, which the setup shows and keeps.
     QString storedConfigFile() const;
     void startReceiver();

@@ -1,4 +1,5 @@
 #include "YAppSettings.h"
+#include "YIniFormat.h"
 #include "YAutostartStore.h"
 #include "YCommandLine.h"
 #include "YDesktopAutostart.h"
@@ -150,7 +151,8 @@ private slots:
 
         QScopedPointer<QSettings> ini(YSessionList::restoredStore(sessions, "ini", nullptr));
         QVERIFY(ini);
-        QCOMPARE(ini->format(), QSettings::IniFormat);
+        // An INI file, written through the program's own INI writer.
+        QCOMPARE(ini->format(), YIniFormat::format());
         QCOMPARE(ini->fileName(), m_config.path() + "/s.ini");
         QScopedPointer<QSettings> native(YSessionList::restoredStore(sessions, "native", nullptr));
         QVERIFY(native);
