@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -42,12 +43,17 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
-// The permissions a new file gets from the process's file mode mask.
-mode_t newFileMode()
+// A new file beside the target, made with the permissions the process's
+// file mode mask gives a new file.
+int createTemporary(const QByteArray &target, QByteArray *name)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 void syncFolder(const QByteArray &folder)
@@ -72,8 +78,8 @@ bool YFileWriter::write(const QString &path, const QByteArray &data, QString *er
     if (exists && !S_ISREG(old.st_mode))
         return fail(error, target, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
 
-    QByteArray temporary = name + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = createTemporary(name, &temporary);
     if (fd < 0)
         return fail(error, target, errno);
     const auto abandon = [&](int code) {
@@ -87,8 +93,6 @@ bool YFileWriter::write(const QString &path, const QByteArray &data, QString *er
             return abandon(errno);
         if (::fchmod(fd, old.st_mode & 07777) != 0)
             return abandon(errno);
-    } else if (::fchmod(fd, newFileMode()) != 0) {
-        return abandon(errno);
     }
     if (!writeAll(fd, data.constData(), data.size()) || ::fsync(fd) != 0)
         return abandon(errno);
