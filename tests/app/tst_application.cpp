@@ -1,6 +1,7 @@
 #include "YApplication.h"
 #include "YCommandLine.h"
 #include "YDesktopAutostart.h"
+#include "YIniFormat.h"
 #include "YRestartEntry.h"
 
 #include <QProcess>
@@ -41,7 +42,7 @@ private slots:
         QSettings *settings = nullptr;
         withApplication({}, [&](YApplication &app) {
             settings = app.settings();
-            QCOMPARE(settings->format(), QSettings::IniFormat);
+            QCOMPARE(settings->format(), YIniFormat::format());
             QCOMPARE(settings->fileName(), folder + "/config/Tervane/YemraDisplay.ini");
             QCOMPARE(app.organizationName(), QString("Tervane"));
             QCOMPARE(app.applicationName(), QString("YemraDisplay"));
