@@ -1,18 +1,28 @@
 #include "YAppSettings.h"
 
+#include "GLog.h"
+#include "YPerformanceSettings.h"
+
 #include <QCryptographicHash>
 
 #include <algorithm>
 #include <QSettings>
 
 namespace {
-// A port that is no port number is the default port; so is 0 for a remote
-// server (the listening server takes 0 as "any free port").
-quint16 port(const QVariant &value, bool zeroAllowed)
+// A port that is no port number is the default port, said at Warn; so is 0
+// for a remote server (the listening server takes 0 as "any free port").
+quint16 port(QSettings *settings, const QString &key, bool zeroAllowed)
 {
+    const QVariant value = settings->value(key, YAppSettings::DefaultPort);
     bool ok = false;
     const uint number = value.toUInt(&ok);
-    return ok && number <= 65535 && (zeroAllowed || number > 0) ? quint16(number) : YAppSettings::DefaultPort;
+    if (ok && number <= 65535 && (zeroAllowed || number > 0))
+        return quint16(number);
+    GLog::log(CLog::System, CLog::Warn,
+              QStringLiteral("Settings: %1/%2=%3 is no port number, %4 is used")
+                  .arg(settings->group(), key, value.toString())
+                  .arg(YAppSettings::DefaultPort));
+    return YAppSettings::DefaultPort;
 }
 }
 
@@ -34,13 +44,13 @@ void YAppSettings::read(QSettings *settings)
 
     settings->beginGroup(QStringLiteral("YDM"));
     listen = settings->value(QStringLiteral("Listen"), false).toBool();
-    listenPort = port(settings->value(QStringLiteral("ListenPort"), DefaultPort), true);
+    listenPort = port(settings, QStringLiteral("ListenPort"), true);
     connectRemote = settings->value(QStringLiteral("ConnectRemote"), false).toBool();
     remoteAddresses.clear();
     remotePorts.clear();
     for (int n = 1; n <= 3; ++n) {
         const QString address = settings->value(QStringLiteral("RemoteAddress_%1").arg(n), QString()).toString();
-        const quint16 remotePort = port(settings->value(QStringLiteral("RemotePort_%1").arg(n), DefaultPort), false);
+        const quint16 remotePort = port(settings, QStringLiteral("RemotePort_%1").arg(n), false);
         if (!address.isEmpty()) {
             remoteAddresses << address;
             remotePorts << remotePort;
@@ -51,9 +61,18 @@ void YAppSettings::read(QSettings *settings)
     settings->beginGroup(QStringLiteral("Performance"));
     bool number = false;
     scrolling = settings->value(QStringLiteral("Scrolling")).toDouble(&number);
-    if (!number || scrolling == 0.0) {
+    if (!number || !(scrolling > 0.0)) {
         scrolling = 1.0;
         settings->setValue(QStringLiteral("Scrolling"), 1.0);
+    } else if (scrolling < YPerformanceSettings::MinFactor || scrolling > YPerformanceSettings::MaxFactor) {
+        const double read = scrolling;
+        scrolling = qBound(YPerformanceSettings::MinFactor, scrolling, YPerformanceSettings::MaxFactor);
+        GLog::log(CLog::System, CLog::Warn,
+                  QStringLiteral("Settings: Performance/Scrolling=%1 is out of %2 to %3, %4 is used")
+                      .arg(read)
+                      .arg(YPerformanceSettings::MinFactor)
+                      .arg(YPerformanceSettings::MaxFactor)
+                      .arg(scrolling));
     }
     settings->endGroup();
 }

@@ -30,8 +30,10 @@ public:
     double scrolling = 1.0;
 
     // Reads every key; a missing password takes the built-in default's
-    // digest and a missing, unreadable or zero scrolling factor 1.0, both
-    // written back to the store.
+    // digest and a missing, unreadable, zero or negative scrolling factor 1.0,
+    // both written back to the store. A factor out of the setup's range is
+    // taken to its nearer end and a port out of range is the default port,
+    // both logged at Warn.
     void read(QSettings *settings);
 
     // The stored form of a password: its MD5 digest as Latin-1 characters up

@@ -1,11 +1,13 @@
 #include "YApplication.h"
 
+#include "GLog.h"
 #include "YCommandLine.h"
 #include "YDebugCategories.h"
 #include "YDesktopAutostart.h"
 #include "GLog.h"
 #include "YInstanceLock.h"
 #include "YProgramInfo.h"
+#include "YIniFormat.h"
 #include "YemraVersionHandler.h"
 #include "YMainWindow.h"
 #include "YPrompter.h"
@@ -127,7 +129,7 @@ void YApplication::chooseStore()
                 m_layoutArgument = commandLine.path();
                 return;
             }
-            m_settings = new QSettings(commandLine.path(), QSettings::IniFormat, this);
+            m_settings = new QSettings(commandLine.path(), YIniFormat::format(), this);
             break;
         case YCommandLine::NoStore:
             break;
@@ -136,7 +138,7 @@ void YApplication::chooseStore()
     }
     if (!m_settings)
         m_settings =
-            new QSettings(QSettings::IniFormat, QSettings::UserScope, organizationName(), applicationName(), this);
+            new QSettings(YIniFormat::format(), QSettings::UserScope, organizationName(), applicationName(), this);
     if (!claimStore()) {
         // Unchanged, so never written: another display owns them.
         delete m_settings;
@@ -170,6 +172,8 @@ void YApplication::commitData(QSessionManager &manager)
 void YApplication::writeRestartEntry(const QString &sessionId)
 {
     YDesktopAutostart store;
-    YRestartEntry::write(store, m_settings, m_mainWindow ? m_mainWindow->autoStart() : 0, sessionId,
-                         YRestartEntry::program());
+    // The session is ending: the failure is logged, nobody is asked.
+    if (!YRestartEntry::write(store, m_settings, m_mainWindow ? m_mainWindow->autoStart() : 0, sessionId,
+                              YRestartEntry::program()))
+        GLog::log(CLog::IO, CLog::Error, QStringLiteral("Autostart entry not written: %1").arg(store.errorString()));
 }

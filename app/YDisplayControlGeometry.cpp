@@ -22,19 +22,25 @@ void YDisplayControl::moveEvent(QMoveEvent *event)
 void YDisplayControl::resizeEvent(QResizeEvent *event)
 {
     event->accept();
-    if (event->size() == m_config.size() || (!m_editMode && !m_preview))
+    // The size a control first shows with is no edit: a box smaller than a
+    // control can be keeps its size in the layout until the user resizes it.
+    const bool first = !event->oldSize().isValid() && !m_preview;
+    if (event->size() == m_config.size() || (!first && !m_editMode && !m_preview))
         return;
-    logDisplay(CLog::Info, QStringLiteral("Widget \"%1\": resized to (%2, %3)")
-                               .arg(m_config.name())
-                               .arg(event->size().width())
-                               .arg(event->size().height()));
-    m_modified = true;
-    m_config.resize(event->size());
+    if (!first) {
+        logDisplay(CLog::Info, QStringLiteral("Widget \"%1\": resized to (%2, %3)")
+                                   .arg(m_config.name())
+                                   .arg(event->size().width())
+                                   .arg(event->size().height()));
+        m_modified = true;
+        m_config.resize(event->size());
+    }
     for (YVirtualControl *widget : qAsConst(m_states)) {
         if (widget->isActive())
             widget->resize(event->size());
     }
-    emit resizing(this);
+    if (!first)
+        emit resizing(this);
 }
 
 void YDisplayControl::setEditTooltip()

@@ -139,12 +139,14 @@ private:
     void createActions();
     void retranslateActions();
     void readSettings();
-    // The automatic-start entry as the AutoStart setting says (YMainWindowSetup.cpp).
-    void applyAutoStart();
+    // The automatic-start entry as the AutoStart setting says (YMainWindowSetup.cpp);
+    // logs a failure and returns its reason, empty when the entry is right.
+    QString applyAutoStart();
     // The layout file named in the settings, which the setup shows and keeps.
     QString storedConfigFile() const;
     void startReceiver();
-    void createControl(const YWidgetConfig &config);
+    // A control of the layout that was read (loaded) or a new one.
+    void createControl(const YWidgetConfig &config, bool loaded);
     void removeControls();
     void scaleBackground();
     void takeBackgroundImage(const QImage &image);
@@ -156,9 +158,10 @@ private:
     // Sets or clears the stay-on-top hint on the window it has, keeping its
     // native windows; true when the hint changed.
     bool setStayOnTop(bool on);
-    // Gives a new control its first state when it has none, enters it in the
-    // layout and shows it in edit mode; a control left without a state goes.
-    void placeControl(YDisplayControl *control);
+    // Gives a new control its first state, enters it in the layout and shows
+    // it in edit mode; a new control left without a state goes. A loaded
+    // control without states shows empty: a start never waits on a question.
+    void placeControl(YDisplayControl *control, bool loaded);
     void closeStickyMenu();
     void showDragPosition(QDragMoveEvent *event);
     QLabel *openInfoWindow(const QString &logLine);

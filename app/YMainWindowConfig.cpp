@@ -93,7 +93,7 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
     removeControls();
     update();
     for (int i = 0; i < m_config.widgetCount(); ++i) {
-        createControl(m_config.widget(i));
+        createControl(m_config.widget(i), true);
         // A new control posts events to its widgets (layout requests of its
         // views), and Qt looks through every pending event for each new one:
         // delivered as they come, they keep a large layout from taking
@@ -111,9 +111,9 @@ void YMainWindow::removeControls()
     }
 }
 
-void YMainWindow::createControl(const YWidgetConfig &config)
+void YMainWindow::createControl(const YWidgetConfig &config, bool loaded)
 {
-    placeControl(new YDisplayControl(m_config.background(), m_config.font(), config, this));
+    placeControl(new YDisplayControl(m_config.background(), m_config.font(), config, this), loaded);
 }
 
 bool YMainWindow::isModified()

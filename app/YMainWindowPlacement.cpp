@@ -49,15 +49,19 @@ void YMainWindow::addControl()
                   .arg(config.name())
                   .arg(m_mousePosition.x())
                   .arg(m_mousePosition.y()));
-    createControl(config);
+    createControl(config, false);
 }
 
-void YMainWindow::placeControl(YDisplayControl *control)
+void YMainWindow::placeControl(YDisplayControl *control, bool loaded)
 {
     connect(control, &YDisplayControl::suicide, this, &YMainWindow::deleteControl);
     connect(control, &YDisplayControl::rename, this, &YMainWindow::renameControl);
     connect(control, &YDisplayControl::resizing, this, &YMainWindow::showSize);
-    if (control->config().stateCount() == 0) {
+    if (loaded && control->config().stateCount() == 0) {
+        GLog::log(CLog::Document, CLog::Warn,
+                  QStringLiteral("Widget \"%1\" has no state: it shows empty until states are added")
+                      .arg(control->config().name()));
+    } else if (control->config().stateCount() == 0) {
         while (control->config().stateCount() == 0) {
             if (!control->addNewState()) {
                 m_config.removeWidget(m_config.indexOfWidget(control->config().name()));

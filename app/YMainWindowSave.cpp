@@ -126,6 +126,7 @@ void YMainWindow::saveConfig()
             QMessageBox::Close, QMessageBox::Close);
         return;
     }
+    GLog::log(CLog::IO, CLog::Info, QStringLiteral("Configuration file \"%1\" written.").arg(m_configFile));
     resetModified();
     if (chosen) {
         m_settings->beginGroup(QStringLiteral("Global"));

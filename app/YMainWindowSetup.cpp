@@ -4,6 +4,7 @@
 #include "YDMReceiver.h"
 #include "YDesktopAutostart.h"
 #include "YDialogBracket.h"
+#include "YIniFormat.h"
 #include "YPerformanceSettings.h"
 #include "YPrompter.h"
 #include "YRestartEntry.h"
@@ -127,11 +128,11 @@ void YMainWindow::applySetup(const YSetupValues &values)
         }
     }
     m_settings->endGroup();
-    m_settings->sync();
     // What could not be stored still holds until the program ends.
-    if (m_settings->status() != QSettings::NoError) {
+    const QString error = YIniFormat::sync(*m_settings);
+    if (!error.isEmpty()) {
         GLog::log(CLog::IO, CLog::Error,
-                  QStringLiteral("Settings could not be saved to \"%1\"").arg(m_settings->fileName()));
+                  QStringLiteral("Settings could not be saved to \"%1\": %2").arg(m_settings->fileName(), error));
         YDialogBracket bracket(this);
         YPrompter::instance()->critical(this, tr("Settings not saved", "Settings writing error dialog"),
                                         tr("The settings could not be saved to \"%1\".\n"
@@ -140,17 +141,26 @@ void YMainWindow::applySetup(const YSetupValues &values)
                                             .arg(m_settings->fileName()),
                                         QMessageBox::Close, QMessageBox::Close);
     }
-    if (autoStartChanged)
-        applyAutoStart();
+    if (autoStartChanged) {
+        const QString error = applyAutoStart();
+        if (!error.isEmpty()) {
+            YDialogBracket bracket(this);
+            YPrompter::instance()->critical(this, tr("Autostart entry not saved", "Autostart writing error dialog"),
+                                            error, QMessageBox::Close, QMessageBox::Close);
+        }
+    }
     if (restart)
         m_receiver->start(m_values.listen, m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses,
                           m_values.remotePorts);
 }
 
-void YMainWindow::applyAutoStart()
+QString YMainWindow::applyAutoStart()
 {
     YDesktopAutostart store;
-    YRestartEntry::applyRun(store, m_settings, m_values.autoStart, YRestartEntry::program());
+    if (YRestartEntry::applyRun(store, m_settings, m_values.autoStart, YRestartEntry::program()))
+        return QString();
+    GLog::log(CLog::IO, CLog::Error, QStringLiteral("Autostart entry not written: %1").arg(store.errorString()));
+    return store.errorString();
 }
 
 QString YMainWindow::storedConfigFile() const

@@ -26,7 +26,9 @@ QString YRestartEntry::name(int format, const QString &storeName)
 
 QString YRestartEntry::name(const QSettings *settings)
 {
-    return name(settings->format(), YSettingsStore::name(settings));
+    // An INI file names its entry as it did before it had a writer of its own.
+    const int format = settings->format() == QSettings::NativeFormat ? QSettings::NativeFormat : QSettings::IniFormat;
+    return name(format, YSettingsStore::name(settings));
 }
 
 QStringList YRestartEntry::arguments(const QString &program, const QSettings *settings)
@@ -42,23 +44,24 @@ QStringList YRestartEntry::arguments(const QString &program, const QSettings *se
     return command << location;
 }
 
-void YRestartEntry::write(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &sessionId,
+bool YRestartEntry::write(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &sessionId,
                           const QString &program)
 {
     const QString entry = name(settings);
-    store.remove(YAutostartStore::RunOnce, entry);
-    applyRun(store, settings, autoStart, program);
+    // Each step is taken even when one before failed.
+    bool written = store.remove(YAutostartStore::RunOnce, entry);
+    written = applyRun(store, settings, autoStart, program) && written;
     if (autoStart == IfRunning && !sessionId.isNull())
-        store.set(YAutostartStore::RunOnce, entry, arguments(program, settings));
+        written = store.set(YAutostartStore::RunOnce, entry, arguments(program, settings)) && written;
+    return written;
 }
 
-void YRestartEntry::applyRun(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &program)
+bool YRestartEntry::applyRun(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &program)
 {
     const QString entry = name(settings);
     if (autoStart == Always || autoStart == AlwaysToo)
-        store.set(YAutostartStore::Run, entry, arguments(program, settings));
-    else
-        store.remove(YAutostartStore::Run, entry);
+        return store.set(YAutostartStore::Run, entry, arguments(program, settings));
+    return store.remove(YAutostartStore::Run, entry);
 }
 
 QString YRestartEntry::programPath(const QString &argument, const QString &startFolder, const QString &executable)

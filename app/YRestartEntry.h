@@ -26,14 +26,15 @@ public:
 
     // Removes both entries of the store, then writes the one AutoStart asks
     // for: a Run entry for Always, a RunOnce entry for IfRunning when the
-    // session has an identifier, none otherwise.
-    static void write(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &sessionId,
+    // session has an identifier, none otherwise. False when the store failed.
+    static bool write(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &sessionId,
                       const QString &program);
 
     // Writes the Run entry when AutoStart says Always and removes it
     // otherwise, so that the setting holds without a session manager. The
-    // RunOnce entry belongs to the session and is left alone.
-    static void applyRun(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &program);
+    // RunOnce entry belongs to the session and is left alone. False when the
+    // store failed (its errorString says why).
+    static bool applyRun(YAutostartStore &store, const QSettings *settings, int autoStart, const QString &program);
 
     // The program an entry starts: this executable, by the path it was
     // started from (an installed program as installed, not as a link's target).

@@ -1,6 +1,7 @@
 #include "YSessionList.h"
 
 #include "YDebugCategories.h"
+#include "YIniFormat.h"
 #include "YSettingsStore.h"
 
 #include <QDebug>
@@ -40,7 +41,7 @@ QSettings *YSessionList::restoredStore(QSettings &sessions, const QString &sessi
     const int format = entry.at(1).toInt(&number);
     const QString name = entry.at(2).toString();
     if (number && format == QSettings::IniFormat)
-        return new QSettings(name, QSettings::IniFormat, parent);
+        return new QSettings(name, YIniFormat::format(), parent);
     if (number && format == QSettings::NativeFormat) {
         if (QSettings *settings = YSettingsStore::openRegistry(name, parent))
             return settings;

@@ -1,11 +1,11 @@
 #include "YConfigHandler.h"
 
 #include "YDebugCategories.h"
+#include "YFileWriter.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtDebug>
@@ -52,7 +52,7 @@ bool YConfigHandler::save(const QString &path, bool overwrite)
         return false;
     }
     // The document is made in memory first: a text the XML writer refuses
-    // then never touches the file, even when it is written in place.
+    // then never touches the file.
     QByteArray document;
     QBuffer buffer(&document);
     buffer.open(QIODevice::WriteOnly | QIODevice::Text);
@@ -66,24 +66,7 @@ bool YConfigHandler::save(const QString &path, bool overwrite)
                 .arg(path);
         return false;
     }
-    // Written to a temporary file that then replaces the layout file; only
-    // where no file can be created next to it is the file written in place.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        m_errorString = file.errorString();
-        return false;
-    }
-    if (file.write(document) != document.size() || file.error() != QFileDevice::NoError) {
-        m_errorString = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        m_errorString = file.errorString();
-        return false;
-    }
-    return true;
+    return YFileWriter::write(path, document, &m_errorString);
 }
 
 bool YConfigHandler::writeDocument(QXmlStreamWriter &writer)

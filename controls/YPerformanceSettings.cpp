@@ -15,8 +15,9 @@ double YPerformanceSettings::scrollingFactor()
 
 void YPerformanceSettings::setScrollingFactor(double factor)
 {
-    // 0, a negative number or no number at all leaves the interval as computed.
-    const double wanted = factor > 0.0 ? factor : 1.0;
+    // 0, a negative number or no number at all leaves the interval as
+    // computed; others are held within what the setup offers.
+    const double wanted = factor > 0.0 ? qBound(MinFactor, factor, MaxFactor) : 1.0;
     if (wanted == scrolling)
         return;
     scrolling = wanted;

@@ -14,6 +14,10 @@ class YPerformanceSettings : public QObject
     Q_OBJECT
 
 public:
+    // The scrolling factors the setup offers; others are held within them.
+    static constexpr double MinFactor = 0.1;
+    static constexpr double MaxFactor = 10.0;
+
     // "Performance/Scrolling": divides the area-based update interval of
     // scrolling texts; 1.0 unless a positive number is set.
     static double scrollingFactor();

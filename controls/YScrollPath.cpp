@@ -77,7 +77,8 @@ YScrollTiming YScrollTiming::compute(const YScrollPath &path, int speed, const Q
         factor = 1.0;
     const int half = qRound(1000.0 / speed) / 2;
     const double area = double(widget.width()) * 40.0 * double(widget.height()) / 250000.0 / factor;
-    const int byArea = int(qMin<qint64>(qRound64(area + 0.5), INT_MAX));
+    // Bounded before it is rounded: a tiny factor makes the area part huge.
+    const int byArea = int(qRound64(qMin(area + 0.5, double(INT_MAX))));
     timing.interval = qMax(half, qMax(1, byArea));
     const qint64 duration = qRound64(double(path.distance) * 1000.0 / speed);
     if (duration < 1)

@@ -5,6 +5,7 @@
 #include "YVersionRecord.h"
 #include "YemraVersionHandler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,10 @@
 #include <QTextCodec>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +30,62 @@ const char *const defaultDateTimeFormat = "dd'/'MM'/'yyyy' 'hh':'mm':'ss'.'zzz";
 QString errorFileName()
 {
     return QDir::tempPath() + QStringLiteral("/YemraLogError.log");
+}
+
+// Why no line can go to the log file; empty when one can.
+QString unwritableReason(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir())
+        return QFileInfo::exists(folder) ? QStringLiteral("%1 is not a folder").arg(folder)
+                                         : QStringLiteral("the folder %1 cannot be made").arg(folder);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (::access(QFile::encodeName(info.exists() ? file : folder).constData(), W_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+// The program runs on without its log: says so on stderr, once a file until
+// that file takes lines again.
+void reportUnwritten(const QString &file, const QString &reason)
+{
+    static QMutex mutex;
+    static QString reported;
+    const QMutexLocker locker(&mutex);
+    if (reason.isEmpty()) {
+        if (file == reported)
+            reported.clear();
+        return;
+    }
+    if (file == reported)
+        return;
+    reported = file;
+    const QByteArray line = QStringLiteral("%1: the log cannot be written to \"%2\": %3\n")
+                                .arg(QCoreApplication::applicationName(), file, reason)
+                                .toLocal8Bit();
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+}
+
+// A log folder or file that cannot be written is said on stderr, and the
+// default folder takes its place when it can be written.
+void fallBackWhenUnwritable(CLog &log)
+{
+    const QString file = log.currentFile();
+    const QString reason = unwritableReason(file);
+    if (reason.isEmpty())
+        return;
+    const QString chosen = log.path();
+    const QString fallback = QDir::tempPath() + QLatin1Char('/');
+    if (chosen != fallback && log.setPath(fallback) && unwritableReason(log.currentFile()).isEmpty()) {
+        reportUnwritten(file, reason + QStringLiteral("; it goes to \"%1\" instead").arg(log.currentFile()));
+        return;
+    }
+    log.setPath(chosen);
+    reportUnwritten(file, reason + QStringLiteral("; no log is written"));
 }
 
 QString kindLabel(int kind, bool wide)
@@ -588,7 +649,8 @@ bool CLog::writeLines(QStringList *lines, const QString &file, const QString &da
 
     const QFileInfo info(file);
     QDir().mkpath(info.absolutePath());
-    const bool existed = info.exists();
+    // An empty file, left by a write that failed, still wants its byte-order mark.
+    const bool existed = info.exists() && info.size() > 0;
     QFile out(file);
     const auto note = [&](const char *what) {
         lines->prepend(QStringLiteral("%1 %2 (error code %3): %4\n")
@@ -597,9 +659,11 @@ bool CLog::writeLines(QStringList *lines, const QString &file, const QString &da
                            .arg(out.errorString()));
     };
     if (!out.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+        reportUnwritten(file, out.errorString());
         note("Unable to open log file");
         return false;
     }
+    const qint64 start = out.size();
 
     static const char *const codecs[] = {"ISO 8859-1", "UTF-16LE", "UTF-8"};
     QTextCodec *codec = QTextCodec::codecForName(codecs[qBound(0, textFormat, 2)]);
@@ -633,15 +697,23 @@ bool CLog::writeLines(QStringList *lines, const QString &file, const QString &da
         ++written;
     lines->erase(lines->begin(), lines->begin() + written);
     if (!lines->isEmpty()) {
+        // A line is written whole or not at all: the part of one that a full
+        // disk let through goes again, and the line stays queued.
+        const qint64 whole = written > 0 ? ends.at(written - 1) : 0;
+        if (done > whole)
+            out.resize(start + whole);
+        reportUnwritten(file, out.errorString());
         note("Unable to write to log file");
         out.close();
         return false;
     }
     out.close();
     if (out.error() != QFileDevice::NoError) {
+        reportUnwritten(file, out.errorString());
         note("Unable to write to log file");
         return false;
     }
+    reportUnwritten(file, QString());
     return true;
 }
 
@@ -751,7 +823,7 @@ bool CLog::fromSettings(QSettings *settings, bool fillIn)
             bool ok = false;
             quint32 mask = levelText.toUInt(&ok, 4);
             if (!ok)
-                mask = 0;
+                mask = 0xFFFFFFFF;
             setPath(path);
             setFileNameFormat(fileFormat);
             setDateTimeFormat(dateFormat);
@@ -760,6 +832,10 @@ bool CLog::fromSettings(QSettings *settings, bool fillIn)
             setDelayedWrite(delayed);
             enableStartupInfo(startup);
             enableThreadIDLogging(threadIds);
+            fallBackWhenUnwritable(*this);
+            if (!ok)
+                log(System, Warn,
+                    QStringLiteral("Logging/FilteringLevel=%1 is unreadable, %2 is used").arg(levelText, base4(mask)));
             return true;
         },
         [] { return QStringLiteral("fromSettings()"); });

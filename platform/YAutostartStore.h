@@ -18,6 +18,8 @@ public:
     virtual bool set(Kind kind, const QString &name, const QStringList &arguments) = 0;
     // True when no such entry is left.
     virtual bool remove(Kind kind, const QString &name) = 0;
+    // Why the last set or remove that returned false failed.
+    virtual QString errorString() const { return QString(); }
 };
 
 #endif

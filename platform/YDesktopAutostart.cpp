@@ -1,11 +1,12 @@
 #include "YDesktopAutostart.h"
 
+#include "YFileWriter.h"
 #include "YRegistryPath.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 // Characters that make an argument need quotes in an Exec line.
@@ -48,8 +49,12 @@ bool YDesktopAutostart::contains(Kind kind, const QString &name) const
 
 bool YDesktopAutostart::set(Kind kind, const QString &name, const QStringList &arguments)
 {
-    if (!QDir().mkpath(m_folder))
+    m_errorString.clear();
+    if (!QDir().mkpath(m_folder)) {
+        m_errorString = QCoreApplication::translate("YFileWriter", "Cannot create the folder \"%1\"", "Error messages")
+                            .arg(m_folder);
         return false;
+    }
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=YemraDisplay\n");
     text += QStringLiteral("Exec=") + escapeValue(execLine(arguments)) + QLatin1Char('\n');
     // Relative names in the settings and the layout are found from the folder the program was started from.
@@ -57,17 +62,17 @@ bool YDesktopAutostart::set(Kind kind, const QString &name, const QStringList &a
     text += QStringLiteral("X-YemraDisplay-Entry=") + escapeValue(name) + QLatin1Char('\n');
     text += QStringLiteral("X-YemraDisplay-Kind=") + (kind == Run ? QStringLiteral("Run") : QStringLiteral("RunOnce"))
             + QLatin1Char('\n');
-    QSaveFile file(fileName(kind, name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return YFileWriter::write(fileName(kind, name), text.toUtf8(), &m_errorString);
 }
 
 bool YDesktopAutostart::remove(Kind kind, const QString &name)
 {
-    const QString file = fileName(kind, name);
-    return !QFile::exists(file) || QFile::remove(file);
+    QFile file(fileName(kind, name));
+    m_errorString.clear();
+    if (!file.exists() || file.remove())
+        return true;
+    m_errorString = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+    return false;
 }
 
 QString YDesktopAutostart::execLine(const QStringList &arguments)

@@ -6,7 +6,7 @@
 // Autostart entries as XDG ".desktop" files in "<config>/autostart". The file
 // name is made from the kind and a digest of the entry name (entry names may
 // be longer than a file name can be); the name itself is kept in the file.
-// Files are replaced atomically. Desktops know no "run once": the program
+// Files are replaced whole or not at all (YFileWriter). Desktops know no "run once": the program
 // removes its own RunOnce entry when it starts.
 class YDesktopAutostart : public YAutostartStore
 {
@@ -17,6 +17,7 @@ public:
     bool contains(Kind kind, const QString &name) const override;
     bool set(Kind kind, const QString &name, const QStringList &arguments) override;
     bool remove(Kind kind, const QString &name) override;
+    QString errorString() const override { return m_errorString; }
 
     QString fileName(Kind kind, const QString &name) const;
 
@@ -27,6 +28,7 @@ public:
 
 private:
     QString m_folder;
+    QString m_errorString;
 };
 
 #endif

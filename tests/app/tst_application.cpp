@@ -3,6 +3,7 @@
 #include "YDesktopAutostart.h"
 #include "YInstanceLock.h"
 #include "YProgramInfo.h"
+#include "YIniFormat.h"
 #include "YRestartEntry.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ private slots:
         QSettings *settings = nullptr;
         withApplication({}, [&](YApplication &app) {
             settings = app.settings();
-            QCOMPARE(settings->format(), QSettings::IniFormat);
+            QCOMPARE(settings->format(), YIniFormat::format());
             QCOMPARE(settings->fileName(), folder + "/config/Tervane/YemraDisplay.ini");
             QCOMPARE(app.organizationName(), QString("Tervane"));
             QCOMPARE(app.applicationName(), QString("YemraDisplay"));

@@ -3,6 +3,8 @@
 #include "YAppSettings.h"
 #include "YDesktopAutostart.h"
 #include "YDisplayControl.h"
+#include "YFullDisk.h"
+#include "YIniFormat.h"
 #include "YMainWindow.h"
 #include "YPerformanceSettings.h"
 #include "YRestartEntry.h"
@@ -31,6 +33,12 @@ namespace {
 const QByteArray TwoControls = appTestLayout("two_controls.ydcf");
 
 const Qt::WindowFlags Flags = Qt::Window | Qt::FramelessWindowHint;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
 
 QStringList menuTexts(QMenu *menu)
 {
@@ -372,6 +380,72 @@ private slots:
             QCOMPARE(dialogFolder, path("folder"));
         if (QString(QTest::currentDataTag()) == "missing folder")
             QCOMPARE(dialogFolder, path("nowhere").section('/', 0, -2));
+    }
+
+    // On a full disk nothing is lost: the layout file, the settings and the
+    // autostart entry stay as they were, the log says why and the user is told.
+    void fullDiskLosesNothing()
+    {
+        const QString full = path("full");
+        YFullDisk disk(full);
+        if (!disk.skipReason().isEmpty())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString layout = full + "/layout.ydcf";
+        {
+            QFile file(layout);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(TwoControls);
+        }
+        auto *settings = new QSettings(full + "/settings.ini", YIniFormat::format(), &m_settingsOwner);
+        settings->setValue("Global/ConfigFile", layout);
+        settings->setValue("Logging/Path", GLog::path());
+        settings->setValue("Logging/FilteringLevel", "3333333333333333");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(full + "/config"));
+        const QString entry = YDesktopAutostart().fileName(YAutostartStore::Run, YRestartEntry::name(settings));
+
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settings);
+        QCOMPARE(window.displayControls().size(), 2);
+        QCOMPARE(YIniFormat::sync(*settings), QString());
+        const QByteArray oldSettings = fileBytes(full + "/settings.ini");
+        prompter.textAnswers << qMakePair(QString("Text"), true);
+        window.addControl();
+        QCOMPARE(window.displayControls().size(), 3);
+        QVERIFY(disk.fill());
+        log.take();
+
+        window.saveConfig();
+        YSetupValues values = valuesOf(window);
+        values.stickSize = 17;
+        values.autoStart = YRestartEntry::Always;
+        window.applySetup(values);
+        qputenv("XDG_CONFIG_HOME", config);
+
+        QCOMPARE(fileBytes(layout), TwoControls);
+        QCOMPARE(fileBytes(full + "/settings.ini"), oldSettings);
+        QVERIFY(!QFile::exists(entry));
+        const QStringList left = QDir(full).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList({"filler", "layout.ydcf", "settings.ini"}));
+        const QString noSpace = QString::fromLocal8Bit(strerror(ENOSPC));
+        QCOMPARE(log.take("(5-1)"),
+                 QStringList({"(5-1) Error saving configuration: Cannot write \"" + layout + "\": " + noSpace,
+                              "(5-1) Settings could not be saved to \"" + full + "/settings.ini\": \"" + full
+                                  + "/settings.ini\" or its lock file cannot be written",
+                              "(5-1) Autostart entry not written: Cannot write \"" + entry + "\": " + noSpace}));
+        QCOMPARE(
+            asked(prompter).filter("critical"),
+            QStringList({"critical: Error / Error saving configuration:\nCannot write \"" + layout + "\": " + noSpace,
+                         "critical: Settings not saved / The settings could not be saved to \"" + full
+                             + "/settings.ini\".\nThey apply until the program ends.",
+                         "critical: Autostart entry not saved / Cannot write \"" + entry + "\": " + noSpace}));
+        QVERIFY(window.isModified());
+
+        QVERIFY(disk.makeRoom());
+        window.saveConfig();
+        QVERIFY(!window.isModified());
+        QVERIFY(fileBytes(layout).contains("New widget"));
     }
 
     // The saved name gets the extension unless it ends with it exactly; an
@@ -776,7 +850,7 @@ private slots:
         if (file == "read-only.ini" && QFile(path(file)).open(QIODevice::WriteOnly | QIODevice::Append))
             QSKIP("a read-only file is writable for this user");
 
-        auto *settings = new QSettings(path(file), QSettings::IniFormat, this);
+        auto *settings = new QSettings(path(file), YIniFormat::format(), this);
         settings->setValue("Logging/Path", GLog::path());
         settings->setValue("Logging/FilteringLevel", "3333333333333333");
         AppTestLog log;
@@ -789,7 +863,8 @@ private slots:
         QCOMPARE(asked(prompter), QStringList{"critical: Settings not saved / The settings could not be saved to \""
                                               + path(file) + "\".\nThey apply until the program ends."});
         QCOMPARE(log.take("could not be saved"),
-                 QStringList{"(5-1) Settings could not be saved to \"" + path(file) + "\""});
+                 QStringList{"(5-1) Settings could not be saved to \"" + path(file) + "\": \"" + path(file)
+                             + "\" or its lock file cannot be written"});
         QCOMPARE(window.values().stickSize, 17);
     }
 };

@@ -134,6 +134,39 @@ private slots:
         QCOMPARE(asked(prompter), QStringList());
     }
 
+    // A start changes nothing in the layout file and asks nothing: boxes
+    // smaller than a control can be show at the least size, a box without
+    // states shows empty and is logged; the file stays byte for byte, even
+    // through a lock that follows.
+    void startLeavesTheLayoutAlone()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        const QByteArray layout = appTestLayout("untouched_at_start.ydcf");
+        writeFile(path("untouched.ydcf"), layout);
+        YMainWindow window(nullptr, Qt::Window | Qt::FramelessWindowHint, settingsFor(path("untouched.ydcf")));
+        QTRY_VERIFY(window.isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(asked(prompter), QStringList());
+        QVERIFY(window.isLocked());
+        QCOMPARE(window.displayControls().size(), 3);
+        QStringList sizes;
+        for (const YDisplayControl *control : window.displayControls())
+            sizes << QStringLiteral("%1 %2x%3")
+                         .arg(control->config().name())
+                         .arg(control->width())
+                         .arg(control->height());
+        QCOMPARE(sizes, (QStringList{"Tiny 50x20", "Flat 50x40", "Stateless 120x60"}));
+        QCOMPARE(log.take("(1-2)"),
+                 QStringList{"(1-2) Widget \"Stateless\" has no state: it shows empty until states are added"});
+        QVERIFY(!window.isModified());
+        window.lock();
+        QCOMPARE(asked(prompter), QStringList());
+        QFile file(path("untouched.ydcf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), layout);
+    }
+
     // A layout that cannot be read is reported; the settings keep its name,
     // the window does not, so it is never written over without a question.
     void unreadableLayoutAtStartUp()

@@ -1,4 +1,6 @@
 #include "YAppSettings.h"
+#include "YIniFormat.h"
+#include "YLogCapture.h"
 #include "YAutostartStore.h"
 #include "YCommandLine.h"
 #include "YDesktopAutostart.h"
@@ -218,7 +220,8 @@ private slots:
 
         QScopedPointer<QSettings> ini(YSessionList::restoredStore(sessions, "ini", nullptr));
         QVERIFY(ini);
-        QCOMPARE(ini->format(), QSettings::IniFormat);
+        // An INI file, written through the program's own INI writer.
+        QCOMPARE(ini->format(), YIniFormat::format());
         QCOMPARE(ini->fileName(), m_config.path() + "/s.ini");
         QScopedPointer<QSettings> native(YSessionList::restoredStore(sessions, "native", nullptr));
         QVERIFY(native);
@@ -335,16 +338,28 @@ private slots:
     {
         QTest::addColumn<QString>("scrolling");
         QTest::addColumn<double>("expected");
-        QTest::newRow("not a number") << "fast" << 1.0;
-        QTest::newRow("zero") << "0" << 1.0;
-        QTest::newRow("kept") << "2.5" << 2.5;
-        QTest::newRow("negative kept") << "-0.5" << -0.5;
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("not a number") << "fast" << 1.0 << "1" << QStringList();
+        QTest::newRow("zero") << "0" << 1.0 << "1" << QStringList();
+        QTest::newRow("kept") << "2.5" << 2.5 << "2.5" << QStringList();
+        QTest::newRow("negative") << "-0.5" << 1.0 << "1" << QStringList();
+        QTest::newRow("NaN") << "nan" << 1.0 << "1" << QStringList();
+        QTest::newRow("tiny") << "1e-300" << 0.1 << "1e-300"
+                              << QStringList{"Settings: Performance/Scrolling=1e-300 is out of 0.1 to 10, 0.1 is used"};
+        QTest::newRow("small") << "1e-10" << 0.1 << "1e-10"
+                               << QStringList{"Settings: Performance/Scrolling=1e-10 is out of 0.1 to 10, 0.1 is used"};
+        QTest::newRow("huge") << "1e300" << 10.0 << "1e300"
+                              << QStringList{"Settings: Performance/Scrolling=1e+300 is out of 0.1 to 10, 10 is used"};
     }
 
     void settingsRepairs()
     {
         QFETCH(QString, scrolling);
         QFETCH(double, expected);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, warnings);
+        YLogCapture log;
         const QString file = m_config.path() + "/repairs.ini";
         QFile::remove(file);
         QSettings settings(file, QSettings::IniFormat);
@@ -358,10 +373,53 @@ private slots:
         YAppSettings values;
         values.read(&settings);
         QCOMPARE(values.scrolling, expected);
-        QCOMPARE(settings.value("Performance/Scrolling").toDouble(), expected);
+        QCOMPARE(settings.value("Performance/Scrolling").toString(), stored);
         QCOMPARE(values.passwordDigest, QString("stored"));
         QCOMPARE(values.remoteAddresses, (QStringList{"10.0.0.2", "host3"}));
         QCOMPARE(values.remotePorts, (QList<quint16>{23420, 23420}));
+        QStringList lines;
+        for (const YLogCapture::Line &line : log.lines())
+            lines << line.message;
+        QCOMPARE(lines.filter("Scrolling"), warnings);
+        QCOMPARE(lines.filter("RemotePort"),
+                 (QStringList{"Settings: YDM/RemotePort_2=0 is no port number, 23420 is used",
+                              "Settings: YDM/RemotePort_3=70000 is no port number, 23420 is used"}));
+    }
+
+    // A listening port out of range is the default port, said at Warn.
+    void listenPorts_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("default") << QString() << 23420 << false;
+        QTest::newRow("any free port") << "0" << 0 << false;
+        QTest::newRow("highest") << "65535" << 65535 << false;
+        QTest::newRow("too high") << "99999" << 23420 << true;
+        QTest::newRow("negative") << "-1" << 23420 << true;
+        QTest::newRow("not a number") << "port" << 23420 << true;
+    }
+
+    void listenPorts()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, port);
+        QFETCH(bool, warned);
+        YLogCapture log;
+        const QString file = m_config.path() + "/ports.ini";
+        QFile::remove(file);
+        QSettings settings(file, QSettings::IniFormat);
+        if (!value.isNull())
+            settings.setValue("YDM/ListenPort", value);
+        YAppSettings values;
+        values.read(&settings);
+        QCOMPARE(int(values.listenPort), port);
+        QStringList lines;
+        for (const YLogCapture::Line &line : log.lines())
+            lines << QStringLiteral("(%1-%2) %3").arg(int(line.type)).arg(int(line.level)).arg(line.message);
+        QCOMPARE(lines.filter("ListenPort"),
+                 warned ? QStringList{"(0-2) Settings: YDM/ListenPort=" + value + " is no port number, 23420 is used"}
+                        : QStringList());
     }
 
     // The digest text survives a round trip through the store, also when

@@ -1,6 +1,7 @@
 #include "CLog.h"
 #include "LogTestUtil.h"
 #include "QLogThread.h"
+#include "YFullDisk.h"
 #include "YPlatform.h"
 
 #include <QDir>
@@ -11,15 +12,47 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <atomic>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString stampFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+
+// What the process writes on stderr while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        ::dup2(m_file.handle(), 2);
+    }
+    ~StderrCapture() { take(); }
+    QStringList take()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 // A log that writes synchronously into a private directory, at a fixed time.
 struct SyncLog
@@ -482,8 +515,10 @@ private slots:
                                             << 0xFFu << false;
         QTest::newRow("new key wins over old") << QVariantMap({{"FilteringLevel", "1"}, {"Level", "255"}})
                                                << QVariantMap({{"Level", "255"}}) << 1u << true;
-        QTest::newRow("bad level logs nothing")
-            << QVariantMap({{"FilteringLevel", "12x"}}) << QVariantMap() << 0u << true;
+        QTest::newRow("unreadable level takes the default")
+            << QVariantMap({{"FilteringLevel", "12x"}}) << QVariantMap() << 0xFFFFFFFFu << true;
+        QTest::newRow("letters take the default")
+            << QVariantMap({{"FilteringLevel", "zzzz"}}) << QVariantMap() << 0xFFFFFFFFu << true;
         QTest::newRow("Enable") << QVariantMap({{"DelayedWrite", "Enable"}}) << QVariantMap() << 0xFFFFFFFFu << true;
         QTest::newRow("42") << QVariantMap({{"DelayedWrite", "42"}}) << QVariantMap() << 0xFFFFFFFFu << true;
         QTest::newRow("TRUE") << QVariantMap({{"DelayedWrite", "TRUE"}}) << QVariantMap() << 0xFFFFFFFFu << true;
@@ -520,6 +555,108 @@ private slots:
                  delayed ? QStringLiteral("yes") : QStringLiteral("no"));
         QCOMPARE(out.value(QStringLiteral("FilteringLevel")).toString(),
                  QString::number(mask, 4).rightJustified(16, QLatin1Char('0')));
+    }
+
+    // A log folder that cannot take the log is said once on stderr, naming
+    // the file and the reason, and the default folder takes its place.
+    void unwritablePathFallsBack_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a regular file") << "file"
+                                        << "is not a folder";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "is not a folder";
+        QTest::newRow("a folder named like the day's file") << "day folder"
+                                                            << "it is not a regular file";
+        QTest::newRow("a FIFO named like the day's file") << "day fifo"
+                                                          << "it is not a regular file";
+        QTest::newRow("a read-only file system") << "read-only" << QString::fromLocal8Bit(strerror(EROFS));
+    }
+
+    void unwritablePathFallsBack()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString day = QDate::currentDate().toString(QStringLiteral("yyyy'_'MM'_'dd'.log'"));
+        QString folder = dir.filePath(QStringLiteral("logs"));
+        QScopedPointer<YFullDisk> readOnly;
+        if (setup == QLatin1String("file")) {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (setup == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(folder).constData(), 0600) == 0);
+        } else if (setup == QLatin1String("day folder")) {
+            QVERIFY(QDir().mkpath(folder + QLatin1Char('/') + day));
+        } else if (setup == QLatin1String("day fifo")) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::mkfifo(QFile::encodeName(folder + QLatin1Char('/') + day).constData(), 0600) == 0);
+        } else {
+            readOnly.reset(new YFullDisk(folder, 64, true));
+            if (!readOnly->skipReason().isEmpty())
+                QSKIP(qPrintable(readOnly->skipReason()));
+        }
+        QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Logging/Path"), folder);
+        settings.setValue(QStringLiteral("Logging/DelayedWrite"), QStringLiteral("no"));
+        settings.setValue(QStringLiteral("Logging/LogStartupInfo"), QStringLiteral("no"));
+        settings.beginGroup(QStringLiteral("Logging"));
+
+        StderrCapture stderrLines;
+        CLog log;
+        QVERIFY(log.fromSettings(&settings));
+        QVERIFY(log.write(CLog::IO, CLog::Error, QStringLiteral("still logged")));
+        QVERIFY(log.write(CLog::IO, CLog::Error, QStringLiteral("and again")));
+        const QStringList lines = stderrLines.take();
+        const QString fallback = QDir::tempPath() + QLatin1Char('/') + day;
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(QCoreApplication::applicationName()
+                                          + QStringLiteral(": the log cannot be written to \"") + folder
+                                          + QLatin1Char('/') + day + QStringLiteral("\": ")),
+                 qPrintable(lines.first()));
+        QVERIFY2(lines.first().contains(reason), qPrintable(lines.first()));
+        QVERIFY2(lines.first().endsWith(QStringLiteral("; it goes to \"") + fallback + QStringLiteral("\" instead")),
+                 qPrintable(lines.first()));
+        QCOMPARE(log.currentFile(), fallback);
+        QVERIFY(readLogLines(fallback).last().endsWith(QStringLiteral("and again")));
+        QFile::remove(fallback);
+    }
+
+    // A full disk never tears a line: what it let through of one goes, and
+    // the line is written whole once there is room again.
+    void fullDiskTearsNoLine()
+    {
+        SyncLog s;
+        const QString folder = s.file(QStringLiteral("full"));
+        YFullDisk disk(folder);
+        if (!disk.skipReason().isEmpty())
+            QSKIP(qPrintable(disk.skipReason()));
+        s.log.setPath(folder);
+        s.log.enableThreadIDLogging(false);
+        const QString file = folder + QStringLiteral("/2012_09_15.log");
+        QVERIFY(s.log.write(CLog::IO, CLog::Info, QStringLiteral("first")));
+        QVERIFY(disk.fill());
+        // Each longer than what is left of the file's last page.
+        StderrCapture stderrLines;
+        const QString line(3000, QLatin1Char('x'));
+        for (int i = 0; i < 3; ++i)
+            s.log.write(CLog::IO, CLog::Info, QString::number(i) + line);
+        QFile raw(file);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(raw.readAll().endsWith(QByteArray("\r\0\n\0", 4)));
+        raw.close();
+        QVERIFY(disk.makeRoom());
+        QVERIFY(s.log.write(CLog::IO, CLog::Info, QStringLiteral("last")));
+        QCOMPARE(stderrLines.take().filter(QStringLiteral("the log cannot be written to")).size(), 1);
+        QStringList written;
+        for (const QString &text : readLogLines(file)) {
+            if (text.contains(QLatin1Char('x')) || text.endsWith(QStringLiteral("first"))
+                || text.endsWith(QStringLiteral("last")))
+                written << text.section(QLatin1Char(' '), 3);
+        }
+        QCOMPARE(written, (QStringList{QStringLiteral("first"), QStringLiteral("0") + line, QStringLiteral("1") + line,
+                                       QStringLiteral("2") + line, QStringLiteral("last")}));
     }
 
     void pathAndFormatCompareExactly()

@@ -324,9 +324,10 @@ private slots:
         QCOMPARE(readAll(path), previous);
     }
 
-    // A writable layout file in a directory the user cannot write to is still
-    // saved (in place, as no temporary file can be made there).
-    void savesIntoAReadOnlyDirectory()
+    // A writable layout file in a directory the user cannot write to is not
+    // written in place: a write that failed there would leave it broken. The
+    // save fails with the reason and the file stays as it was.
+    void keptInAReadOnlyDirectory()
     {
         // Root may write anywhere, so the save then runs as an ordinary user,
         // in a folder that user can reach: the test's own temporary folder may
@@ -341,7 +342,8 @@ private slots:
         const QString dir = parent.filePath("locked");
         QVERIFY(QDir().mkpath(dir));
         const QString path = dir + "/layout.ydcf";
-        QVERIFY(writeAll(path, "<yemra application=\"YemraDisplay\" version=\"1.0\"/>\n"));
+        const QByteArray previous = "<yemra application=\"YemraDisplay\" version=\"1.0\"/>\n";
+        QVERIFY(writeAll(path, previous));
         YDisplayConfig layout;
         layout.addWidget(QRect(1, 2, 3, 4), QStringLiteral("Saved"));
         YConfigHandler handler(layout);
@@ -360,11 +362,8 @@ private slots:
             failure = handler.errorString();
         }
         ::chmod(QFile::encodeName(dir).constData(), 0755);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        YConfigHandler loader;
-        QVERIFY2(loader.load(path), qPrintable(loader.errorString()));
-        QCOMPARE(loader.config().widgetCount(), 1);
-        QCOMPARE(loader.config().widget(0).name(), QStringLiteral("Saved"));
+        QVERIFY(!failure.isEmpty());
+        QCOMPARE(readAll(path), previous);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"layout.ydcf"}));
     }
 

@@ -136,6 +136,8 @@ void TestScrollPath::timing_data()
     QTest::newRow("speed 0: 40 ms, not animated") << 240 << 0.5 << 0 << QSize(200, 50) << 1.0 << 1 << 40 << 0 << false;
     QTest::newRow("no distance") << 0 << 0.0 << 100 << QSize(200, 50) << 1.0 << 1 << 40 << 0 << false;
     QTest::newRow("factor 0 counts as 1") << 1200 << 0.0 << 100 << QSize(1000, 250) << 0.0 << 12000 << 41 << 0 << true;
+    QTest::newRow("tiny factor: the longest interval")
+        << 1200 << 0.0 << 100 << QSize(1000, 250) << 1e-300 << 12000 << INT_MAX << 0 << true;
 }
 
 void TestScrollPath::timing()
@@ -185,6 +187,9 @@ void TestScrollPath::performanceSetting_data()
     QTest::newRow("zero") << QVariant(QStringLiteral("0")) << 1.0;
     QTest::newRow("negative") << QVariant(QStringLiteral("-3")) << 1.0;
     QTest::newRow("not a number") << QVariant(QStringLiteral("fast")) << 1.0;
+    QTest::newRow("NaN") << QVariant(QStringLiteral("nan")) << 1.0;
+    QTest::newRow("tiny: the setup's least") << QVariant(QStringLiteral("1e-300")) << 0.1;
+    QTest::newRow("huge: the setup's most") << QVariant(QStringLiteral("1e300")) << 10.0;
 }
 
 void TestScrollPath::performanceSetting()
