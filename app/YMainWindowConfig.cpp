@@ -7,6 +7,7 @@
 #include "YLayoutFiles.h"
 #include "YPrompter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSet>
 #include <QSettings>
@@ -51,9 +52,10 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
         m_configFile.clear();
         YLayoutFiles::setLayoutFile(QString());
         m_config.clear();
+        m_config.background().setColor(QApplication::palette().color(QPalette::Window));
         m_configModified = false;
         removeControls();
-        update();
+        applyBackground(m_config.background().image());
         return;
     }
 
@@ -86,7 +88,7 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
     m_config = handler.config();
     logDuplicateNames(m_config);
     removeControls();
-    update();
+    applyBackground(m_config.background().image());
     for (int i = 0; i < m_config.widgetCount(); ++i) {
         createControl(m_config.widget(i));
         // A new control posts events to its widgets (layout requests of its
