@@ -24,6 +24,8 @@ void YDisplayControl::logInterface(CLog::Level level, const QString &text) const
 void YDisplayControl::setEditMode(bool on)
 {
     m_editMode = on;
+    for (YVirtualControl *state : qAsConst(m_states))
+        state->editModeChanged();
     if (on) {
         if (m_grips.isEmpty()) {
             delete layout();

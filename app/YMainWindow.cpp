@@ -90,7 +90,6 @@ YMainWindow::YMainWindow(QWidget *parent, Qt::WindowFlags flags, QSettings *sett
         GLog::log(CLog::Display, CLog::Info, QStringLiteral("Initial state: unlocked."));
     }
 
-    applyBackground(m_config.background().image());
     showFullScreenOnScreen();
     moveToDesktop();
 }

@@ -65,6 +65,9 @@ public:
     void moveToDesktop();
     void applyNewLanguage();
 
+    // Puts a layout into the window, its controls and its background
+    // picture; an empty path gives an empty layout in the palette's colour.
+    // Start-up, a new layout and an opened one all come this way.
     void loadConfig(const QString &path, bool startUp);
     bool isModified();
     void resetModified();

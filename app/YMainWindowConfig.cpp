@@ -7,6 +7,7 @@
 #include "YLayoutFiles.h"
 #include "YPrompter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
@@ -52,9 +53,10 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
         m_configFile.clear();
         YLayoutFiles::setLayoutFile(QString());
         m_config.clear();
+        m_config.background().setColor(QApplication::palette().color(QPalette::Window));
         m_configModified = false;
         removeControls();
-        update();
+        applyBackground(m_config.background().image());
         return;
     }
 
@@ -91,7 +93,7 @@ void YMainWindow::loadConfig(const QString &path, bool startUp)
     m_config = handler.config();
     logDuplicateNames(m_config);
     removeControls();
-    update();
+    applyBackground(m_config.background().image());
     for (int i = 0; i < m_config.widgetCount(); ++i) {
         createControl(m_config.widget(i), true);
         // A new control posts events to its widgets (layout requests of its

@@ -179,11 +179,9 @@ void YMainWindow::newConfig()
     if (m_configModified)
         return;
     loadConfig(QString(), false);
-    m_config.background().setColor(QApplication::palette().color(QPalette::Window));
     m_lockAction->setChecked(false);
     setPointerHiding(false);
     setAcceptDrops(true);
-    applyBackground(m_config.background().image());
     GLog::log(CLog::Display, CLog::Info, QStringLiteral("New config created"));
 }
 

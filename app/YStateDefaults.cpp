@@ -54,7 +54,8 @@ QStringList YStateDefaults::kindNames()
             translated("Countdown timer", comment),
             translated("Blinker", comment),
             translated("Background hole", comment),
-            translated("Video", comment)};
+            translated("Video", comment),
+            translated("VU meter", comment)};
 }
 
 int YStateDefaults::kindOf(const QString &name)
@@ -128,6 +129,14 @@ void YStateDefaults::apply(YStateConfig &state, int kind, int w, const QColor &b
         state.background().setColor(Qt::black);
         state.video() = YVideoConfig(YVideoConfig::Static, YVideoConfig::Auto, false, 0);
         break;
+    case VUMeter: {
+        // What the VU meter dialog shows for a meter without a scale type:
+        // a logarithmic scale, here over both channels.
+        YVUMeterConfig &meter = state.vuMeter();
+        meter.setType(YVUMeterConfig::Logarithmic);
+        meter.setChannel(YVUMeterConfig::Stereo);
+        break;
+    }
     default:
         break;
     }

@@ -12,7 +12,18 @@ class YStateConfig;
 class YStateDefaults
 {
 public:
-    enum Kind { Text, DigitalClock, AnalogClock, LedClock, CountUpTimer, CountdownTimer, Blinker, Hole, Video };
+    enum Kind {
+        Text,
+        DigitalClock,
+        AnalogClock,
+        LedClock,
+        CountUpTimer,
+        CountdownTimer,
+        Blinker,
+        Hole,
+        Video,
+        VUMeter
+    };
 
     // The kinds' names as the state type dialog offers them, in Kind order.
     static QStringList kindNames();

@@ -61,6 +61,9 @@ public:
     // The Qt font a text state draws with for a font configuration.
     static QFont qtFont(const YFontConfig &font);
 
+    // The text's pixmap is filled differently while editing.
+    void editModeChanged() override;
+
 public slots:
     bool customMenuTriggered(QAction *pAction) override;
     // Places the item and sets the scrolling path and timing.

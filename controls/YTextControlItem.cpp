@@ -135,6 +135,12 @@ QColor YTextControl::pixmapFill() const
     return Qt::transparent;
 }
 
+void YTextControl::editModeChanged()
+{
+    YVirtualControl::editModeChanged();
+    refreshFill();
+}
+
 // Renders the pixmap again when the background or the edit mode asks for
 // another fill.
 void YTextControl::refreshFill()

@@ -79,8 +79,7 @@ void YVideoControl::startVideo()
     m_loopsLeft = video.loop() - 1;
     if (m_playing && m_mediaObject) {
         // Showing the state plays its video from the beginning, with all its
-        // repetitions; a repetition already queued is dropped.
-        m_mediaObject->clearQueue();
+        // repetitions.
         m_mediaObject->seek(0);
         m_mediaObject->play();
         return;
@@ -131,7 +130,6 @@ void YVideoControl::startVideo()
     m_videoWidget->setScaleMode(video.crop() ? Phonon::VideoWidget::ScaleAndCrop : Phonon::VideoWidget::FitInView);
 
     connect(m_mediaObject, &Phonon::MediaObject::finished, this, &YVideoControl::mediaFinished);
-    connect(m_mediaObject, &Phonon::MediaObject::aboutToFinish, this, &YVideoControl::mediaAboutToFinish);
     connect(m_mediaObject, &Phonon::MediaObject::stateChanged, this, &YVideoControl::mediaStateChanged);
     connect(m_mediaObject, &Phonon::MediaObject::hasVideoChanged, this, &YVideoControl::mediaHasVideo);
 
@@ -221,35 +219,24 @@ void YVideoControl::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
-void YVideoControl::mediaAboutToFinish()
-{
-    Phonon::MediaObject *media = senderMedia();
-    if (!media || media != m_mediaObject || m_loopsLeft == 0)
-        return;
-    if (m_loopsLeft > 0)
-        --m_loopsLeft;
-    // Queued before the end, so the next round follows without a gap.
-    media->enqueue(media->currentSource());
-}
-
+// Each round starts when the one before has ended, on the same media object.
+// A round queued ahead (enqueue on aboutToFinish) never shows with the
+// GStreamer backend: the queued round's decoder receives the sink's quality
+// reports of the playing round, and as the rounds switch it finds every frame
+// but the last one late by those and drops them. The sink then holds that
+// last frame until its time, a whole round later. Played again as it is, the
+// media keeps its last frame on the screen until the next round's first one
+// comes; setting its source again would blank the video in between.
 void YVideoControl::mediaFinished()
 {
     Phonon::MediaObject *media = senderMedia();
     if (!media)
         return;
-    if (media == m_mediaObject) {
-        // A repetition still queued was refused by the backend: it is owed
-        // already. Otherwise one more round is due while loops remain.
-        const bool owed = !media->queue().isEmpty();
-        if (owed || m_loopsLeft != 0) {
-            if (owed)
-                media->clearQueue();
-            else if (m_loopsLeft > 0)
-                --m_loopsLeft;
-            media->setCurrentSource(media->currentSource());
-            media->play();
-            return;
-        }
+    if (media == m_mediaObject && m_loopsLeft != 0) {
+        if (m_loopsLeft > 0)
+            --m_loopsLeft;
+        media->play();
+        return;
     }
     releaseMedia(media);
 }

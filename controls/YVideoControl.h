@@ -79,7 +79,6 @@ protected:
     virtual void changeVideo();
 
 protected slots:
-    void mediaAboutToFinish();
     void mediaFinished();
     void mediaStateChanged(Phonon::State newState, Phonon::State oldState);
     void mediaHasVideo(bool hasVideo);

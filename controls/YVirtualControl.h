@@ -92,6 +92,10 @@ public:
     virtual void updateLayout();
     // Recomposes the background from the state's and the default one.
     virtual void updateBackground(bool force);
+    // The host's edit mode changed. A state looks different while editing (a
+    // frame, a transparent colour that still takes the mouse), and an opaque
+    // one is not repainted with its control: it repaints itself.
+    virtual void editModeChanged();
     // Brings the displayed picture up to date with the loaded one.
     virtual void scaleBackground();
     virtual void paintBackground(QPainter *painter, QPaintEvent *event);
@@ -148,6 +152,9 @@ protected:
 private:
     void clearBackgroundPicture();
     void updateOpacity();
+    // The current background's colour into the palette, as the edit mode
+    // wants it, and a repaint.
+    void applyColour();
 
     YStateConfig m_state;
     bool m_active = false;

@@ -25,10 +25,20 @@ void YVirtualControl::applyBackground(const YBackgroundConfig &background)
 {
     m_currentBackground = background;
     m_backgroundSource.setSource(background.image());
+    applyColour();
+}
 
+void YVirtualControl::editModeChanged()
+{
+    applyColour();
+}
+
+void YVirtualControl::applyColour()
+{
     // The palette carries the colour for children; the colour itself is
     // painted once, with the rest of the background, by paintBackground.
-    QColor colour = background.color().isValid() ? background.color() : QColor(Qt::transparent);
+    const QColor &chosen = m_currentBackground.color();
+    QColor colour = chosen.isValid() ? chosen : QColor(Qt::transparent);
     if (isEditMode() && colour.alpha() == 0)
         colour.setAlpha(1);
     setBackgroundRole(QPalette::Window);

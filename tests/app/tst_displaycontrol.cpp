@@ -3,6 +3,7 @@
 #include "YDisplayControl.h"
 #include "YVirtualControl.h"
 
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,6 +49,28 @@ QStringList shown(const YDisplayControl &box)
     return names;
 }
 }
+
+// Counts the paints of a widget that cover all of it.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint
+            && QRegion(m_widget->rect()).subtracted(static_cast<QPaintEvent *>(event)->region()).isEmpty())
+            ++whole;
+        return false;
+    }
+    int whole = 0;
+
+private:
+    QWidget *m_widget;
+};
 
 class TstDisplayControl : public QObject
 {
@@ -211,6 +234,26 @@ private slots:
         QCOMPARE(preview.stateControl("P")->size(), QSize(120, 80));
         QCOMPARE(resizing, 1);
         QVERIFY(log.take().contains("(3-3) Widget \"\": resized to (120, 80)"));
+    }
+
+    // A state looks different while editing (its frame), and Qt repaints no
+    // opaque child with its parent: the states repaint themselves, whole,
+    // when the edit mode changes.
+    void editModeRepaintsTheStates()
+    {
+        AppTestLog log;
+        YDisplayControl box(YBackgroundConfig(), YFontConfig(), control({"A"}, "A"), nullptr);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        YVirtualControl *state = box.stateControl("A");
+        QVERIFY(state->testAttribute(Qt::WA_OpaquePaintEvent));
+        PaintCounter paints(state);
+        for (bool edit : {true, false}) {
+            paints.whole = 0;
+            box.setEditMode(edit);
+            box.update();
+            QTRY_VERIFY(paints.whole > 0);
+        }
     }
 
     void editTooltip()

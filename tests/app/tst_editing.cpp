@@ -12,6 +12,7 @@
 #include "YSetupValues.h"
 #include "YStickyMenu.h"
 #include "YTextControl.h"
+#include "YVUMeterControl.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -742,6 +743,26 @@ private slots:
         const QStringList lines = log.take("Widget Stack");
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines.at(2).contains("_ Widget Stack before _"));
+    }
+
+    // The last kind the state type dialog offers makes a stereo VU meter
+    // that shows levels as they come.
+    void addVUMeter()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        YMainWindow window(nullptr, Flags, settingsFor(QString()));
+        prompter.textAnswers << qMakePair(QString("VU meter"), true);
+        window.addControl();
+        QCOMPARE(window.displayControls().size(), 1);
+        QCOMPARE(prompter.calls.last().title, QString("Select state type"));
+        QCOMPARE(prompter.calls.last().items.last(), QString("VU meter"));
+        YDisplayControl *meter = window.displayControls().first();
+        const YStateConfig &state = meter->config().state(0);
+        QVERIFY(state.hasVUMeter());
+        QCOMPARE(state.vuMeter().channel(), int(YVUMeterConfig::Stereo));
+        QCOMPARE(state.vuMeter().type(), int(YVUMeterConfig::Logarithmic));
+        QVERIFY(qobject_cast<YVUMeterControl *>(meter->currentStateControl()));
     }
 
     // Quitting while unlocked with a modified layout asks whether to save

@@ -212,7 +212,9 @@ private slots:
         QCOMPARE(make(YStateDefaults::Blinker).blinker().delay(), 1000);
         QVERIFY(make(YStateDefaults::Hole).hasHole());
         QCOMPARE(make(YStateDefaults::Video).video().type(), int(YVideoConfig::Static));
+        QCOMPARE(make(YStateDefaults::VUMeter).vuMeter().channel(), int(YVUMeterConfig::Stereo));
         QCOMPARE(YStateDefaults::kindOf("Background hole"), int(YStateDefaults::Hole));
+        QCOMPARE(YStateDefaults::kindNames().last(), QString("VU meter"));
         QCOMPARE(YStateDefaults::kindOf("Sundial"), -1);
     }
 };

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QFileDialog>
 #include <QScreen>
 #include <QImage>
 #include <QSettings>
@@ -328,6 +329,43 @@ private slots:
         QCOMPARE(window.backgroundRegion(), QRegion(window.rect()) - hole);
         box->changeState("Closed");
         QCOMPARE(window.backgroundRegion(), QRegion(window.rect()));
+    }
+
+    // Start-up, opening a layout and a new layout put a layout into the
+    // window the same way: an opened layout shows its background picture as
+    // it does at start, and a new layout drops it for the palette's colour.
+    void layoutsLoadOneWay()
+    {
+        AppTestLog log;
+        YScriptedPrompter prompter;
+        writeFile(path("back.png"), png(Qt::red));
+        writeFile(path("pictured.ydcf"),
+                  "<yemra application=\"YemraDisplay\" version=\"1.0\"><background color=\"#102040\" alpha=\"0xff\">"
+                  "<image type=\"static\" layout=\"scaled\" url=\""
+                      + path("back.png").toUtf8()
+                      + "\"/></background><box name=\"One\" left=\"10\" top=\"10\" width=\"50\" height=\"50\" "
+                        "default=\"S\"><state name=\"S\"/></box></yemra>");
+        const Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+        YMainWindow started(nullptr, flags, settingsFor(path("pictured.ydcf")));
+        QCOMPARE(started.backgroundFile(), path("back.png"));
+        QCOMPARE(started.backgroundImage().pixelColor(0, 0), QColor(Qt::red));
+
+        YMainWindow window(nullptr, flags, settingsFor(QString(), "empty.ini"));
+        prompter.onExec = [&](QDialog *dialog) {
+            qobject_cast<QFileDialog *>(dialog)->selectFile(path("pictured.ydcf"));
+            return int(QDialog::Accepted);
+        };
+        window.openConfig();
+        QCOMPARE(window.displayControls().size(), 1);
+        QCOMPARE(window.config().background(), started.config().background());
+        QCOMPARE(window.backgroundFile(), path("back.png"));
+        QCOMPARE(window.backgroundImage().pixelColor(0, 0), QColor(Qt::red));
+
+        window.newConfig();
+        QVERIFY(window.displayControls().isEmpty());
+        QVERIFY(window.backgroundFile().isEmpty());
+        QVERIFY(window.backgroundImage().isNull());
+        QCOMPARE(window.config().background().color(), QApplication::palette().color(QPalette::Window));
     }
 
     void backgroundFollowsItsFile()

@@ -33,7 +33,6 @@ private slots:
     void loops_data();
     void loops();
     void endlessLoop();
-    void finishedRestartsWhenNoRoundWasQueued();
     void showRestartsLoopCount();
     void missingFileIsLoggedAndPlaysOnceItExists();
     void garbageFileDoesNotHang();
@@ -61,15 +60,18 @@ constexpr int ClipMs = 2000;
 // Start-up of the pipeline and slack for a loaded machine.
 constexpr int SlackMs = 15000;
 
-// Counts the rounds a media object plays: each one begins with its source
-// (again) becoming current.
+// Counts the rounds a media object plays: each one is started anew and
+// enters the playing state once.
 class RoundCounter : public QObject
 {
 public:
     explicit RoundCounter(Phonon::MediaObject *media)
     {
         if (media)
-            connect(media, &Phonon::MediaObject::currentSourceChanged, this, [this] { ++rounds; });
+            connect(media, &Phonon::MediaObject::stateChanged, this, [this](Phonon::State state) {
+                if (state == Phonon::PlayingState)
+                    ++rounds;
+            });
     }
     int rounds = 0;
 };
@@ -259,16 +261,6 @@ void TestVideoState::endlessLoop()
     QTRY_VERIFY_WITH_TIMEOUT(counter.rounds >= 3, 3 * ClipMs + SlackMs);
     QVERIFY(widget->isPlaying());
     QVERIFY(widget->mediaObject());
-}
-
-void TestVideoState::finishedRestartsWhenNoRoundWasQueued()
-{
-    std::unique_ptr<YVideoControl> widget = video(YVideoConfig::Static, m_clipA, 2);
-    // As when the backend refuses the early enqueue: only the end is seen.
-    QVERIFY(disconnect(widget->mediaObject(), SIGNAL(aboutToFinish()), widget.get(), nullptr));
-    RoundCounter counter(widget->mediaObject());
-    QTRY_VERIFY_WITH_TIMEOUT(!widget->mediaObject(), 2 * ClipMs + SlackMs);
-    QCOMPARE(counter.rounds, 2);
 }
 
 void TestVideoState::showRestartsLoopCount()
@@ -502,10 +494,8 @@ void TestVideoState::foreignSendersAreIgnored()
 
     // No sender at all.
     QVERIFY(QMetaObject::invokeMethod(widget.get(), "mediaFinished"));
-    QVERIFY(QMetaObject::invokeMethod(widget.get(), "mediaAboutToFinish"));
     QVERIFY(QMetaObject::invokeMethod(widget.get(), "mediaHasVideo", Q_ARG(bool, false)));
     QCOMPARE(widget->mediaObject(), media);
-    QVERIFY(media->queue().isEmpty());
 
     // A media object that is not this widget's.
     Phonon::MediaObject foreign;
