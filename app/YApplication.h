@@ -20,12 +20,14 @@ public:
     ~YApplication() override;
 
     // Never null once constructed, unless the command line named a layout
-    // file as the settings file: then nothing is opened and the program stops.
+    // file or something other than a regular file as the settings file: then
+    // nothing is opened and the program stops, telling the user `refusal`.
     QSettings *settings() const { return m_settings; }
     // The layout file named where the settings file belongs, or an empty text.
     QString layoutArgument() const { return m_layoutArgument; }
     // What the user is told about that argument.
     QString layoutArgumentMessage() const;
+    QString refusal() const { return m_refusal; }
     void setMainWindow(YMainWindow *window) { m_mainWindow = window; }
 
     void commitData(QSessionManager &manager);
@@ -40,6 +42,7 @@ private:
 
     QSettings *m_settings = nullptr;
     QString m_layoutArgument;
+    QString m_refusal;
     YMainWindow *m_mainWindow = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "YMessageHandler.h"
 #include "YPrompter.h"
 #include "YQtVersion.h"
+#include "YQuitSignals.h"
 #include "YSelectDialogs.h"
 #include "YStatePreview.h"
 #include "YVideoControl.h"
@@ -38,10 +39,11 @@ int main(int argc, char **argv)
     int result = 0;
     {
         YApplication application(argc, argv);
-        if (!application.layoutArgument().isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(application.layoutArgumentMessage()));
+        if (!application.refusal().isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(application.refusal()));
             return 2;
         }
+        const YQuitSignals quitSignals;
         YSelectDialogs dialogs;
         YStateDialogs::setInstance(&dialogs);
         YStatePreview::setMaker(

@@ -3,7 +3,7 @@
 X server. Unlocked and with a control moved, Ctrl+Q asks "Save changes?":
 Cancel keeps the display running, Save writes the layout and quits. A locked
 display quits at once, and SIGTERM ends a modified display without a
-question, leaving the file as it was.
+question, with status 0, leaving the file as it was.
 
 Usage: e2e_quit.py <yemradisplay executable>
 Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is for a
@@ -129,7 +129,7 @@ def main():
         app = start(300, 250)
         quit_display(app, env)
 
-        # SIGTERM never waits on a question, and saves nothing.
+        # SIGTERM quits like the end of the session: it never waits on a question, and saves nothing.
         app = start(300, 250)
         unlock_and_move(300, 250, 20, 20)
         app.send_signal(signal.SIGTERM)
@@ -137,6 +137,8 @@ def main():
             wait_process(app, 10)
         except subprocess.TimeoutExpired:
             raise Failure("SIGTERM did not end a modified display")
+        if app.returncode != 0:
+            raise Failure("SIGTERM ended the display with %d" % app.returncode)
         if saved_at() != (300, 250):
             raise Failure("SIGTERM changed the layout file: %s" % (saved_at(),))
         if windows("Save changes?"):
