@@ -82,7 +82,8 @@ YQuitSignals::~YQuitSignals()
 {
     if (!m_notifier)
         return;
-    setAction(SIG_DFL);
+    // The program is on its way out: another signal must not cut its log short.
+    setAction(SIG_IGN);
     delete m_notifier;
     ::close(s_pair[0]);
     ::close(s_pair[1]);

@@ -9,7 +9,8 @@ class QSocketNotifier;
 // for: the windows close without a question and the event loop ends, so that
 // the log is written out and closed as on any other quit. The handler only
 // writes the signal's number to a socket pair; the event loop reads it. One
-// object at a time; its destruction gives the signals their default action.
+// object at a time; once it is gone the signals are ignored, so that one
+// more cannot cut short the end of the log.
 class YQuitSignals : public QObject
 {
     Q_OBJECT
