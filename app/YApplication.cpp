@@ -127,6 +127,13 @@ void YApplication::chooseStore()
         case YCommandLine::IniStore:
             if (YCommandLine::isLayoutFile(commandLine.path())) {
                 m_layoutArgument = commandLine.path();
+                m_refusal = layoutArgumentMessage();
+                return;
+            }
+            // Reading a FIFO or a device would hold the start for ever.
+            if (QFileInfo::exists(commandLine.path()) && !QFileInfo(commandLine.path()).isFile()) {
+                m_refusal = tr("\"%1\" is not a regular file; settings are read only from a regular file.")
+                                .arg(commandLine.path());
                 return;
             }
             m_settings = new QSettings(commandLine.path(), YIniFormat::format(), this);

@@ -26,8 +26,9 @@ public:
     static constexpr int AlreadyRunningStatus = 3;
 
     // Never null once constructed, unless the command line named a layout
-    // file as the settings file or another display runs with the settings:
-    // then nothing is written and the program stops.
+    // file or something other than a regular file as the settings file, or
+    // another display runs with the settings: then nothing is written and the
+    // program stops (telling the user `refusal` in the first two cases).
     QSettings *settings() const { return m_settings; }
     // The layout file named where the settings file belongs, or an empty text.
     QString layoutArgument() const { return m_layoutArgument; }
@@ -36,6 +37,7 @@ public:
     // Whether another display runs with these settings; this start said so
     // on stderr and in the log.
     bool alreadyRunning() const { return m_alreadyRunning; }
+    QString refusal() const { return m_refusal; }
     void setMainWindow(YMainWindow *window) { m_mainWindow = window; }
 
     void commitData(QSessionManager &manager);
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<YInstanceLock> m_lock;
     bool m_alreadyRunning = false;
     QString m_layoutArgument;
+    QString m_refusal;
     YMainWindow *m_mainWindow = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "YProgramInfo.h"
 #include "YPrompter.h"
 #include "YQtVersion.h"
+#include "YQuitSignals.h"
 #include "YSelectDialogs.h"
 #include "YStatePreview.h"
 #include "YVideoControl.h"
@@ -41,12 +42,13 @@ int main(int argc, char **argv)
     int result = 0;
     {
         YApplication application(argc, argv);
-        if (!application.layoutArgument().isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(application.layoutArgumentMessage()));
+        if (!application.refusal().isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(application.refusal()));
             return 2;
         }
         if (application.alreadyRunning())
             return YApplication::AlreadyRunningStatus;
+        const YQuitSignals quitSignals;
         YSelectDialogs dialogs;
         YStateDialogs::setInstance(&dialogs);
         YStatePreview::setMaker(

@@ -175,24 +175,26 @@ void YWatchedSource::dataRead(const QString &path, const QByteArray &data)
         takeReference(data);
 }
 
-void YWatchedSource::dataError(const QString &path, const QString &error)
+void YWatchedSource::dataError(const QString &path, const QString &error, YDataFetcher::Failure failure)
 {
     const bool file = m_delivery == Contents && isFile(path);
     if (!file && !isReference(path))
         return;
     const QString current = file ? m_file : m_reference;
     const QString key = YFSWatcher::key(current);
-    const auto known = m_failures.constFind(key);
-    const bool failing = known != m_failures.constEnd();
-    if (!failing || known->error != error) {
+    const bool failing = m_failures.contains(key);
+    Failure &known = m_failures[key];
+    if (!failing || known.error != error) {
         for (const QString &line : error.split(QLatin1Char('\n')))
             GLog::log(CLog::IO, CLog::Error, QStringLiteral("Error fetching \"%1\": %2").arg(YUrl::forLog(path), line));
     }
-    m_failures[key].error = error;
+    known.error = error;
     retry(current);
-    // The owner already lost what failed before.
-    if (failing)
+    // Past the bound the owner keeps what it showed; any other failure takes
+    // it away, once.
+    if (failure == YDataFetcher::TooLarge || known.cleared)
         return;
+    known.cleared = true;
     if (file)
         emit cleared();
     else

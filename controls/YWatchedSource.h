@@ -1,13 +1,14 @@
 #ifndef YWATCHEDSOURCE_H
 #define YWATCHEDSOURCE_H
 
+#include "YDataFetcher.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class YDataFetcher;
 class YFSWatcher;
 class YImageConfig;
 
@@ -22,7 +23,8 @@ class YImageConfig;
 // A failed fetch is logged once and retried after the watcher's local
 // interval (a second without local polling), each retry waiting twice as
 // long as the one before, up to 20 times the first wait. Failing again the
-// same way is not logged again; the next success is.
+// same way is not logged again; the next success is. A file or answer larger
+// than the fetcher takes leaves the owner with what it showed.
 class YWatchedSource : public QObject
 {
     Q_OBJECT
@@ -70,6 +72,8 @@ private:
     struct Failure
     {
         QString error;
+        // Whether the owner was told it lost the file.
+        bool cleared = false;
         int delayMs = 0;
         // The retry on its way, 0 for none.
         quint64 retry = 0;
@@ -80,7 +84,7 @@ private:
     void present(const QString &path);
     void removed(const QString &path);
     void dataRead(const QString &path, const QByteArray &data);
-    void dataError(const QString &path, const QString &error);
+    void dataError(const QString &path, const QString &error, YDataFetcher::Failure failure);
 
     QString logPrefix() const;
     bool isFile(const QString &path) const;

@@ -2,10 +2,10 @@
 
 #include "YFtpQuery.h"
 #include "YRedirect.h"
+#include "YRegularFile.h"
 #include "YTlsWarnings.h"
 #include "YUrl.h"
 
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -15,6 +15,13 @@
 #include <QTimer>
 
 namespace {
+
+// What the log says of a content past the bound; what names the content.
+QString tooLarge(const QString &what)
+{
+    return YDataFetcher::tr("%1, larger than the bound of %2 on fetched content: not taken")
+        .arg(what, YContentLimit::text());
+}
 
 const char *const unknownFile = "<unknown file>";
 
@@ -74,7 +81,7 @@ void YDataFetcher::fetch(const QString &fileOrUrl)
     QUrl url(fileOrUrl);
     const QString name = YUrl::answerName(fileOrUrl);
     if (!url.isValid()) {
-        emit error(name, tr("Invalid URL \"%1\"").arg(YUrl::forLog(fileOrUrl)));
+        fail(name, tr("Invalid URL \"%1\"").arg(YUrl::forLog(fileOrUrl)));
         return;
     }
     const QString scheme = url.scheme().toLower();
@@ -86,7 +93,7 @@ void YDataFetcher::fetch(const QString &fileOrUrl)
         url.setFragment(QString());
         fetchHttp(url, name, 0);
     } else {
-        emit error(name, tr("Unknown scheme \"%1\" for URL \"%2\"").arg(url.scheme(), YUrl::forLog(fileOrUrl)));
+        fail(name, tr("Unknown scheme \"%1\" for URL \"%2\"").arg(url.scheme(), YUrl::forLog(fileOrUrl)));
     }
 }
 
@@ -101,28 +108,52 @@ void YDataFetcher::enqueueLocal(const QString &path)
     QPointer<YDataFetcher> guard(this);
     while (!m_queue.isEmpty()) {
         const QString name = m_queue.first();
-        QFile file(name);
         QByteArray bytes;
         QString message;
-        if (!file.open(QIODevice::ReadOnly)) {
-            message = file.errorString();
-        } else if (file.size() > MaxDataSize) {
-            // Reading would give back nothing, without an error.
-            message = tr("File too large to be read (%1 bytes)").arg(file.size());
-        } else {
-            bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                message = file.errorString();
-            file.close();
-        }
-        if (!message.isEmpty())
-            emit error(name, message);
+        const YRegularFile::Result result = YRegularFile::read(name, YContentLimit::Bytes, &bytes, &message);
+        if (result == YRegularFile::Read)
+            deliver(name, bytes);
+        else if (result == YRegularFile::TooLarge)
+            fail(name, tooLarge(tr("File of %1").arg(message)), TooLarge);
         else
-            emit rawData(name, bytes);
+            fail(name, message);
         if (!guard)
             return;
         m_queue.removeFirst();
     }
+}
+
+void YDataFetcher::deliver(const QString &name, const QByteArray &data)
+{
+    const bool large = data.size() >= LargeDataSize;
+    emit rawData(name, data);
+    // Taking this answer, the owner dropped what it made of the one before.
+    if (large || m_afterLarge)
+        releaseMemorySoon();
+    m_afterLarge = large;
+}
+
+void YDataFetcher::fail(const QString &name, const QString &message, Failure failure)
+{
+    emit error(name, message, failure);
+    // Past the bound the owner keeps what it has.
+    if (failure == TooLarge || m_afterLarge)
+        releaseMemorySoon();
+    if (failure != TooLarge)
+        m_afterLarge = false;
+}
+
+// Once the answer's buffers and what was made of them are gone; a burst of
+// answers gives the memory back once.
+void YDataFetcher::releaseMemorySoon()
+{
+    if (!m_release) {
+        m_release = new QTimer(this);
+        m_release->setSingleShot(true);
+        m_release->setInterval(100);
+        connect(m_release, &QTimer::timeout, this, &YRegularFile::releaseFreeMemory);
+    }
+    m_release->start();
 }
 
 void YDataFetcher::fetchFtp(const QUrl &url, const QString &name)
@@ -138,24 +169,28 @@ void YDataFetcher::ftpFinished(bool bError)
 {
     auto *query = qobject_cast<YFtpQuery *>(sender());
     if (!query) {
-        emit error(QLatin1String(unknownFile), tr("YDataFetcher::ftpFinished(): Internal error, NULL QFtp object"));
+        fail(QLatin1String(unknownFile), tr("YDataFetcher::ftpFinished(): Internal error, NULL QFtp object"));
         return;
     }
     query->disconnect(this);
     query->deleteLater();
     if (!m_ftpNames.contains(query)) {
-        emit error(QLatin1String(unknownFile), tr("YDataFetcher::ftpFinished(): Internal error, unknown QFtp handler"));
+        fail(QLatin1String(unknownFile), tr("YDataFetcher::ftpFinished(): Internal error, unknown QFtp handler"));
         return;
     }
     const QString name = m_ftpNames.take(query);
     if (!bError) {
-        emit rawData(name, query->data());
+        deliver(name, query->data());
+        return;
+    }
+    if (query->isTooLarge()) {
+        fail(name, tooLarge(tr("FTP answer")), TooLarge);
         return;
     }
     QString message = query->errorString();
     if (message.isEmpty())
         message = tr("YDataFetcher::ftpFinished(): Internal error, unknown QFtp error");
-    emit error(name, message);
+    fail(name, message);
 }
 
 QNetworkAccessManager *YDataFetcher::network()
@@ -170,7 +205,7 @@ QNetworkAccessManager *YDataFetcher::network()
 void YDataFetcher::fetchHttp(const QUrl &url, const QString &name, int hops)
 {
     if (url.scheme().toLower() == QLatin1String("https") && !QSslSocket::supportsSsl()) {
-        emit error(name, tr("YDataFetcher::fetchHTTP() error: SSL not available!"));
+        fail(name, tr("YDataFetcher::fetchHTTP() error: SSL not available!"));
         return;
     }
     QNetworkRequest request(url);
@@ -186,7 +221,7 @@ void YDataFetcher::fetchHttp(const QUrl &url, const QString &name, int hops)
     connect(reply, &QNetworkReply::finished, this, &YDataFetcher::httpFinished);
     // The reply would hand out a cut answer as the whole one.
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
-        if (received <= MaxDataSize && total <= MaxDataSize)
+        if (received <= YContentLimit::Bytes && total <= YContentLimit::Bytes)
             return;
         const auto it = m_httpRequests.find(reply);
         if (it != m_httpRequests.end() && !it->tooLarge) {
@@ -204,20 +239,18 @@ void YDataFetcher::httpFinished()
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply) {
-        emit error(QLatin1String(unknownFile), tr("YDataFetcher::httpFinished(): Internal error, NULL QHttp object"));
+        fail(QLatin1String(unknownFile), tr("YDataFetcher::httpFinished(): Internal error, NULL QHttp object"));
         return;
     }
     reply->disconnect(this);
     reply->deleteLater();
     if (!m_httpRequests.contains(reply)) {
-        emit error(QLatin1String(unknownFile),
-                   tr("YDataFetcher::httpFinished(): Internal error, unknown QHttp handler"));
+        fail(QLatin1String(unknownFile), tr("YDataFetcher::httpFinished(): Internal error, unknown QHttp handler"));
         return;
     }
     const HttpRequest request = m_httpRequests.take(reply);
     if (request.tooLarge) {
-        emit error(request.name,
-                   tr("YDataFetcher::httpFinished() error: answer larger than %1 bytes").arg(MaxDataSize));
+        fail(request.name, tooLarge(tr("HTTP answer")), TooLarge);
         return;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -250,7 +283,7 @@ void YDataFetcher::httpFinished()
     }
 
     if (messages.isEmpty())
-        emit rawData(request.name, reply->readAll());
+        deliver(request.name, reply->readAll());
     else
-        emit error(request.name, messages.join(QLatin1Char('\n')));
+        fail(request.name, messages.join(QLatin1Char('\n')));
 }

@@ -1,23 +1,27 @@
 #ifndef YDATAFETCHER_H
 #define YDATAFETCHER_H
 
+#include "YContentLimit.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
 
-#include <limits>
-
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 class YFtpQuery;
 
 // Delivers the whole contents of a local file or an http, https, ftp or file
-// URL. Every fetch is answered by exactly one `rawData` or `error` carrying
-// the name YUrl::answerName gives for the requested text. Local files are
-// read inside the call; network answers arrive later through the event loop.
-// There is no cache: every fetch reads or downloads again.
+// URL, up to YContentLimit::Bytes. Every fetch is answered by exactly one
+// `rawData` or `error` carrying the name YUrl::answerName gives for the
+// requested text. Local files are read inside the call, and only regular
+// ones (a FIFO, device or socket is never opened); network answers arrive
+// later through the event loop. There is no cache: every fetch reads or
+// downloads again. After a large answer the heap's free memory is given
+// back to the system.
 class YDataFetcher : public QObject
 {
     Q_OBJECT
@@ -27,8 +31,14 @@ public:
     // of an FTP server, before the request ends with an error.
     static constexpr int DefaultTimeoutMs = 60000;
 
-    // Largest contents delivered: about what one byte array holds.
-    static constexpr qint64 MaxDataSize = std::numeric_limits<int>::max() - 4096;
+    // Answers from this size on give the heap's free memory back afterwards,
+    // and so does the answer after them.
+    static constexpr qint64 LargeDataSize = qint64(1) << 20;
+
+    // Why a fetch failed: the content could not be had, or it is larger than
+    // the bound (what was shown of it before may stay).
+    enum Failure { Unavailable, TooLarge };
+    Q_ENUM(Failure)
 
     explicit YDataFetcher(QObject *parent = nullptr);
     // Abandons pending requests without answering them.
@@ -41,7 +51,7 @@ public:
 
 signals:
     void rawData(const QString &strFileOrURL, const QByteArray &data);
-    void error(const QString &strFileOrURL, const QString &strError);
+    void error(const QString &strFileOrURL, const QString &strError, YDataFetcher::Failure failure);
 
 private slots:
     void ftpFinished(bool bError);
@@ -57,6 +67,9 @@ private:
     };
 
     void enqueueLocal(const QString &path);
+    void fail(const QString &name, const QString &message, Failure failure = Unavailable);
+    void deliver(const QString &name, const QByteArray &data);
+    void releaseMemorySoon();
     void fetchFtp(const QUrl &url, const QString &name);
     void fetchHttp(const QUrl &url, const QString &name, int hops);
     QNetworkAccessManager *network();
@@ -65,6 +78,9 @@ private:
     QHash<YFtpQuery *, QString> m_ftpNames;
     QHash<QNetworkReply *, HttpRequest> m_httpRequests;
     QNetworkAccessManager *m_network = nullptr;
+    QTimer *m_release = nullptr;
+    // The last answer delivered was a large one.
+    bool m_afterLarge = false;
     int m_timeout = DefaultTimeoutMs;
 };
 

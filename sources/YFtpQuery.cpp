@@ -1,5 +1,6 @@
 #include "YFtpQuery.h"
 
+#include "YContentLimit.h"
 #include "YFtpListParser.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <limits>
 
 namespace {
 
@@ -32,9 +32,6 @@ bool hasControlBreak(const QString &text)
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
 }
 
-// Largest download or listing kept: about what one byte array holds.
-constexpr qint64 MaxDataSize = std::numeric_limits<int>::max() - 4096;
-
 struct Received
 {
     QByteArray data;
@@ -47,7 +44,7 @@ size_t appendData(char *ptr, size_t size, size_t count, void *userdata)
     const qint64 length = qint64(size * count);
     // Growing beyond that would throw on this thread; a short count ends
     // the transfer with a write error instead.
-    if (length > MaxDataSize - received->data.size()) {
+    if (length > YContentLimit::Bytes - received->data.size()) {
         received->tooLarge = true;
         return 0;
     }
@@ -108,6 +105,8 @@ struct YFtpQuery::Transfer
             curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, secondsAtLeastOne(idleTimeout));
             curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
             curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, secondsAtLeastOne(idleTimeout));
+            // A size the server announces ends the transfer before it starts.
+            curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(YContentLimit::Bytes));
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendData);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
             curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -116,9 +115,10 @@ struct YFtpQuery::Transfer
             curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
             const CURLcode code = curl_easy_perform(curl);
             failed = code != CURLE_OK;
-            if (failed && received.tooLarge) {
-                message = YFtpQuery::tr("Answer larger than %1 bytes").arg(MaxDataSize);
-                received.data.clear();
+            received.tooLarge = failed && (received.tooLarge || code == CURLE_FILESIZE_EXCEEDED);
+            if (received.tooLarge) {
+                message = YFtpQuery::tr("Answer larger than %1").arg(YContentLimit::text());
+                received.data = QByteArray();
             } else if (failed) {
                 message = QString::fromUtf8(errorBuffer);
                 if (message.isEmpty())
@@ -134,7 +134,9 @@ struct YFtpQuery::Transfer
             // A query deleted before the event arrives takes the event with it.
             QMetaObject::invokeMethod(
                 target,
-                [target, self, failed, message, data = received.data] { target->finish(self, failed, message, data); },
+                [target, self, failed, message, data = received.data, tooLarge = received.tooLarge] {
+                    target->finish(self, failed, message, data, tooLarge);
+                },
                 Qt::QueuedConnection);
         }
     }
@@ -190,12 +192,18 @@ QString YFtpQuery::errorString() const
     return m_errorString;
 }
 
+bool YFtpQuery::isTooLarge() const
+{
+    return m_tooLarge;
+}
+
 bool YFtpQuery::start(const QUrl &server, const QString &argument, bool listing)
 {
     if (m_transfer)
         return false;
     m_data.clear();
     m_errorString.clear();
+    m_tooLarge = false;
 
     auto transfer = std::make_shared<Transfer>();
     transfer->owner = this;
@@ -215,7 +223,8 @@ bool YFtpQuery::start(const QUrl &server, const QString &argument, bool listing)
         refusal = tr("FTP request refused: no file name in \"%1\"").arg(argument);
     if (!refusal.isEmpty()) {
         QMetaObject::invokeMethod(
-            this, [this, transfer, refusal] { finish(transfer, true, refusal, QByteArray()); }, Qt::QueuedConnection);
+            this, [this, transfer, refusal] { finish(transfer, true, refusal, QByteArray(), false); },
+            Qt::QueuedConnection);
         return true;
     }
 
@@ -240,7 +249,7 @@ bool YFtpQuery::start(const QUrl &server, const QString &argument, bool listing)
 }
 
 void YFtpQuery::finish(const std::shared_ptr<Transfer> &transfer, bool failed, const QString &message,
-                       const QByteArray &data)
+                       const QByteArray &data, bool tooLarge)
 {
     if (transfer != m_transfer)
         return;
@@ -248,6 +257,7 @@ void YFtpQuery::finish(const std::shared_ptr<Transfer> &transfer, bool failed, c
     m_transfer.reset();
     m_data = data;
     m_errorString = message;
+    m_tooLarge = tooLarge;
 
     QPointer<YFtpQuery> guard(this);
     if (!failed && listing) {

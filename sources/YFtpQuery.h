@@ -44,6 +44,8 @@ public:
     QByteArray data() const;
     // Why the last transfer failed; empty after success.
     QString errorString() const;
+    // Whether it failed for an answer larger than YContentLimit::Bytes.
+    bool isTooLarge() const;
 
 signals:
     void listInfo(const YFtpEntry &entry);
@@ -52,12 +54,14 @@ signals:
 private:
     struct Transfer;
     bool start(const QUrl &server, const QString &argument, bool listing);
-    void finish(const std::shared_ptr<Transfer> &transfer, bool failed, const QString &message, const QByteArray &data);
+    void finish(const std::shared_ptr<Transfer> &transfer, bool failed, const QString &message, const QByteArray &data,
+                bool tooLarge);
 
     std::shared_ptr<Transfer> m_transfer;
     int m_idleTimeout = DefaultIdleTimeoutMs;
     QByteArray m_data;
     QString m_errorString;
+    bool m_tooLarge = false;
 };
 
 #endif

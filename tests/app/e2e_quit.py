@@ -3,8 +3,8 @@
 X server. Unlocked and with a control moved, Ctrl+Q asks "Save changes?":
 Cancel keeps the display running, Save writes the layout and quits. A locked
 display quits at once, unless a save at lock was given up: then Ctrl+Q
-still asks. SIGTERM ends a modified display without a question, leaving the
-file as it was.
+still asks. SIGTERM ends a modified display without a question, with status 0,
+leaving the file as it was.
 
 Usage: e2e_quit.py <yemradisplay executable>
 Exits 77 (skipped) when Xvfb or xdotool is missing."""
@@ -94,11 +94,12 @@ def check(run):
     display.wait_end("SIGTERM")
     e2e.write_settings(work, layout, Global={"StickSize": 0})
 
-    # SIGTERM never waits on a question, and saves nothing.
+    # SIGTERM quits like the end of the session: it never waits on a question, and saves nothing.
     display = start(300, 250)
     unlock_and_move(display, 300, 250, 20, 20)
     display.process.send_signal(signal.SIGTERM)
-    display.wait_end("SIGTERM")
+    if display.wait_end("SIGTERM") != 0:
+        raise Failure("SIGTERM ended the display with %d" % display.process.returncode)
     if saved_at() != (300, 250):
         raise Failure("SIGTERM changed the layout file: %s" % (saved_at(),))
     if x.windows("Save changes?"):

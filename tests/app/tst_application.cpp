@@ -4,17 +4,39 @@
 #include "YInstanceLock.h"
 #include "YProgramInfo.h"
 #include "YIniFormat.h"
+#include "YQuitSignals.h"
 #include "YRestartEntry.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <vector>
+
+namespace {
+// Counts the quit events the application gets, and keeps them from it.
+class QuitCounter : public QObject
+{
+public:
+    int quits = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Quit)
+            return QObject::eventFilter(watched, event);
+        ++quits;
+        return true;
+    }
+};
+} // namespace
 
 // The application object is made several times in one process, so this test
 // has its own main instead of Qt Test's.
@@ -217,6 +239,55 @@ private slots:
             QVERIFY(QFileInfo::exists(folder + "/beside.ini.running"));
         });
         QVERIFY(!QFileInfo::exists(folder + "/beside.ini.running"));
+    }
+
+    // Reading a FIFO or a device as settings would hold the start for ever.
+    void settingsThatAreNoRegularFileAreRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString fifo = folder + "/fifo.ini";
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QString zero = folder + "/zero.ini";
+        QVERIFY(QFile::link("/dev/zero", zero));
+        QTest::newRow("FIFO") << fifo;
+        QTest::newRow("link to the zero device") << zero;
+        QTest::newRow("directory") << folder;
+    }
+    void settingsThatAreNoRegularFileAreRefused()
+    {
+        QFETCH(QString, path);
+        withApplication({path}, [&](YApplication &app) {
+            QCOMPARE(app.settings(), nullptr);
+            QCOMPARE(app.refusal(),
+                     "\"" + path + "\" is not a regular file; settings are read only from a regular file.");
+        });
+    }
+
+    // Each of the signals becomes the quit event the session manager sends.
+    void signalsBecomeAQuit_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void signalsBecomeAQuit()
+    {
+        QFETCH(int, number);
+        withApplication({folder + "/own.ini"}, [&](YApplication &app) {
+            QuitCounter counter;
+            app.installEventFilter(&counter);
+            YQuitSignals catcher;
+            QVERIFY(catcher.isActive());
+            QSignalSpy received(&catcher, &YQuitSignals::received);
+            QVERIFY(::raise(number) == 0);
+            QTRY_COMPARE(received.size(), 1);
+            QCOMPARE(received.first().first().toInt(), number);
+            QCOMPARE(counter.quits, 1);
+            // One object at a time catches them.
+            YQuitSignals second;
+            QVERIFY(!second.isActive());
+        });
     }
 
     void moduleNames()

@@ -389,7 +389,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.backgroundImage().pixelColor(0, 0), QColor(Qt::green), 10000);
 
         // A two-line fetch error gives two lines and blanks the picture.
-        emit window.findChild<YDataFetcher *>()->error(path("back.png"), "first\nsecond");
+        emit window.findChild<YDataFetcher *>()->error(path("back.png"), "first\nsecond", YDataFetcher::Unavailable);
         QCOMPARE(log.take("Error fetching"),
                  (QStringList{"(5-1) Error fetching \"" + path("back.png") + "\": first",
                               "(5-1) Error fetching \"" + path("back.png") + "\": second"}));

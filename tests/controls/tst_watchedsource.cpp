@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 // The watched source against real files and the test HTTP server, with a
 // watcher and a fetcher of its own as its owners give it theirs.
 class TestWatchedSource : public QObject
@@ -86,7 +89,10 @@ void TestWatchedSource::cases_data()
     // "serve <target> <text>" ("cut": half an answer), "rm <file>",
     // "direct <name>", "reference <name>", "hide", "show", "events <e1|e2...>"
     // (the events so far, waited for), "quiet" (no event for a while),
-    // "watched <name>" and "unwatched <name>".
+    // "watched <name>" and "unwatched <name>"; "big <file>" and "serve
+    // <target> big" put one byte more than the bound in place, "fifo <file>"
+    // a FIFO; "logged <name> <text>" waits for an Error line on the path of
+    // name that holds the text.
     QTest::newRow("static file") << QStringList{"write a.txt A",           "direct a.txt",
                                                 "events a.txt A",          "write a.txt AA",
                                                 "events a.txt A|a.txt AA", "watched a.txt"};
@@ -115,6 +121,20 @@ void TestWatchedSource::cases_data()
                        "reference r.ref",        "events a.txt A", "hide",
                        "write r.ref @bb.txt",    "quiet",          "show",
                        "events a.txt A|bb.txt B"};
+    // Past the bound the error names the file and the bound, and what was
+    // shown stays until the file fits again.
+    QTest::newRow("file past the bound keeps what was shown")
+        << QStringList{"write a.txt A",       "direct a.txt", "events a.txt A", "big a.txt",
+                       "logged a.txt 64 MiB", "quiet",        "write a.txt AB", "events a.txt A|a.txt AB"};
+    QTest::newRow("answer past the bound keeps what was shown")
+        << QStringList{"serve /a A",       "direct /a", "events /a A", "serve /a big",
+                       "logged /a 64 MiB", "quiet",     "serve /a AB", "events /a A|/a AB"};
+    QTest::newRow("reference past the bound keeps its file")
+        << QStringList{"write a.txt A", "write r.ref @a.txt",  "reference r.ref", "events a.txt A",
+                       "big r.ref",     "logged r.ref 64 MiB", "quiet",           "watched a.txt"};
+    QTest::newRow("FIFO in place of a file is not read") << QStringList{
+        "write a.txt A",       "direct a.txt",           "events a.txt A", "fifo a.txt",
+        "logged a.txt a FIFO", "events a.txt A|cleared", "write a.txt B",  "events a.txt A|cleared|a.txt B"};
     QTest::newRow("back to a static file")
         << QStringList{"write a.txt A", "write r.ref @a.txt", "reference r.ref", "events a.txt A", "direct a.txt",
                        "quiet",         "unwatched r.ref",    "watched a.txt"};
@@ -136,6 +156,20 @@ void TestWatchedSource::cases()
         const QString rest = step.section(QLatin1Char(' '), 2);
         if (verb == "write") {
             QVERIFY(writeFile(rig.path(name), text(rest)));
+        } else if (verb == "big" || verb == "fifo") {
+            // Made aside and renamed in, as a writer would.
+            const QString aside = rig.path(name) + QStringLiteral(".new");
+            QFile big(aside);
+            QVERIFY(verb == "big" ? big.open(QIODevice::WriteOnly) && big.resize(YContentLimit::Bytes + 1)
+                                  : ::mkfifo(QFile::encodeName(aside).constData(), 0600) == 0);
+            big.close();
+            QVERIFY(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(rig.path(name)).constData()) == 0);
+        } else if (verb == "logged") {
+            const QString line = QStringLiteral("Error fetching \"%1\": ").arg(rig.path(name));
+            QTRY_VERIFY_WITH_TIMEOUT(!log.messages(CLog::IO, CLog::Error).filter(line).filter(rest).isEmpty(), 5000);
+        } else if (verb == "serve" && rest == "big") {
+            rig.server.setAnswer(name.toUtf8(),
+                                 YFakeHttpServer::answer(200, QByteArray(int(YContentLimit::Bytes + 1), 'b')));
         } else if (verb == "serve") {
             YFakeHttpServer::Answer answer = YFakeHttpServer::answer(200, rest == "cut" ? "0123456789" : text(rest));
             answer.truncate = rest == "cut";
@@ -186,7 +220,7 @@ void TestWatchedSource::nameDeliveryLeavesTheFileToItsOwner()
 void TestWatchedSource::failedFetchIsLoggedOnceAndRetriedLessOften_data()
 {
     QTest::addColumn<bool>("url");
-    QTest::newRow("unreadable file") << false;
+    QTest::newRow("FIFO") << false;
     QTest::newRow("failing url") << true;
 }
 
@@ -196,14 +230,13 @@ void TestWatchedSource::failedFetchIsLoggedOnceAndRetriedLessOften()
     YLogCapture log;
     Rig rig;
     QVERIFY(rig.server.start());
-    const QString name = url ? QStringLiteral("/p") : QStringLiteral("big.txt");
+    const QString name = url ? QStringLiteral("/p") : QStringLiteral("fifo.txt");
     const QString path = rig.path(name);
     if (url) {
         rig.server.setAnswer("/p", YFakeHttpServer::answer(500, "down"));
     } else {
-        // Larger than the fetcher reads, sparse on the disk.
-        QFile big(path);
-        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(YDataFetcher::MaxDataSize + 1));
+        // Never read: the owner loses what it showed.
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     }
     QElapsedTimer clock;
     QList<qint64> attempts;
@@ -229,8 +262,7 @@ void TestWatchedSource::failedFetchIsLoggedOnceAndRetriedLessOften()
     if (url) {
         rig.server.setAnswer("/p", YFakeHttpServer::answer(200, "OK"));
     } else {
-        QFile big(path);
-        QVERIFY(big.open(QIODevice::WriteOnly | QIODevice::Truncate) && big.write("OK") == 2);
+        QVERIFY(writeFile(path, "OK"));
     }
     QTRY_VERIFY_WITH_TIMEOUT(rig.events.contains(name + QStringLiteral(" OK")), 10000);
     QCOMPARE(rig.events.count(QStringLiteral("cleared")), 1);

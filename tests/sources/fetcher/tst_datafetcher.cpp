@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using HttpScript = QList<QPair<QByteArray, YFakeHttpServer::Answer>>;
 Q_DECLARE_METATYPE(HttpScript)
@@ -24,17 +27,19 @@ public:
         QString name;
         QString message;
         QByteArray data;
+        YDataFetcher::Failure failure;
     };
     QList<Answer> list;
 
     explicit Answers(YDataFetcher *fetcher)
     {
         connect(fetcher, &YDataFetcher::rawData, this, [this](const QString &name, const QByteArray &data) {
-            list.append({true, name, {}, data});
+            list.append({true, name, {}, data, YDataFetcher::Unavailable});
         });
-        connect(fetcher, &YDataFetcher::error, this, [this](const QString &name, const QString &message) {
-            list.append({false, name, message, {}});
-        });
+        connect(fetcher, &YDataFetcher::error, this,
+                [this](const QString &name, const QString &message, YDataFetcher::Failure failure) {
+                    list.append({false, name, message, {}, failure});
+                });
     }
     bool waitFor(int count, int msecs = 15000)
     {
@@ -52,6 +57,7 @@ class TstDataFetcher : public QObject
 
 private:
     QTemporaryDir m_dir;
+    QLocalServer m_socket;
     QByteArray m_payload;
 
     QString writeFile(const QString &name, const QByteArray &data)
@@ -73,9 +79,23 @@ private slots:
         writeFile(QStringLiteral("www/big.txt"), m_payload);
         writeFile(QStringLiteral("local.txt"), "local bytes");
         writeFile(QStringLiteral("empty.txt"), QByteArray());
-        // Sparse: takes no room on disk, but more than one byte array holds.
-        QFile huge(m_dir.filePath(QStringLiteral("huge.bin")));
-        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2200) * 1024 * 1024));
+        // Sparse: they take no room on the disk.
+        const QList<QPair<QString, qint64>> sparse{{QStringLiteral("huge.bin"), qint64(1) << 30},
+                                                   {QStringLiteral("at.bin"), YContentLimit::Bytes},
+                                                   {QStringLiteral("over.bin"), YContentLimit::Bytes + 1}};
+        for (const auto &file : sparse) {
+            QFile out(m_dir.filePath(file.first));
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.resize(file.second));
+        }
+        QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_dir.filePath(QStringLiteral("zero"))));
+        m_socket.setSocketOptions(QLocalServer::WorldAccessOption);
+        QVERIFY(m_socket.listen(m_dir.filePath(QStringLiteral("socket"))));
+    }
+
+    static QString pastTheBound(const QString &what)
+    {
+        return QStringLiteral("%1, larger than the bound of 64 MiB on fetched content: not taken").arg(what);
     }
 
     void localAndSynchronousAnswers_data()
@@ -85,27 +105,48 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<YDataFetcher::Failure>("failure");
         const QString local = m_dir.filePath(QStringLiteral("local.txt"));
         const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
+        const auto file = [this](const char *name) { return m_dir.filePath(QLatin1String(name)); };
         QTest::newRow("empty text") << "" << true << ""
-                                    << "" << QByteArray();
-        QTest::newRow("local file") << local << true << local << "" << QByteArray("local bytes");
-        QTest::newRow("empty local file") << m_dir.filePath(QStringLiteral("empty.txt")) << true
-                                          << m_dir.filePath(QStringLiteral("empty.txt")) << "" << QByteArray();
+                                    << "" << QByteArray() << YDataFetcher::Unavailable;
+        QTest::newRow("local file") << local << true << local << "" << QByteArray("local bytes")
+                                    << YDataFetcher::Unavailable;
+        QTest::newRow("empty local file")
+            << m_dir.filePath(QStringLiteral("empty.txt")) << true << m_dir.filePath(QStringLiteral("empty.txt")) << ""
+            << QByteArray() << YDataFetcher::Unavailable;
         QTest::newRow("missing local file")
-            << missing << false << missing << "No such file or directory" << QByteArray();
-        QTest::newRow("file too large to hold")
-            << m_dir.filePath(QStringLiteral("huge.bin")) << false << m_dir.filePath(QStringLiteral("huge.bin"))
-            << "File too large to be read (2306867200 bytes)" << QByteArray();
-        QTest::newRow("directory") << m_dir.path() << false << m_dir.path() << "file to open is a directory"
-                                   << QByteArray();
-        QTest::newRow("file URL answers under its path")
-            << QUrl::fromLocalFile(local).toString() << true << local << "" << QByteArray("local bytes");
-        QTest::newRow("file URL in capitals") << "FILE://" + local << true << local << "" << QByteArray("local bytes");
-        QTest::newRow("unknown scheme is a local name") << "gopher://h/x" << false << "gopher://h/x"
-                                                        << "No such file or directory" << QByteArray();
+            << missing << false << missing << "No such file or directory" << QByteArray() << YDataFetcher::Unavailable;
+        QTest::newRow("file at the bound") << file("at.bin") << true << file("at.bin") << ""
+                                           << QByteArray(int(YContentLimit::Bytes), '\0') << YDataFetcher::Unavailable;
+        QTest::newRow("file one byte past the bound")
+            << file("over.bin") << false << file("over.bin") << pastTheBound("File of 67108865 bytes") << QByteArray()
+            << YDataFetcher::TooLarge;
+        QTest::newRow("sparse file of 1 GiB")
+            << file("huge.bin") << false << file("huge.bin") << pastTheBound("File of 1073741824 bytes") << QByteArray()
+            << YDataFetcher::TooLarge;
+        QTest::newRow("FIFO") << file("fifo") << false << file("fifo") << "Not a regular file but a FIFO: not opened"
+                              << QByteArray() << YDataFetcher::Unavailable;
+        QTest::newRow("link to the zero device")
+            << file("zero") << false << file("zero") << "Not a regular file but a character device: not opened"
+            << QByteArray() << YDataFetcher::Unavailable;
+        QTest::newRow("socket") << file("socket") << false << file("socket")
+                                << "Not a regular file but a socket: not opened" << QByteArray()
+                                << YDataFetcher::Unavailable;
+        QTest::newRow("directory") << m_dir.path() << false << m_dir.path()
+                                   << "Not a regular file but a directory: not opened" << QByteArray()
+                                   << YDataFetcher::Unavailable;
+        QTest::newRow("file URL answers under its path") << QUrl::fromLocalFile(local).toString() << true << local << ""
+                                                         << QByteArray("local bytes") << YDataFetcher::Unavailable;
+        QTest::newRow("file URL in capitals")
+            << "FILE://" + local << true << local << "" << QByteArray("local bytes") << YDataFetcher::Unavailable;
+        QTest::newRow("unknown scheme is a local name")
+            << "gopher://h/x" << false << "gopher://h/x"
+            << "No such file or directory" << QByteArray() << YDataFetcher::Unavailable;
         QTest::newRow("invalid URL") << "http://joe:pw@[::1/x" << false << "http://joe:pw@[::1/x"
-                                     << "Invalid URL \"http://***@[::1/x\"" << QByteArray();
+                                     << "Invalid URL \"http://***@[::1/x\"" << QByteArray()
+                                     << YDataFetcher::Unavailable;
     }
     void localAndSynchronousAnswers()
     {
@@ -114,6 +155,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, message);
         QFETCH(QByteArray, data);
+        QFETCH(YDataFetcher::Failure, failure);
         YDataFetcher fetcher;
         Answers answers(&fetcher);
         fetcher.fetch(text);
@@ -122,6 +164,7 @@ private slots:
         QCOMPARE(answers.list.at(0).name, name);
         QCOMPARE(answers.list.at(0).message, message);
         QCOMPARE(answers.list.at(0).data, data);
+        QCOMPARE(answers.list.at(0).failure, failure);
         QTest::qWait(10);
         QCOMPARE(answers.list.size(), 1);
     }
@@ -170,10 +213,15 @@ private slots:
             << QStringList{"GET /x"};
         S::Answer huge = S::answer(200, QByteArray(100, 'h'), {{"Content-Length", "3000000000"}});
         huge.trickleMs = 20;
-        QTest::newRow("answer larger than the fetcher holds")
-            << "/huge" << Script{{"/huge", huge}} << false
-            << QString("YDataFetcher::httpFinished() error: answer larger than %1 bytes").arg(YDataFetcher::MaxDataSize)
-            << QByteArray() << QStringList{"GET /huge"};
+        QTest::newRow("answer announced past the bound")
+            << "/huge" << Script{{"/huge", huge}} << false << pastTheBound("HTTP answer") << QByteArray()
+            << QStringList{"GET /huge"};
+        const QByteArray atBound(int(YContentLimit::Bytes), 'b');
+        QTest::newRow("answer at the bound")
+            << "/at" << Script{{"/at", S::answer(200, atBound)}} << true << "" << atBound << QStringList{"GET /at"};
+        QTest::newRow("answer one byte past the bound")
+            << "/over" << Script{{"/over", S::answer(200, atBound + "b")}} << false << pastTheBound("HTTP answer")
+            << QByteArray() << QStringList{"GET /over"};
         S::Answer truncated = S::answer(200, QByteArray(4000, 'z'));
         truncated.truncate = true;
         QTest::newRow("200 cut short is an error") << "/cut" << Script{{"/cut", truncated}} << false << "@TRANSPORT@"
@@ -209,6 +257,7 @@ private slots:
         } else {
             QCOMPARE(a.message, message);
         }
+        QCOMPARE(a.failure == YDataFetcher::TooLarge, message.endsWith(QLatin1String("not taken")));
         QCOMPARE(a.data, data);
         QCOMPARE(server.targets(), requests);
     }

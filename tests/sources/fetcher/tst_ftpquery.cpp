@@ -1,4 +1,5 @@
 #include "YFtpQuery.h"
+#include "YContentLimit.h"
 #include "YPythonServer.h"
 
 #include <QDir>
@@ -134,6 +135,32 @@ private slots:
         QCOMPARE(waitDone(query, done), false);
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.at(0).name, QStringLiteral("pub"));
+    }
+
+    // Sparse files on the server: the one at the bound comes whole, the one
+    // byte larger ends as too large and leaves nothing.
+    void downloadsUpToTheBound_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("at the bound") << YContentLimit::Bytes << false;
+        QTest::newRow("one byte past the bound") << YContentLimit::Bytes + 1 << true;
+    }
+    void downloadsUpToTheBound()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, tooLarge);
+        QFile file(m_root.filePath(QStringLiteral("pub/sub dir/sized.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+        file.close();
+        YFtpQuery query;
+        QSignalSpy done(&query, &YFtpQuery::done);
+        QVERIFY(query.get(serverUrl(), QStringLiteral("/pub/sub dir/sized.bin")));
+        QCOMPARE(waitDone(query, done), tooLarge);
+        QVERIFY(file.remove());
+        QCOMPARE(query.isTooLarge(), tooLarge);
+        QCOMPARE(query.data().size(), tooLarge ? 0 : int(size));
+        QCOMPARE(query.errorString(), tooLarge ? QStringLiteral("Answer larger than 64 MiB") : QString());
     }
 
     void failures_data()
