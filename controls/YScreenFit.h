@@ -5,19 +5,25 @@
 #include <QPointer>
 #include <QSize>
 
+class QSpacerItem;
 class QWidget;
 
 // Keeps a window (a dialog) with its frame inside the available area of its
 // screen: whenever it is shown, moved or resized it is moved back in; when
 // its content asks for more room it grows with it, up to that area, and no
-// further (content that may need more room than a screen has scrolls). The
-// keeper is a child of the window and goes with it.
+// further (content that may need more room than a screen has scrolls). It is
+// never narrower than a window manager's title bar needs for its title, as
+// far as the screen allows. The keeper is a child of the window and goes
+// with it.
 class YScreenFit : public QObject
 {
     Q_OBJECT
 
 public:
     static void keep(QWidget *window);
+
+    // The width a title bar needs for the window's title beside its buttons.
+    static int titleWidth(const QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -26,9 +32,13 @@ private:
     explicit YScreenFit(QWidget *window);
     void schedule();
     void fit();
+    void fitTitle();
 
     QPointer<QWidget> m_window;
     QSize m_hint;
+    // A message box sizes itself from its layout: the title's width is a
+    // spacer there.
+    QSpacerItem *m_titleSpacer = nullptr;
     bool m_scheduled = false;
 };
 

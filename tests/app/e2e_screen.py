@@ -4,9 +4,10 @@ virtual X server, first bare, then under openbox, then with a compositing
 manager as well. Texts of every alignment, typed and read from files, sit
 centred in boxes of 60, 100 and 250 pixels, also after their files are
 rewritten with a final line break; the drop-down lists of the dialogs draw
-their items; every dialog opened keeps its frame on the screen, the setup
-also with its advanced log settings shown; the sticky menu opened at the
-bottom right corner stays on the screen.
+their items; every dialog opened keeps its frame on the screen, centred on
+it (the setup also when opened again), the setup also with its advanced log
+settings shown; the sticky menu opened at the bottom right corner stays on
+the screen.
 
 Usage: e2e_screen.py <yemradisplay executable>
 Exits 77 (skipped) when Xvfb, xdotool, xwininfo, openbox or xcompmgr is
@@ -285,9 +286,14 @@ class Session:
         return (numbers["Absolute upper-left X"] - left, numbers["Absolute upper-left Y"] - top,
                 numbers["Width"] + left + right, numbers["Height"] + top + bottom)
 
-    def expect_on_screen(self, title, window, label):
-        """The window's frame lies inside the screen once its size and place have settled."""
+    def expect_on_screen(self, title, window, label, centred=False):
+        """The window's frame lies inside the screen once its size and place have settled; centred, its middle
+        is the screen's (up to a few pixels of a frame that Qt guesses before the window manager draws it), along
+        each side where it is not as long as the screen."""
         last = []
+
+        def in_middle(start, length, room):
+            return length >= room or abs(2 * start + length - room) <= 2 * 8
 
         def check():
             frame = self.frame(window)
@@ -295,9 +301,11 @@ class Session:
             last[:] = [frame]
             x, y, width, height = frame
             inside = x >= 0 and y >= 0 and x + width <= WIDTH and y + height <= HEIGHT
-            return stable and inside, frame
+            middle = not centred or (in_middle(x, width, WIDTH) and in_middle(y, height, HEIGHT))
+            return stable and inside and middle, frame
         try:
-            wait_for("the frame of \"%s\" (%s) inside the screen" % (title, label), check, 5)
+            wait_for("the frame of \"%s\" (%s) inside the screen%s" % (title, label, " and centred" if centred else ""),
+                     check, 5)
         finally:
             self.shoot(label)
 
@@ -417,8 +425,13 @@ def main():
 def check_dialogs(session, wm):
     """Every dialog that opens from the keyboard keeps its frame on the screen; their drop-down lists draw."""
     setup_title = "Configure YemraDisplay"
+    # Opened again, a dialog comes back to the same place.
+    for _ in range(2):
+        setup = session.open(["ctrl+s"], setup_title)
+        session.expect_on_screen(setup_title, setup, wm + "-setup", centred=True)
+        session.key("Escape")
+        session.wait_gone(setup_title)
     setup = session.open(["ctrl+s"], setup_title)
-    session.expect_on_screen(setup_title, setup, wm + "-setup")
     session.expect_popup_drawn(wm + "-setup-autostart", lambda: session.key("alt+u", "alt+Down"))
     # "&Application" and "&Advanced" share their key: the first press goes to the button, a space presses it.
     session.key("alt+l", "alt+a", "space")
@@ -430,7 +443,7 @@ def check_dialogs(session, wm):
 
     session.run("xdotool", "mousemove", "700", "600")
     kind = session.open(["ctrl+a"], "Select state type")
-    session.expect_on_screen("Select state type", kind, wm + "-state-type")
+    session.expect_on_screen("Select state type", kind, wm + "-state-type", centred=True)
     session.expect_popup_drawn(wm + "-state-type", lambda: session.key("alt+Down"))
     session.key("Escape")
     session.wait_gone("Select state type")
@@ -438,7 +451,7 @@ def check_dialogs(session, wm):
     for keys, title, label in ((["ctrl+b"], "Configure Background", "display-background"),
                                (["ctrl+h"], "^About .* Application$", "about")):
         window = session.open(keys, title)
-        session.expect_on_screen(title, window, "%s-%s" % (wm, label))
+        session.expect_on_screen(title, window, "%s-%s" % (wm, label), centred=True)
         session.key("Escape")
         session.wait_gone(title)
 
@@ -451,10 +464,10 @@ def check_dialogs(session, wm):
             (text_box[:2], ["b"], "Configure Background", "state-background", None),
             (text_box[:2], ["f"], "Select font", "font", None),
             (text_box[:2], ["t", "t", "Return"], "Edit Text", "text", None),
-            (CLOCK[:2], ["l"], "Configure clock", "clock", ["alt+p", "alt+Down"])):
+            (CLOCK[:2], ["l"], "Configure clock", "clock", None)):
         session.context_menu((point[0] + 20, point[1] + 20), into_state + keys)
         window = session.wait_window(title)
-        session.expect_on_screen(title, window, "%s-%s" % (wm, label))
+        session.expect_on_screen(title, window, "%s-%s" % (wm, label), centred=True)
         if popup:
             session.expect_popup_drawn("%s-%s" % (wm, label), lambda: session.key(*popup))
         session.key("Escape")

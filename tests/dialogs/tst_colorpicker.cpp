@@ -18,10 +18,12 @@ class ColorPrompter : public YScriptedPrompter
 {
 public:
     bool popupOpenWhenAsked = false;
+    QColor initialAsked;
 
     QColor getColor(const QColor &initial, QWidget *parent, const QString &title,
                     QColorDialog::ColorDialogOptions options) override
     {
+        initialAsked = initial;
         popupOpenWhenAsked = parent && parent->findChild<ColorPickerPopup *>()->isVisible();
         return YScriptedPrompter::getColor(initial, parent, title, options);
     }
@@ -374,6 +376,31 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(picker.currentColor(), own);
         QCOMPARE(itemCount(picker), 18);
+    }
+
+    // The dialog opens on the colour the field shows, whether it was in the
+    // grid, added as a custom colour, or chosen in a cell.
+    void colourDialogStartsFromTheCurrentColour_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("grid colour typed") << "0000FF";
+        QTest::newRow("custom colour typed") << "123456";
+        QTest::newRow("first grid colour") << "000000";
+    }
+
+    void colourDialogStartsFromTheCurrentColour()
+    {
+        QFETCH(QString, field);
+        ColorPrompter prompter;
+        YColorPicker picker;
+        picker.standardColors();
+        picker.show();
+        YColorField::take(&picker, field, YColorField::Strict);
+        picker.click();
+        QTest::mouseClick(qobject_cast<ColorPickerButton *>(popupOf(picker)->findChild<ColorPickerButton *>()),
+                          Qt::LeftButton);
+        QCOMPARE(prompter.calls.size(), 1);
+        QCOMPARE(prompter.initialAsked, YColorField::parse(field, YColorField::Strict));
     }
 
     void fieldTextsAndColours_data()
