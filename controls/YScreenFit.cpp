@@ -51,8 +51,11 @@ bool YScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
-        // Before the window's own show handling, which sizes a message box.
+        // Before the window's own show handling, which sizes a message box
+        // and would place the dialog with a guessed frame.
         fitTitle();
+        m_centring = true;
+        centre();
         schedule();
         break;
     case QEvent::Move:
@@ -91,6 +94,26 @@ void YScreenFit::fitTitle()
     }
 }
 
+void YScreenFit::centre()
+{
+    QWidget *window = m_window;
+    const QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QRect over;
+    if (parent && parent->isVisible())
+        over = parent->frameGeometry();
+    else if (window->screen())
+        over = window->screen()->availableGeometry();
+    if (over.isEmpty())
+        return;
+    m_centredFrame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QRect framed = window->frameGeometry();
+    // move() places the frame's corner.
+    const QPoint place(over.x() + (over.width() - framed.width()) / 2,
+                       over.y() + (over.height() - framed.height()) / 2);
+    if (place != framed.topLeft())
+        window->move(place);
+}
+
 void YScreenFit::schedule()
 {
     if (m_scheduled)
@@ -125,6 +148,10 @@ void YScreenFit::fit()
     size = size.boundedTo(room).expandedTo(window->minimumSize());
     if (size != window->size())
         window->resize(size);
+
+    if (m_centring || frame != m_centredFrame)
+        centre();
+    m_centring = false;
 
     const QRect framed = window->frameGeometry();
     const QPoint place(within(framed.x(), framed.width(), area.left(), area.right()),

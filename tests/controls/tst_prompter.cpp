@@ -118,11 +118,13 @@ private slots:
     void inputDialogsAnswerAsQtDoes()
     {
         CatchingPrompter prompter;
-        prompter.answer = [](QDialog *dialog) {
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QString initial;
+        prompter.answer = [&](QDialog *dialog) {
             auto *input = qobject_cast<QInputDialog *>(dialog);
             if (input->comboBoxItems().isEmpty()) {
-                QCOMPARE(input->textEchoMode(), QLineEdit::Password);
-                QCOMPARE(input->textValue(), QStringLiteral("old"));
+                echo = input->textEchoMode();
+                initial = input->textValue();
                 input->setTextValue(QStringLiteral("new"));
             } else {
                 input->setTextValue(QStringLiteral("B"));
@@ -134,6 +136,8 @@ private slots:
                                   QStringLiteral("old"), &ok),
                  QStringLiteral("new"));
         QVERIFY(ok);
+        QCOMPARE(echo, QLineEdit::Password);
+        QCOMPARE(initial, QStringLiteral("old"));
         QCOMPARE(prompter.getItem(nullptr, QStringLiteral("T"), QStringLiteral("L"),
                                   {QStringLiteral("A"), QStringLiteral("B")}, 0, false, &ok),
                  QStringLiteral("B"));

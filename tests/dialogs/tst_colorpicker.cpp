@@ -3,9 +3,17 @@
 #include "ColorPickerPopup.h"
 #include "YColorField.h"
 #include "YColorPicker.h"
+#include "YBackgroundSelectDialog.h"
+#include "YClockSelectDialog.h"
 #include "YScriptedPrompter.h"
+#include "YStateConfig.h"
+#include "YTextSelectDialog.h"
+#include "YWidgetConfig.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QScreen>
 #include <QWindow>
 #include <QSignalSpy>
@@ -401,6 +409,52 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(prompter.calls.size(), 1);
         QCOMPARE(prompter.initialAsked, YColorField::parse(field, YColorField::Strict));
+    }
+
+    // Every colour field shows its six digits whole, the widest ones too.
+    void fieldsAreWideEnoughForSixDigits_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("text") << "text"
+                              << "lineEditColor";
+        QTest::newRow("background") << "background"
+                                    << "lineEditRGB";
+        QTest::newRow("border") << "background"
+                                << "lineEditBorderRGB";
+        QTest::newRow("clock part") << "clock"
+                                    << "lineEditColor";
+        QTest::newRow("clock border") << "clock"
+                                      << "lineEditBorderColor";
+    }
+
+    void fieldsAreWideEnoughForSixDigits()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("text"))
+            shown.reset(new YTextSelectDialog(YTextConfig(), false, nullptr));
+        else if (dialog == QLatin1String("background"))
+            shown.reset(new YBackgroundSelectDialog(YBackgroundConfig(), nullptr, true, true, true));
+        else
+            shown.reset(
+                new YClockSelectDialog(YWidgetConfig(QStringLiteral("C")), YStateConfig(QStringLiteral("S")), nullptr));
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        auto *edit = shown->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("DDDDDD"));
+        edit->setCursorPosition(6);
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        // The line edit keeps two pixels either side, and the cursor one.
+        QVERIFY2(contents.width() - 2 * 2 > edit->fontMetrics().horizontalAdvance(edit->text()),
+                 qPrintable(QStringLiteral("%1 for %2")
+                                .arg(contents.width())
+                                .arg(edit->fontMetrics().horizontalAdvance(edit->text()))));
     }
 
     void fieldTextsAndColours_data()
