@@ -74,6 +74,8 @@ void YStateDefaults::apply(YStateConfig &state, int kind, int w, const QColor &b
         break;
     case DigitalClock:
         state.clock().setType(YClockConfig::Digital);
+        // A new digital clock shows a steady colon until its layout asks otherwise.
+        state.clock().setBlinkingColon(false);
         setCentredText(state.background(), state.font(), state.text(), Qt::white, w / 10, Qt::blue,
                        translated("hh:mm:ss", "Digital clock default format"));
         break;

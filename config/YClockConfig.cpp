@@ -94,7 +94,8 @@ bool YClockConfig::operator==(const YClockConfig &other) const
     case Analog:
         return partsEqual(analogParts);
     case Digital:
-        return m_font == other.m_font && m_text == other.m_text;
+        // A digital clock's colon blinks as its layout says.
+        return m_font == other.m_font && m_text == other.m_text && m_blinkingColon == other.m_blinkingColon;
     case Gorgy:
         return m_blinkingColon == other.m_blinkingColon && partsEqual(gorgyComparedParts);
     default:

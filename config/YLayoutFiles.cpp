@@ -26,3 +26,17 @@ QString YLayoutFiles::locate(const QString &name)
     const QString beside = QDir(folder()).filePath(name);
     return QFileInfo::exists(beside) ? beside : name;
 }
+
+QString YLayoutFiles::relative(const QString &path)
+{
+    if (path.isEmpty() || folder().isEmpty() || !QFileInfo::exists(path))
+        return path;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString layoutFolder = QFileInfo(folder()).canonicalFilePath();
+    if (file.isEmpty() || layoutFolder.isEmpty() || !file.startsWith(layoutFolder + QLatin1Char('/')))
+        return path;
+    const QString name = QDir(layoutFolder).relativeFilePath(file);
+    if (QFileInfo::exists(name) && QFileInfo(name).canonicalFilePath() != file)
+        return path;
+    return name;
+}

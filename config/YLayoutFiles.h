@@ -18,6 +18,12 @@ public:
     // they are.
     static QString locate(const QString &name);
 
+    // The name to store for a file chosen by its path: a file in the layout's
+    // folder or below is named relative to that folder, unless that name
+    // would find another file from the working folder. Anything else stays
+    // as it is.
+    static QString relative(const QString &path);
+
 private:
     YLayoutFiles() = delete;
 };

@@ -42,16 +42,20 @@ void YDigitalClockControl::clockTick()
     // resolution; until then a tick reads only the monotonic clock.
     YTimeSource *time = YTimeSource::instance();
     const qint64 monotonic = time->monotonicMs();
-    if (monotonic < m_nextChange)
+    if (monotonic < m_nextChange && colonBlinking() == stateConfig().clock().blinkingColon())
         return;
     // The deadline and the text come from one reading of the time.
     const QDateTime now = time->now();
+    const bool hidden = colonHidden();
     const QString text = formatAt(now);
-    const int resolution = timeFormat().resolution();
+    // A blinking colon changes with every second.
+    int resolution = timeFormat().resolution();
+    if (colonBlinking())
+        resolution = qMin(resolution, 1000);
     m_nextChange = monotonic + resolution - now.time().msec() % resolution;
     // Only a change of the shown text is drawn, once a second for a format
     // with whole seconds.
-    if (text != displayedText())
+    if (text != displayedText() || hidden != colonHidden())
         updateText(false);
 }
 
@@ -60,8 +64,12 @@ QString YDigitalClockControl::formatText()
     return formatAt(YTimeSource::instance()->now());
 }
 
+// A blinking colon shows during odd seconds, as the LED clock's does. The
+// setting is read at each tick: the clock dialog's preview changes it.
 QString YDigitalClockControl::formatAt(const QDateTime &now)
 {
+    setColonBlinking(stateConfig().clock().blinkingColon());
+    setColonHidden(now.time().second() % 2 == 0);
     // A new format may change sooner than the old one did.
     if (timeFormat().setFormat(YTextFormat::fill(textConfig(), fetchedText())))
         m_nextChange = 0;
@@ -77,7 +85,7 @@ void YDigitalClockControl::addMenuItems(QMenu *menu, bool canDelete)
         action->setText(tr("Change f&ormat", "Context menu item"));
         action->setData(uint(ChangeFormat));
     }
-    // The clock's type can be changed back to an analog or LED clock here.
+    // Its blinking colon is the one clock setting a digital clock has.
     addMenuAction(menu, tr("Change clock &layout", "Context menu item"), ChangeClockLayout);
     menu->addSeparator();
 }
@@ -116,8 +124,10 @@ void YDigitalClockControl::changeClockLayout()
         setModified();
     }
     stateConfig().setClock(edited);
-    if (edited.type() != YClockConfig::Digital)
+    if (edited.type() != YClockConfig::Digital) {
         control->reInstantiateControl(stateName());
-    else
-        update();
+        return;
+    }
+    m_nextChange = 0;
+    updateText(true);
 }

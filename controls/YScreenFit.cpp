@@ -1,6 +1,8 @@
 #include "YScreenFit.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -32,10 +34,30 @@ YScreenFit::YScreenFit(QWidget *window)
         schedule();
 }
 
+int YScreenFit::titleWidth(const QWidget *window)
+{
+    if (!window || window->windowTitle().isEmpty())
+        return 0;
+    // Window managers draw titles bold, or at most in the application's
+    // font; the allowance holds the frame's buttons (menu, minimise,
+    // maximise, close) and their padding.
+    QFont font = window->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(window->windowTitle()) + 8 * metrics.height();
+}
+
 bool YScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
+        // Before the window's own show handling, which sizes a message box
+        // and would place the dialog with a guessed frame.
+        fitTitle();
+        m_centring = true;
+        centre();
+        schedule();
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::LayoutRequest:
@@ -47,6 +69,49 @@ bool YScreenFit::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void YScreenFit::fitTitle()
+{
+    QWidget *window = m_window;
+    QScreen *screen = window ? window->screen() : nullptr;
+    if (!screen)
+        return;
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const int width = qMin(titleWidth(window), screen->availableGeometry().width() - frame.left() - frame.right());
+    auto *box = qobject_cast<QMessageBox *>(window);
+    auto *grid = box ? qobject_cast<QGridLayout *>(box->layout()) : nullptr;
+    if (grid) {
+        if (!m_titleSpacer) {
+            m_titleSpacer = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            grid->addItem(m_titleSpacer, grid->rowCount(), 0, 1, grid->columnCount());
+        } else {
+            m_titleSpacer->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            grid->invalidate();
+        }
+    } else if (window->minimumWidth() < width) {
+        window->setMinimumWidth(width);
+    }
+}
+
+void YScreenFit::centre()
+{
+    QWidget *window = m_window;
+    const QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QRect over;
+    if (parent && parent->isVisible())
+        over = parent->frameGeometry();
+    else if (window->screen())
+        over = window->screen()->availableGeometry();
+    if (over.isEmpty())
+        return;
+    m_centredFrame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QRect framed = window->frameGeometry();
+    // move() places the frame's corner.
+    const QPoint place(over.x() + (over.width() - framed.width()) / 2,
+                       over.y() + (over.height() - framed.height()) / 2);
+    if (place != framed.topLeft())
+        window->move(place);
 }
 
 void YScreenFit::schedule()
@@ -83,6 +148,10 @@ void YScreenFit::fit()
     size = size.boundedTo(room).expandedTo(window->minimumSize());
     if (size != window->size())
         window->resize(size);
+
+    if (m_centring || frame != m_centredFrame)
+        centre();
+    m_centring = false;
 
     const QRect framed = window->frameGeometry();
     const QPoint place(within(framed.x(), framed.width(), area.left(), area.right()),

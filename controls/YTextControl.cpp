@@ -212,10 +212,25 @@ void YTextControl::updateText(bool force)
     const bool scrolls = m_textConfig.scroll() != YTextConfig::ScrollNone;
     if (!scrolls && m_timeLine->state() != QTimeLine::NotRunning)
         m_timeLine->stop();
-    if (changed || force || m_fontChanged)
+    if (changed || force || m_fontChanged || m_colonChanged)
         rebuildItem();
     else if (scrolls && m_shown && m_timing.animated && m_timeLine->state() != QTimeLine::Running)
         m_timeLine->resume();
+}
+
+void YTextControl::setColonBlinking(bool blinking)
+{
+    m_colonChanged = m_colonChanged || blinking != m_colonBlinking;
+    m_colonBlinking = blinking;
+    if (!blinking)
+        setColonHidden(false);
+}
+
+void YTextControl::setColonHidden(bool hidden)
+{
+    hidden = hidden && m_colonBlinking;
+    m_colonChanged = m_colonChanged || hidden != m_colonHidden;
+    m_colonHidden = hidden;
 }
 
 QString YTextControl::formatText()

@@ -88,6 +88,13 @@ protected:
     YTimeFormat &timeFormat() { return m_timeFormat; }
     // Whether "text changed" is logged: a clock's text changes every second.
     void setLogTextChanges(bool log) { m_logTextChanges = log; }
+    // A blinking colon: the text's colons can be hidden (drawn transparent)
+    // without moving the rest of the text. Takes effect with the next
+    // updateText.
+    void setColonBlinking(bool blinking);
+    void setColonHidden(bool hidden);
+    bool colonBlinking() const { return m_colonBlinking; }
+    bool colonHidden() const { return m_colonHidden; }
 
 private:
     void connectTextSource();
@@ -129,6 +136,9 @@ private:
     YScrollTiming m_timing;
     bool m_placed = false;
     bool m_fontChanged = true;
+    bool m_colonBlinking = false;
+    bool m_colonHidden = false;
+    bool m_colonChanged = false;
     bool m_fromStart = false;
     bool m_shown = false;
     bool m_logTextChanges = true;

@@ -10,6 +10,8 @@
 #include <QGraphicsView>
 #include <QPainter>
 #include <QScreen>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimeLine>
 
@@ -33,8 +35,11 @@ bool scrollsSideways(const YTextConfig &config)
 void YTextControl::rebuildItem()
 {
     m_fontChanged = false;
+    m_colonChanged = false;
     const int wrapWidth = scrollsSideways(m_textConfig) ? -1 : m_view->width();
-    const bool plainLeft = !isHtml(m_displayedText)
+    // A text whose colons blink is a text item in both phases, so that it
+    // is laid out the same way whether they show or not.
+    const bool plainLeft = !m_colonBlinking && !isHtml(m_displayedText)
                            && !(m_textConfig.alignment() & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
     if (plainLeft) {
         auto *pixmapItem = qgraphicsitem_cast<QGraphicsPixmapItem *>(m_item);
@@ -75,6 +80,14 @@ void YTextControl::rebuildItem()
         textItem->setHtml(m_displayedText);
     else
         textItem->setPlainText(m_displayedText);
+    if (m_colonHidden) {
+        QTextCharFormat hidden;
+        hidden.setForeground(Qt::transparent);
+        QTextCursor cursor(textItem->document());
+        for (cursor = textItem->document()->find(QStringLiteral(":")); !cursor.isNull();
+             cursor = textItem->document()->find(QStringLiteral(":"), cursor))
+            cursor.mergeCharFormat(hidden);
+    }
     if (wrapWidth >= 0 && textItem->boundingRect().width() > wrapWidth)
         textItem->setTextWidth(wrapWidth);
     sceneUpdated();

@@ -59,8 +59,9 @@ void YTimerControl::addMenuItems(QMenu *menu, bool canDelete)
         return;
     YTextControl::addMenuItems(menu, canDelete);
     if (QAction *action = findMenuAction(menu, ChangeTrigger))
-        action->setText(
-            triggerItemText(tr("Change stop &trigger (%1, %2, %3)", "Context menu item"), stateConfig().trigger()));
+        action->setText(triggerItemText(tr("Change stop &trigger (%1, %2, %3)", "Context menu item"),
+                                        tr("Change stop &trigger (none)", "Context menu item"),
+                                        stateConfig().trigger()));
     if (QAction *action = findMenuAction(menu, ChangeBackground))
         action->setText(tr("Change stopped &background", "Context menu item"));
     if (QAction *action = findMenuAction(menu, ChangeFont))
@@ -70,10 +71,11 @@ void YTimerControl::addMenuItems(QMenu *menu, bool canDelete)
         action->setData(uint(ChangeFormat));
     }
     menu->addSeparator();
-    addMenuAction(
-        menu,
-        triggerItemText(tr("Change start t&rigger (%1, %2, %3)", "Context menu item"), stateConfig().timer().trigger()),
-        ChangeStartTrigger);
+    addMenuAction(menu,
+                  triggerItemText(tr("Change start t&rigger (%1, %2, %3)", "Context menu item"),
+                                  tr("Change start t&rigger (none)", "Context menu item"),
+                                  stateConfig().timer().trigger()),
+                  ChangeStartTrigger);
     addMenuAction(menu, tr("Change started b&ackground", "Context menu item"), ChangeStartedBackground);
     addMenuAction(menu, tr("Change started f&ont", "Context menu item"), ChangeStartedFont);
     addMenuAction(menu, tr("Change started form&at", "Context menu item"), ChangeStartedFormat);

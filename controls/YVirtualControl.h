@@ -135,8 +135,9 @@ protected:
     // The menu's action with that property id, or null.
     static QAction *findMenuAction(QMenu *menu, MenuProperty property);
     // A trigger item's text ("Change &trigger (%1, %2, %3)" and its kin) with
-    // the key text's "&" doubled so that it shows as written.
-    static QString triggerItemText(const QString &format, const YTriggerConfig &trigger);
+    // the key text's "&" doubled so that it shows as written; a trigger with
+    // neither a key nor a YDM input takes the text for none.
+    static QString triggerItemText(const QString &format, const QString &none, const YTriggerConfig &trigger);
     // The property id of a state menu action; false unless its data is an unsigned int.
     static bool menuProperty(const QAction *action, uint *property);
 

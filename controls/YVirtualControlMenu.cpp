@@ -35,8 +35,10 @@ bool YVirtualControl::menuProperty(const QAction *action, uint *property)
     return true;
 }
 
-QString YVirtualControl::triggerItemText(const QString &format, const YTriggerConfig &trigger)
+QString YVirtualControl::triggerItemText(const QString &format, const QString &none, const YTriggerConfig &trigger)
 {
+    if (trigger.key().isEmpty() && trigger.ydmInput() == -1)
+        return none;
     QString key = trigger.key();
     key.replace(QLatin1Char('&'), QLatin1String("&&"));
     return format.arg(key, QString::number(trigger.ydmInput()), QString::number(trigger.ydmValue()));
@@ -49,7 +51,9 @@ void YVirtualControl::addMenuItems(QMenu *menu, bool canDelete)
     addMenuAction(menu, tr("Rename state", "Context menu item"), RenameState);
     addMenuAction(menu, tr("Delete state", "Context menu item"), DeleteState)->setEnabled(canDelete);
     menu->addSeparator();
-    addMenuAction(menu, triggerItemText(tr("Change &trigger (%1, %2, %3)", "Context menu item"), m_state.trigger()),
+    addMenuAction(menu,
+                  triggerItemText(tr("Change &trigger (%1, %2, %3)", "Context menu item"),
+                                  tr("Change &trigger (none)", "Context menu item"), m_state.trigger()),
                   ChangeTrigger);
     addMenuAction(menu, tr("Change &background", "Context menu item"), ChangeBackground);
     if (m_host)

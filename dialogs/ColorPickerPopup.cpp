@@ -2,6 +2,7 @@
 
 #include "ColorPickerButton.h"
 #include "ColorPickerItem.h"
+#include "YColorPicker.h"
 #include "YPrompter.h"
 
 #include <QGridLayout>
@@ -122,12 +123,15 @@ void ColorPickerPopup::updateSelected()
 }
 
 // The colour dialog must not run under the open popup, which would keep its
-// input, so the popup hides first.
+// input, so the popup hides first. It starts from the colour the picker
+// shows, which its field may have set without choosing a cell.
 void ColorPickerPopup::getColorFromDialog()
 {
     hide();
+    const auto *picker = qobject_cast<YColorPicker *>(parentWidget());
+    const QColor initial = picker ? picker->currentColor() : m_lastSelected;
     const QColor colour =
-        YPrompter::instance()->getColor(m_lastSelected, parentWidget(), QString(), QColorDialog::ShowAlphaChannel);
+        YPrompter::instance()->getColor(initial, parentWidget(), QString(), QColorDialog::ShowAlphaChannel);
     if (!colour.isValid())
         return;
     insertColor(colour, tr("Custom"), -1);

@@ -2,6 +2,7 @@
 #include "ui_BackgroundDialog.h"
 
 #include "YColorField.h"
+#include "YLayoutFiles.h"
 #include "YPrompter.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,7 @@ void YBackgroundSelectDialog::setUpColorTab()
     const QColor colour = m_config.color();
     m_ui->spinBoxAlpha->setValue(colour.alpha());
     m_ui->horizontalSliderAlpha->setValue(colour.alpha());
+    YColorField::fitWidth(m_ui->lineEditRGB);
     YColorField::fill(m_ui->colorpicker, colour, translated("Current", "Current color name"));
     if (colour.isValid())
         colorSelected(colour);
@@ -126,6 +128,7 @@ void YBackgroundSelectDialog::setUpPictureTab()
 void YBackgroundSelectDialog::setUpBorderTab()
 {
     const QColor colour = m_config.border().color();
+    YColorField::fitWidth(m_ui->lineEditBorderRGB);
     YColorField::fill(m_ui->colorpickerBorderRGB, colour, translated("Current", "Current color name"));
     if (colour.isValid()) {
         borderColorSelected(colour);
@@ -271,7 +274,7 @@ QStringList YBackgroundSelectDialog::pictureFilters(const QList<QByteArray> &for
 
 void YBackgroundSelectDialog::selectFile()
 {
-    const QFileInfo current(m_config.image().path());
+    const QFileInfo current(YLayoutFiles::locate(m_config.image().path()));
     QFileDialog dialog(this, translated("Select picture", "Select picture dialog"), current.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!current.fileName().isEmpty())
@@ -316,7 +319,7 @@ void YBackgroundSelectDialog::takeFile(const QString &path)
         m_ui->radioButtonStatic->setChecked(true);
     else
         m_ui->radioButtonReference->setChecked(true);
-    m_ui->lineEditDirectory->setText(path);
+    m_ui->lineEditDirectory->setText(YLayoutFiles::relative(path));
 }
 
 void YBackgroundSelectDialog::showError(const QString &text)

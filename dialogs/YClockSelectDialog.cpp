@@ -1,6 +1,7 @@
 #include "YClockSelectDialog.h"
 #include "ui_ClockSelectDialog.h"
 
+#include "YLayoutFiles.h"
 #include "YLooseColorField.h"
 #include "YPrompter.h"
 #include "YStateConfig.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr int MinimumPreviewWidth = 150;
+// The widest a digital clock's preview gets; a control of the display's
+// shape then previews at a quarter of a 1280-pixel screen.
+constexpr int DigitalPreviewWidth = 320;
 
 bool isHand(int type)
 {
@@ -74,10 +78,11 @@ YClockSelectDialog::YClockSelectDialog(const YWidgetConfig &control, const YStat
     if (m_config.type() == YClockConfig::Gorgy) {
         for (const PartName &part : ledParts)
             m_ui->comboBoxPart->addItem(tr(part.name, "Clock part name"), part.type);
-    } else {
+    } else if (m_config.type() == YClockConfig::Analog) {
         for (const PartName &part : analogParts)
             m_ui->comboBoxPart->addItem(tr(part.name, "Clock part name"), part.type);
     }
+    showOnlyWhatApplies();
     m_ui->colorpicker->standardColors();
     m_ui->colorpickerBorder->standardColors();
     m_colourField = new YLooseColorField(m_ui->lineEditColor, m_ui->colorpicker, this);
@@ -97,6 +102,8 @@ YClockSelectDialog::YClockSelectDialog(const YWidgetConfig &control, const YStat
     connect(m_ui->checkBoxTimeOffset, &QCheckBox::toggled, this, changed);
     connect(m_ui->lineEditTimeOffsetFile, &QLineEdit::textChanged, this, changed);
     connect(m_ui->pushButtonBrowseFile, &QPushButton::clicked, this, &YClockSelectDialog::browseForOffsetFile);
+    m_ui->checkBoxBlinkingColon->setChecked(m_config.blinkingColon());
+    connect(m_ui->checkBoxBlinkingColon, &QCheckBox::toggled, this, &YClockSelectDialog::blinkingColonChanged);
 
     makePreview(control, state);
     partChanged(0);
@@ -114,19 +121,28 @@ YClockSelectDialog::~YClockSelectDialog()
 void YClockSelectDialog::makePreview(const YWidgetConfig &control, const YStateConfig &state)
 {
     QWidget *placeholder = m_ui->widget;
-    // A digital clock's time is text: in its font scaled as the whole control
-    // is to the preview, it is laid out as the state lays it, on one line.
+    // A digital clock's time is text: the preview has the control's shape,
+    // and the font is scaled as the whole control is, so that the time is
+    // laid out as the state lays it.
     YStateConfig previewed = state;
-    const double fit = qMin(double(qMax(MinimumPreviewWidth, placeholder->width())) / qMax(1, control.width()),
+    const bool digital = state.clock().type() == YClockConfig::Digital;
+    const double fit = qMin(double(DigitalPreviewWidth) / qMax(1, control.width()),
                             double(qMax(MinimumPreviewWidth, placeholder->height())) / qMax(1, control.height()));
-    if (previewed.font().size() > 0)
-        previewed.font().setSize(qMax(1, scaled(previewed.font().size(), fit)));
+    if (digital) {
+        m_ratio = fit;
+        if (previewed.font().size() > 0)
+            previewed.font().setSize(qMax(1, scaled(previewed.font().size(), fit)));
+    }
     m_preview = YStatePreview::make(control.background(), previewed, m_ui->groupBoxPreview);
     if (!m_preview)
         return;
-    m_preview->setSizePolicy(placeholder->sizePolicy());
-    m_preview->setMinimumSize(placeholder->minimumSize());
-    m_preview->setGeometry(placeholder->geometry());
+    if (digital) {
+        m_preview->setFixedSize(qMax(1, scaled(control.width(), fit)), qMax(1, scaled(control.height(), fit)));
+    } else {
+        m_preview->setSizePolicy(placeholder->sizePolicy());
+        m_preview->setMinimumSize(placeholder->minimumSize());
+        m_preview->setGeometry(placeholder->geometry());
+    }
     m_preview->setContextMenuPolicy(Qt::NoContextMenu);
     m_preview->setAutoFillBackground(true);
     m_preview->setToolTip(placeholder->toolTip() + QLatin1Char('\n')
@@ -135,6 +151,26 @@ void YClockSelectDialog::makePreview(const YWidgetConfig &control, const YStateC
     delete placeholder;
     m_ui->widget = nullptr;
     m_ui->gridLayoutPreview->addWidget(m_preview, 0, 0);
+}
+
+// A digital clock draws its time as text, in its font and format: of the
+// clock's own settings it has only the blinking colon. An analog clock has no
+// colon, and the LED clock's colon is one of its parts.
+void YClockSelectDialog::showOnlyWhatApplies()
+{
+    const bool digital = m_config.type() == YClockConfig::Digital;
+    for (QWidget *widget : m_ui->groupBoxSettings->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        widget->setVisible(digital == (widget == m_ui->checkBoxBlinkingColon));
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_ui->checkBoxTimeOffset), static_cast<QWidget *>(m_ui->labelTimeOffsetFile),
+          static_cast<QWidget *>(m_ui->lineEditTimeOffsetFile), static_cast<QWidget *>(m_ui->pushButtonBrowseFile)})
+        widget->setVisible(!digital);
+}
+
+void YClockSelectDialog::blinkingColonChanged(bool blinking)
+{
+    m_config.setBlinkingColon(blinking);
+    updatePreview();
 }
 
 int YClockSelectDialog::currentType() const
@@ -260,6 +296,7 @@ void YClockSelectDialog::updatePreview()
         clock.part(type) = part;
     }
     clock.setOffsetFile(m_config.offsetFileEnabled(), m_config.offsetFile());
+    clock.setBlinkingColon(m_config.blinkingColon());
     m_preview->update();
 }
 
@@ -268,7 +305,7 @@ void YClockSelectDialog::browseForOffsetFile()
     const auto translated = [](const char *text, const char *comment) {
         return QCoreApplication::translate("TimeOffsetFileSelectDialog", text, comment);
     };
-    const QFileInfo current(m_ui->lineEditTimeOffsetFile->text());
+    const QFileInfo current(YLayoutFiles::locate(m_ui->lineEditTimeOffsetFile->text()));
     QFileDialog dialog(this, translated("Select time offset file", "Time offset data file selection dialog title"),
                        current.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -283,5 +320,5 @@ void YClockSelectDialog::browseForOffsetFile()
         return;
     const QStringList files = dialog.selectedFiles();
     if (!files.isEmpty())
-        m_ui->lineEditTimeOffsetFile->setText(files.first());
+        m_ui->lineEditTimeOffsetFile->setText(YLayoutFiles::relative(files.first()));
 }

@@ -14,7 +14,8 @@ class YWidgetConfig;
 
 // Edits a copy of a clock's parts (whether each is drawn, its sizes, colours
 // and style) and its time-offset file, with a live preview of the state at a
-// reduced scale. Type, font, format and blinking colon pass through unchanged.
+// reduced scale; of a digital clock, which draws its time as text, only the
+// blinking colon. Type, font and format pass through unchanged.
 class YClockSelectDialog : public QDialog
 {
     Q_OBJECT
@@ -33,8 +34,10 @@ private slots:
     void borderColorEdited();
     void somethingChanged();
     void browseForOffsetFile();
+    void blinkingColonChanged(bool blinking);
 
 private:
+    void showOnlyWhatApplies();
     void makePreview(const YWidgetConfig &control, const YStateConfig &state);
     void updatePreview();
     // Enabled states, ranges and units of the widgets for a part type.

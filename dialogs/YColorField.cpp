@@ -2,7 +2,10 @@
 
 #include "YColorPicker.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 QString YColorField::text(const QColor &colour)
 {
@@ -34,4 +37,21 @@ void YColorField::fill(YColorPicker *picker, const QColor &colour, const QString
         return;
     picker->insertColor(colour, name);
     picker->setCurrentColor(colour);
+}
+
+void YColorField::fitWidth(QLineEdit *edit)
+{
+    const QFontMetrics metrics(edit->font());
+    int digit = 0;
+    for (const QChar c : QStringLiteral("0123456789ABCDEFabcdef"))
+        digit = qMax(digit, metrics.horizontalAdvance(c));
+    // The line edit's own margins and cursor, as its size hint counts them.
+    const QMargins margins = edit->textMargins();
+    const QSize text(6 * digit + 2 * 2 + margins.left() + margins.right() + 1, metrics.height());
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const int width = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width();
+    edit->setMaximumWidth(qMax(edit->maximumWidth(), width));
+    edit->setMinimumWidth(width);
 }

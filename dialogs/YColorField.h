@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 
+class QLineEdit;
 class YColorPicker;
 
 // The colour field of the dialogs: a line edit of six hexadecimal digits
@@ -31,6 +32,10 @@ QColor take(YColorPicker *picker, const QString &text, Form form);
 // adds it under the name (a colour already in the grid keeps its own name)
 // and makes it current. The picker's signals are not yet connected.
 void fill(YColorPicker *picker, const QColor &colour, const QString &name);
+
+// Makes the line edit wide enough for six of the widest digits beside its
+// frame and cursor, however narrow its form made it.
+void fitWidth(QLineEdit *edit);
 
 } // namespace YColorField
 

@@ -1,5 +1,6 @@
 #include "YFileChooser.h"
 
+#include "YLayoutFiles.h"
 #include "YPrompter.h"
 
 #include <QFileDialog>
@@ -7,7 +8,7 @@
 
 void YFileChooser::setUp(QFileDialog &dialog, const QString &path)
 {
-    const QFileInfo current(path);
+    const QFileInfo current(YLayoutFiles::locate(path));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDirectory(current.path());
     if (!current.fileName().isEmpty())
@@ -33,7 +34,7 @@ QString YFileChooser::chooseFile(QWidget *parent, const QString &title, const QS
 {
     QFileDialog dialog(parent, title, QString(), filter);
     setUp(dialog, path);
-    return firstChosen(dialog);
+    return YLayoutFiles::relative(firstChosen(dialog));
 }
 
 QString YFileChooser::chooseFolder(QWidget *parent, const QString &title, const QString &folder)

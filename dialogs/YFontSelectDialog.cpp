@@ -4,6 +4,8 @@
 #include "YStateConfig.h"
 #include "YTextControl.h"
 
+#include <QScrollArea>
+
 #include <algorithm>
 #include <iterator>
 
@@ -36,6 +38,17 @@ YFontSelectDialog::YFontSelectDialog(const YFontConfig &font, YStateConfig *stat
     , m_family(font.name())
 {
     m_ui->setupUi(this);
+    // The sample shows the font at its size in a view of a fixed height and
+    // no width of its own: a large font scrolls there rather than growing
+    // the dialog over the screen and the control it previews.
+    auto *sampleView = new QScrollArea(this);
+    sampleView->setObjectName(QStringLiteral("scrollAreaSample"));
+    sampleView->setFrameShape(QFrame::NoFrame);
+    sampleView->setWidgetResizable(true);
+    sampleView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    sampleView->setFixedHeight(6 * fontMetrics().lineSpacing());
+    delete m_ui->verticalLayout->replaceWidget(m_ui->labelSample, sampleView);
+    sampleView->setWidget(m_ui->labelSample);
 
     m_ui->fontComboBox->setCurrentFont(QFont(font.name()));
     connect(m_ui->fontComboBox, &QFontComboBox::currentFontChanged, this, &YFontSelectDialog::familyChanged);

@@ -13,6 +13,7 @@ YLooseColorField::YLooseColorField(QLineEdit *edit, YColorPicker *picker, QObjec
     connect(picker, &YColorPicker::colorChanged, this, &YLooseColorField::pickerChanged);
     connect(edit, &QLineEdit::textChanged, this, &YLooseColorField::takeText);
     edit->installEventFilter(this);
+    YColorField::fitWidth(edit);
 }
 
 bool YLooseColorField::eventFilter(QObject *watched, QEvent *event)

@@ -95,6 +95,20 @@ QString YSetupDialog::password() const
     return m_ui->lineEditPassword->text();
 }
 
+void YSetupDialog::accept()
+{
+    if (m_ui->lineEditPassword->text() != m_ui->lineEditPasswordConfirm->text()) {
+        m_ui->tabWidget->setCurrentWidget(m_ui->tabApp);
+        YPrompter::instance()->warning(this, translated("Password", "Password mismatch dialog title"),
+                                       translated("The two passwords differ: type the new password in both fields.",
+                                                  "Password mismatch dialog text"));
+        m_ui->lineEditPasswordConfirm->setFocus();
+        m_ui->lineEditPasswordConfirm->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
 QString YSetupDialog::configFile() const
 {
     return m_ui->lineEditConfigFile->text();

@@ -25,7 +25,7 @@ public:
                  int autoStart, double scrolling, QWidget *parent = nullptr);
     ~YSetupDialog() override;
 
-    // As typed; empty keeps the current password.
+    // As typed, the same in both fields; empty keeps the current password.
     QString password() const;
     QString configFile() const;
     int stickSize() const;
@@ -43,6 +43,10 @@ public:
     // Writes the Logging page into the running log; false when the log
     // could not take it.
     bool applyLogging();
+
+public slots:
+    // Refused, with a message, while the two password fields differ.
+    void accept() override;
 
 private slots:
     void selectConfigFile();

@@ -2,6 +2,7 @@
 #include "ui_VideoDialog.h"
 
 #include "YFileChooser.h"
+#include "YLayoutFiles.h"
 #include "YPrompter.h"
 
 #include <phonon/BackendCapabilities>
@@ -252,7 +253,7 @@ void YVideoSelectDialog::selectFile()
     else if (!info.isReadable())
         showError(translated("%1 is not readable!", "Error dialog contents").arg(path));
     else
-        m_ui->lineEditDirectory->setText(info.filePath());
+        m_ui->lineEditDirectory->setText(YLayoutFiles::relative(info.filePath()));
 }
 
 void YVideoSelectDialog::showError(const QString &text)

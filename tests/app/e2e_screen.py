@@ -4,9 +4,10 @@ virtual X server, first bare, then under openbox, then with a compositing
 manager as well. Texts of every alignment, typed and read from files, sit
 centred in boxes of 60, 100 and 250 pixels, also after their files are
 rewritten with a final line break; the drop-down lists of the dialogs draw
-their items; every dialog opened keeps its frame on the screen, the setup
-also with its advanced log settings shown; the sticky menu opened at the
-bottom right corner stays on the screen.
+their items; every dialog opened keeps its frame on the screen, centred on
+it (the setup also when opened again), the setup also with its advanced log
+settings shown; the sticky menu opened at the bottom right corner stays on
+the screen.
 
 Usage: e2e_screen.py <yemradisplay executable>
 Exits 77 (skipped) when Xvfb, xdotool, xwininfo, openbox or xcompmgr is
@@ -138,9 +139,14 @@ class Session:
             return self.x.focused() == main_window, self.x.focused()
         wait_for("the display to have the focus", focus)
 
-    def expect_on_screen(self, title, window, label):
-        """The window's frame lies inside the screen once its size and place have settled."""
+    def expect_on_screen(self, title, window, label, centred=False):
+        """The window's frame lies inside the screen once its size and place have settled; centred, its middle
+        is the screen's (up to a few pixels of a frame that Qt guesses before the window manager draws it), along
+        each side where it is not as long as the screen."""
         last = []
+
+        def in_middle(start, length, room):
+            return length >= room or abs(2 * start + length - room) <= 2 * 8
 
         def check():
             frame = self.x.frame(window)
@@ -148,9 +154,11 @@ class Session:
             last[:] = [frame]
             left, top, width, height = frame
             inside = left >= 0 and top >= 0 and left + width <= WIDTH and top + height <= HEIGHT
-            return stable and inside, frame
+            middle = not centred or (in_middle(left, width, WIDTH) and in_middle(top, height, HEIGHT))
+            return stable and inside and middle, frame
         try:
-            wait_for("the frame of \"%s\" (%s) inside the screen" % (title, label), check, 5)
+            wait_for("the frame of \"%s\" (%s) inside the screen%s" % (title, label, " and centred" if centred else ""),
+                     check, 5)
         finally:
             self.x.shoot(label)
 
@@ -236,8 +244,13 @@ def check_dialogs(session, wm):
     def key(*keys):
         x.key(*keys, delay=40)
     setup_title = "Configure YemraDisplay"
+    # Opened again, a dialog comes back to the same place.
+    for _ in range(2):
+        setup = x.open_window(setup_title, ["ctrl+s"])
+        session.expect_on_screen(setup_title, setup, wm + "-setup", centred=True)
+        key("Escape")
+        x.wait_window_gone(setup_title)
     setup = x.open_window(setup_title, ["ctrl+s"])
-    session.expect_on_screen(setup_title, setup, wm + "-setup")
     session.expect_popup_drawn(wm + "-setup-autostart", lambda: key("alt+u", "alt+Down"))
     # "&Application" and "&Advanced" share their key: the first press goes to the button, a space presses it.
     key("alt+l", "alt+a", "space")
@@ -249,7 +262,7 @@ def check_dialogs(session, wm):
 
     x.xdotool("mousemove", "700", "600")
     kind = x.open_window("Select state type", ["ctrl+a"])
-    session.expect_on_screen("Select state type", kind, wm + "-state-type")
+    session.expect_on_screen("Select state type", kind, wm + "-state-type", centred=True)
     session.expect_popup_drawn(wm + "-state-type", lambda: key("alt+Down"))
     key("Escape")
     x.wait_window_gone("Select state type")
@@ -257,7 +270,7 @@ def check_dialogs(session, wm):
     for keys, title, label in ((["ctrl+b"], "Configure Background", "display-background"),
                                (["ctrl+h"], "^About .* Application$", "about")):
         window = x.open_window(title, keys)
-        session.expect_on_screen(title, window, "%s-%s" % (wm, label))
+        session.expect_on_screen(title, window, "%s-%s" % (wm, label), centred=True)
         key("Escape")
         x.wait_window_gone(title)
 
@@ -270,10 +283,10 @@ def check_dialogs(session, wm):
             (text_box[:2], ["b"], "Configure Background", "state-background", None),
             (text_box[:2], ["f"], "Select font", "font", None),
             (text_box[:2], ["t", "t", "Return"], "Edit Text", "text", None),
-            (CLOCK[:2], ["l"], "Configure clock", "clock", ["alt+p", "alt+Down"])):
+            (CLOCK[:2], ["l"], "Configure clock", "clock", None)):
         session.context_menu((point[0] + 20, point[1] + 20), into_state + keys)
         window = x.wait_window(title)
-        session.expect_on_screen(title, window, "%s-%s" % (wm, label))
+        session.expect_on_screen(title, window, "%s-%s" % (wm, label), centred=True)
         if popup:
             session.expect_popup_drawn("%s-%s" % (wm, label), lambda: key(*popup))
         key("Escape")

@@ -23,7 +23,7 @@ private slots:
             [](const YBackgroundConfig &defaultBackground, const YStateConfig &state, QWidget *parent) -> YStateHost * {
                 return new YDisplayControl(defaultBackground, state, parent);
             });
-        YClockConfig clock(YClockConfig::Digital);
+        YClockConfig clock(YClockConfig::Analog);
         YPartConfig dots(YPartConfig::HourDots);
         dots.setWidth(4);
         dots.setLength(8);
@@ -87,6 +87,10 @@ private slots:
                                  .arg(QFontMetricsF(clock->font()).lineSpacing());
         QVERIFY2(shown.height() < 1.5 * QFontMetricsF(clock->font()).lineSpacing() + 8, qPrintable(seen));
         QVERIFY2(shown.width() <= view->width(), qPrintable(seen));
+        // The preview has the control's shape, four fifths of its size.
+        QCOMPARE(preview->size(), QSize(320, 120));
+        QCOMPARE(dialog.previewRatio(), 0.8);
+        QCOMPARE(clock->font().pointSize(), 38);
         YStatePreview::setMaker(nullptr);
     }
 };

@@ -19,6 +19,8 @@ private slots:
     void ydmTriggers();
     void showAndHide();
     void menuItems();
+    void triggerItemTexts_data();
+    void triggerItemTexts();
     void menuReachesHostOnce();
     void dispatch_data();
     void dispatch();
@@ -191,6 +193,32 @@ void TestStateBase::menuItems()
     widget.addMenuItems(&second, true);
     QVERIFY(second.actions().at(1)->isEnabled());
     widget.addMenuItems(nullptr, true);
+}
+
+void TestStateBase::triggerItemTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QString() << -1 << -1 << "Change &trigger (none)";
+    QTest::newRow("value without input") << QString() << -1 << 4 << "Change &trigger (none)";
+    QTest::newRow("key only") << "F1" << -1 << -1 << "Change &trigger (F1, -1, -1)";
+    QTest::newRow("YDM only") << QString() << 0 << -1 << "Change &trigger (, 0, -1)";
+}
+
+// A state without a trigger says so rather than showing the markers.
+void TestStateBase::triggerItemTexts()
+{
+    QFETCH(QString, key);
+    QFETCH(int, input);
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    YFakeStateHost host(control({"S"}));
+    YVirtualControl widget(YBackgroundConfig(), state(QStringLiteral("S"), key, input, value), &host);
+    QMenu menu;
+    widget.addMenuItems(&menu, false);
+    QCOMPARE(menu.actions().at(3)->text(), text);
 }
 
 void TestStateBase::menuReachesHostOnce()

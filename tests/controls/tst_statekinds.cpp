@@ -232,7 +232,7 @@ void TestStateKinds::blinkerMenu()
     YBlinkerControl blinker(blinkerState({"A"}, 1), &host);
     QMenu menu;
     blinker.addMenuItems(&menu, true);
-    QCOMPARE(menuTexts(menu), (QStringList{"Rename state", "Delete state", "-", "Change &trigger (, -1, -1)", "-",
+    QCOMPARE(menuTexts(menu), (QStringList{"Rename state", "Delete state", "-", "Change &trigger (none)", "-",
                                            "Change Blin&ker settings"}));
     QCOMPARE(menu.actions().last()->data(), QVariant(uint(16)));
 
@@ -349,7 +349,7 @@ void TestStateKinds::holeMenuAndBorder()
     QMenu menu;
     hole.addMenuItems(&menu, false);
     QCOMPARE(menuTexts(menu),
-             (QStringList{"Rename state", "Delete state", "-", "Change &trigger (, -1, -1)", "Change &border"}));
+             (QStringList{"Rename state", "Delete state", "-", "Change &trigger (none)", "Change &border"}));
     QCOMPARE(menu.actions().last()->data(), QVariant(uint(6)));
 
     YLogCapture log;

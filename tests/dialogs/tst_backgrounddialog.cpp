@@ -2,6 +2,7 @@
 #include "DialogWidgets.h"
 #include "YBackgroundSelectDialog.h"
 #include "YColorPicker.h"
+#include "YLayoutFiles.h"
 #include "YScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -532,6 +533,37 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonBrowse"), Qt::LeftButton);
         QCOMPARE(directory, dir.path());
         QCOMPARE(selected, QStringList{path});
+    }
+
+    // A picture in the layout's folder or below is stored by its name from
+    // there, and the chooser opens beside the layout on such a name.
+    void aPictureBesideTheLayoutIsStoredRelatively()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("show/pictures")));
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString chosen = dir.filePath(QStringLiteral("show/pictures/logo.png"));
+        QVERIFY(picture.save(chosen));
+        YLayoutFiles::setLayoutFile(dir.filePath(QStringLiteral("show/layout.ydcf")));
+
+        YScriptedPrompter prompter;
+        QString directory;
+        prompter.onExec = [&](QDialog *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            directory = files->directory().path();
+            files->selectFile(chosen);
+            return int(QDialog::Accepted);
+        };
+        YBackgroundSelectDialog dialog(YBackgroundConfig(), nullptr, true, true, true);
+        QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonBrowse"), Qt::LeftButton);
+        QCOMPARE(dialog.config().image().path(), QStringLiteral("pictures/logo.png"));
+        QCOMPARE(child<QLineEdit>(&dialog, "lineEditDirectory")->text(), QStringLiteral("pictures/logo.png"));
+
+        QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonBrowse"), Qt::LeftButton);
+        QCOMPARE(QFileInfo(directory).canonicalFilePath(),
+                 QFileInfo(dir.filePath(QStringLiteral("show/pictures"))).canonicalFilePath());
+        YLayoutFiles::setLayoutFile(QString());
     }
 };
 

@@ -130,7 +130,7 @@ private slots:
         const QStringList analog{"Dial=1",      "Hour dots=2",   "Minute dots=3", "Central dot=4",
                                  "Hour hand=5", "Minute hand=6", "Second hand=7"};
         QTest::newRow("analog") << int(YClockConfig::Analog) << analog;
-        QTest::newRow("digital") << int(YClockConfig::Digital) << analog;
+        QTest::newRow("digital") << int(YClockConfig::Digital) << QStringList();
         QTest::newRow("LED") << int(YClockConfig::Gorgy)
                              << QStringList{"Dial=1",        "Hour dots=2",     "Minute dots=3", "Second dots=7",
                                             "Hour digits=8", "Minute digits=9", "Colon=10"};
@@ -313,6 +313,43 @@ private slots:
         off.setOffsetFile(false, QString());
         YClockSelectDialog second(control(100, 100), clockState(off), nullptr);
         QVERIFY(!child<QLineEdit>(&second, "lineEditTimeOffsetFile")->isEnabled());
+    }
+
+    // A digital clock draws its time as text: the dialog offers its blinking
+    // colon and nothing of the parts or the time offset, which it does not
+    // use; the other clocks do not offer the blinking colon.
+    void whatEachClockOffers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("analog") << int(YClockConfig::Analog);
+        QTest::newRow("digital") << int(YClockConfig::Digital);
+        QTest::newRow("LED") << int(YClockConfig::Gorgy);
+    }
+    void whatEachClockOffers()
+    {
+        QFETCH(int, type);
+        const bool digital = type == YClockConfig::Digital;
+        YStatePreview::setMaker(makePreview);
+        YClockConfig before = clockWithParts(type);
+        before.setBlinkingColon(false);
+        YClockSelectDialog dialog(control(400, 150), clockState(before), nullptr);
+        for (const char *name : {"comboBoxPart", "checkBoxEnable", "spinBoxWidth", "lineEditColor", "comboBoxStyle",
+                                 "checkBoxTimeOffset", "lineEditTimeOffsetFile", "pushButtonBrowseFile"})
+            QVERIFY2(child<QWidget>(&dialog, name)->isVisibleTo(&dialog) != digital, name);
+        auto *blinking = child<QCheckBox>(&dialog, "checkBoxBlinkingColon");
+        QCOMPARE(blinking->isVisibleTo(&dialog), digital);
+        QVERIFY(!blinking->isChecked());
+        if (!digital)
+            return;
+        auto *preview = dialog.findChild<YStateHost *>();
+        QCOMPARE(preview->size(), QSize(320, 120));
+        blinking->click();
+        QVERIFY(dialog.config().blinkingColon());
+        QVERIFY(YStatePreview::shownState(preview)->stateConfig().clock().blinkingColon());
+        child<QPushButton>(&dialog, "okButton")->click();
+        YClockConfig after = before;
+        after.setBlinkingColon(true);
+        QVERIFY(dialog.config() == after);
     }
 
     void previewIsScaled()

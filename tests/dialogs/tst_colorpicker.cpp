@@ -3,9 +3,17 @@
 #include "ColorPickerPopup.h"
 #include "YColorField.h"
 #include "YColorPicker.h"
+#include "YBackgroundSelectDialog.h"
+#include "YClockSelectDialog.h"
 #include "YScriptedPrompter.h"
+#include "YStateConfig.h"
+#include "YTextSelectDialog.h"
+#include "YWidgetConfig.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QScreen>
 #include <QWindow>
 #include <QSignalSpy>
@@ -18,10 +26,12 @@ class ColorPrompter : public YScriptedPrompter
 {
 public:
     bool popupOpenWhenAsked = false;
+    QColor initialAsked;
 
     QColor getColor(const QColor &initial, QWidget *parent, const QString &title,
                     QColorDialog::ColorDialogOptions options) override
     {
+        initialAsked = initial;
         popupOpenWhenAsked = parent && parent->findChild<ColorPickerPopup *>()->isVisible();
         return YScriptedPrompter::getColor(initial, parent, title, options);
     }
@@ -374,6 +384,77 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(picker.currentColor(), own);
         QCOMPARE(itemCount(picker), 18);
+    }
+
+    // The dialog opens on the colour the field shows, whether it was in the
+    // grid, added as a custom colour, or chosen in a cell.
+    void colourDialogStartsFromTheCurrentColour_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("grid colour typed") << "0000FF";
+        QTest::newRow("custom colour typed") << "123456";
+        QTest::newRow("first grid colour") << "000000";
+    }
+
+    void colourDialogStartsFromTheCurrentColour()
+    {
+        QFETCH(QString, field);
+        ColorPrompter prompter;
+        YColorPicker picker;
+        picker.standardColors();
+        picker.show();
+        YColorField::take(&picker, field, YColorField::Strict);
+        picker.click();
+        QTest::mouseClick(qobject_cast<ColorPickerButton *>(popupOf(picker)->findChild<ColorPickerButton *>()),
+                          Qt::LeftButton);
+        QCOMPARE(prompter.calls.size(), 1);
+        QCOMPARE(prompter.initialAsked, YColorField::parse(field, YColorField::Strict));
+    }
+
+    // Every colour field shows its six digits whole, the widest ones too.
+    void fieldsAreWideEnoughForSixDigits_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("text") << "text"
+                              << "lineEditColor";
+        QTest::newRow("background") << "background"
+                                    << "lineEditRGB";
+        QTest::newRow("border") << "background"
+                                << "lineEditBorderRGB";
+        QTest::newRow("clock part") << "clock"
+                                    << "lineEditColor";
+        QTest::newRow("clock border") << "clock"
+                                      << "lineEditBorderColor";
+    }
+
+    void fieldsAreWideEnoughForSixDigits()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("text"))
+            shown.reset(new YTextSelectDialog(YTextConfig(), false, nullptr));
+        else if (dialog == QLatin1String("background"))
+            shown.reset(new YBackgroundSelectDialog(YBackgroundConfig(), nullptr, true, true, true));
+        else
+            shown.reset(
+                new YClockSelectDialog(YWidgetConfig(QStringLiteral("C")), YStateConfig(QStringLiteral("S")), nullptr));
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        auto *edit = shown->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("DDDDDD"));
+        edit->setCursorPosition(6);
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        // The line edit keeps two pixels either side, and the cursor one.
+        QVERIFY2(contents.width() - 2 * 2 > edit->fontMetrics().horizontalAdvance(edit->text()),
+                 qPrintable(QStringLiteral("%1 for %2")
+                                .arg(contents.width())
+                                .arg(edit->fontMetrics().horizontalAdvance(edit->text()))));
     }
 
     void fieldTextsAndColours_data()

@@ -7,6 +7,8 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
@@ -137,6 +139,29 @@ private slots:
 
     // A weight of 100 is beyond what QFont takes: the sample shows 99, the
     // value keeps 100.
+    // However large the font, the dialog keeps its size: the sample scrolls.
+    void theSampleScrollsAndTheDialogKeepsItsSize()
+    {
+        YFontConfig small;
+        small.setSize(10);
+        YFontSelectDialog dialog(small, nullptr, false, nullptr);
+        const QSize hint = dialog.sizeHint();
+        auto *view = child<QScrollArea>(&dialog, "scrollAreaSample");
+        auto *sample = child<QLabel>(&dialog, "labelSample");
+        QCOMPARE(sample->parentWidget(), view->viewport());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize shown = dialog.size();
+        for (int size : {28, 60, 200}) {
+            child<QSpinBox>(&dialog, "spinBoxSize")->setValue(size);
+            QCOMPARE(sample->font().pointSize(), size);
+            QCOMPARE(dialog.sizeHint(), hint);
+            QTest::qWait(0);
+            QCOMPARE(dialog.size(), shown);
+        }
+        QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
+    }
+
     void aWeightOf100IsClampedOnlyInTheSample()
     {
         YFontSelectDialog dialog(font(installedFamily(), 12, 100), nullptr, false, nullptr);

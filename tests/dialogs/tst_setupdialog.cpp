@@ -75,6 +75,7 @@ private slots:
         QCOMPARE(child<QSpinBox>(dialog.get(), "spinBoxConnectPort3")->value(), 23420);
 
         child<QLineEdit>(dialog.get(), "lineEditPassword")->setText(QStringLiteral("s3cret"));
+        child<QLineEdit>(dialog.get(), "lineEditPasswordConfirm")->setText(QStringLiteral("s3cret"));
         child<QSpinBox>(dialog.get(), "spinBoxSticky")->setValue(0);
         QCOMPARE(child<QSpinBox>(dialog.get(), "spinBoxSticky")->text(), QStringLiteral("disabled"));
         QCOMPARE(dialog->password(), QStringLiteral("s3cret"));
@@ -85,6 +86,56 @@ private slots:
         QCOMPARE(dialog->scrolling(), 0.1);
         scrolling->setValue(50);
         QCOMPARE(dialog->scrolling(), 10.0);
+    }
+
+    // The new password is typed twice: OK is refused, with a message and the
+    // Application page shown, while the two differ.
+    void passwordPair_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("both empty keeps the password") << ""
+                                                       << "" << true;
+        QTest::newRow("the same twice") << "s3cret"
+                                        << "s3cret" << true;
+        QTest::newRow("one typo") << "s3cret"
+                                  << "s3cert" << false;
+        QTest::newRow("second missing") << "s3cret"
+                                        << "" << false;
+        QTest::newRow("only the second") << ""
+                                         << "s3cret" << false;
+        QTest::newRow("case differs") << "Secret"
+                                      << "secret" << false;
+    }
+
+    void passwordPair()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, accepted);
+        YScriptedPrompter prompter;
+        auto dialog = open(Values());
+        auto *tabs = child<QTabWidget>(dialog.get(), "tabWidget");
+        tabs->setCurrentIndex(tabs->count() - 1);
+        QCOMPARE(child<QLineEdit>(dialog.get(), "lineEditPasswordConfirm")->echoMode(), QLineEdit::Password);
+        child<QLineEdit>(dialog.get(), "lineEditPassword")->setText(first);
+        child<QLineEdit>(dialog.get(), "lineEditPasswordConfirm")->setText(second);
+        dialog->accept();
+        QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
+        QCOMPARE(prompter.calls.size(), accepted ? 0 : 1);
+        if (accepted) {
+            QCOMPARE(dialog->password(), first);
+            return;
+        }
+        QCOMPARE(prompter.calls.at(0).kind, QStringLiteral("warning"));
+        QCOMPARE(prompter.calls.at(0).parent, dialog.get());
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tabApp"));
+        // Made equal, OK goes through.
+        child<QLineEdit>(dialog.get(), "lineEditPasswordConfirm")->setText(first);
+        dialog->accept();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->password(), first);
     }
 
     void serverRowsGiveAlignedLists_data()

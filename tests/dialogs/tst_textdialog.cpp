@@ -69,7 +69,6 @@ private slots:
         auto *colour = child<QLineEdit>(&dialog, "lineEditColor");
         QCOMPARE(colour->inputMask(), QStringLiteral("HHHHHH"));
         QCOMPARE(colour->text(), QStringLiteral("000000"));
-        QCOMPARE(colour->maximumWidth(), 51);
         auto *speed = child<QSpinBox>(&dialog, "spinBoxScrollSpeed");
         QCOMPARE(qMakePair(speed->maximum(), speed->suffix()), qMakePair(999, QStringLiteral(" px/s")));
         QVERIFY(!child<QTextEdit>(&dialog, "textEdit")->acceptRichText());

@@ -19,9 +19,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        for (const char *folder : {"show/pictures", "started/pictures"})
+        for (const char *folder : {"show/pictures", "started/pictures", "sho"})
             QVERIFY(QDir().mkpath(path(folder)));
-        for (const char *file : {"show/beside.png", "show/pictures/both.png", "started/pictures/both.png"})
+        for (const char *file : {"show/beside.png", "show/pictures/both.png", "show/pictures/own.png",
+                                 "started/pictures/both.png", "elsewhere.png"})
             QVERIFY(QFile(path(file)).open(QIODevice::WriteOnly));
         m_previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(path("started")));
@@ -68,6 +69,42 @@ private slots:
         QFETCH(QString, located);
         YLayoutFiles::setLayoutFile(layout);
         QCOMPARE(QDir::cleanPath(YLayoutFiles::locate(name)), QDir::cleanPath(located));
+    }
+
+    // A chosen file is stored relative to the layout's folder when it lies
+    // there and that name finds it.
+    void relative_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("stored");
+
+        const QString layout = path("show/layout.ydcf");
+        QTest::newRow("beside the layout") << layout << path("show/beside.png") << "beside.png";
+        QTest::newRow("below the layout") << layout << path("show/pictures/own.png") << "pictures/own.png";
+        QTest::newRow("named through ..") << layout << path("show/pictures/../beside.png") << "beside.png";
+        QTest::newRow("another file from the working folder")
+            << layout << path("show/pictures/both.png") << path("show/pictures/both.png");
+        QTest::newRow("outside the layout's folder") << layout << path("elsewhere.png") << path("elsewhere.png");
+        QTest::newRow("a folder named like the layout's")
+            << path("sho/layout.ydcf") << path("show/beside.png") << path("show/beside.png");
+        QTest::newRow("missing") << layout << path("show/missing.png") << path("show/missing.png");
+        QTest::newRow("no layout file") << "" << path("show/beside.png") << path("show/beside.png");
+        QTest::newRow("empty") << layout << ""
+                               << "";
+    }
+
+    void relative()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, chosen);
+        QFETCH(QString, stored);
+        YLayoutFiles::setLayoutFile(layout);
+        QCOMPARE(YLayoutFiles::relative(chosen), stored);
+        // What is stored finds the chosen file again.
+        if (!stored.isEmpty() && QFileInfo::exists(chosen))
+            QCOMPARE(QFileInfo(YLayoutFiles::locate(stored)).canonicalFilePath(),
+                     QFileInfo(chosen).canonicalFilePath());
     }
 };
 

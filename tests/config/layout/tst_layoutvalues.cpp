@@ -373,6 +373,10 @@ private slots:
         YClockConfig otherDigital = digital;
         otherDigital.part(YPartConfig::Dial).setEnabled(false);
         QCOMPARE(digital, otherDigital);
+        // A digital clock's colon blinks as it says.
+        otherDigital.setBlinkingColon(!digital.blinkingColon());
+        QVERIFY(digital != otherDigital);
+        otherDigital.setBlinkingColon(digital.blinkingColon());
         otherDigital.text().setText(QStringLiteral("hh"));
         QVERIFY(digital != otherDigital);
         QVERIFY(YClockConfig(7) != YClockConfig(7));

@@ -7,6 +7,11 @@
 #include "YTimerControl.h"
 
 #include <QAction>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +28,30 @@ YStateConfig clockState(const QString &format)
     state.text().setType(YTextConfig::Static);
     state.text().setText(format);
     return state;
+}
+
+// How the colons of a clock's text are drawn: "shown", "hidden", or
+// "drawn" when the text is a picture, whose colons always show.
+QString colons(YDigitalClockControl *clock)
+{
+    const QGraphicsView *view = clock->findChild<QGraphicsView *>();
+    QGraphicsTextItem *item = nullptr;
+    for (QGraphicsItem *candidate : view->scene()->items()) {
+        if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(candidate))
+            item = text;
+    }
+    if (!item)
+        return QStringLiteral("drawn");
+    QStringList seen;
+    QTextDocument *document = item->document();
+    for (QTextCursor cursor = document->find(QStringLiteral(":")); !cursor.isNull();
+         cursor = document->find(QStringLiteral(":"), cursor)) {
+        const QBrush brush = cursor.charFormat().foreground();
+        seen << (brush.style() != Qt::NoBrush && brush.color().alpha() == 0 ? QStringLiteral("hidden")
+                                                                            : QStringLiteral("shown"));
+    }
+    seen.removeDuplicates();
+    return seen.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -42,6 +71,7 @@ private slots:
     void repaintsOnlyWhenTheTextChanges();
     void fieldsOfAFetchedFormat();
     void menu();
+    void blinkingColon();
 
 private:
     YDigitalClockControl *make(const YStateConfig &state);
@@ -247,6 +277,40 @@ void TestClockControl::menu()
     QVERIFY(m_host->calls.contains(QStringLiteral("reInstantiateControl(C)")));
     QCOMPARE(clock->stateConfig().clock().type(), int(YClockConfig::Analog));
     QVERIFY(log.contains(QStringLiteral("Widget \"Control\", state \"C\" clock configuration changed")));
+}
+
+// A blinking colon that the layout enables shows during odd seconds and is
+// hidden during even ones, also with a format of whole minutes; the text
+// keeps its place. Without it the colon stays.
+void TestClockControl::blinkingColon()
+{
+    YStateConfig state = clockState(QStringLiteral("hh:mm"));
+    state.clock().setBlinkingColon(true);
+    YDigitalClockControl *clock = make(state);
+    clock->setActive(true, true);
+    QCOMPARE(clock->displayedText(), QStringLiteral("12:00"));
+    // 12:00:00.457, an even second.
+    QCOMPARE(colons(clock), QStringLiteral("hidden"));
+    const QRectF place = clock->findChild<QGraphicsView *>()->scene()->itemsBoundingRect();
+    m_time->advance(500);
+    clock->clockTick();
+    QCOMPARE(colons(clock), QStringLiteral("hidden"));
+    m_time->advance(43);
+    clock->clockTick();
+    QCOMPARE(colons(clock), QStringLiteral("shown"));
+    QCOMPARE(clock->findChild<QGraphicsView *>()->scene()->itemsBoundingRect(), place);
+    m_time->advance(1000);
+    clock->clockTick();
+    QCOMPARE(colons(clock), QStringLiteral("hidden"));
+
+    // Switched off, as the clock dialog does: the colon shows at once and stays.
+    clock->stateConfig().clock().setBlinkingColon(false);
+    clock->clockTick();
+    QCOMPARE(colons(clock), QStringLiteral("drawn"));
+    m_time->advance(1000);
+    clock->clockTick();
+    QCOMPARE(colons(clock), QStringLiteral("drawn"));
+    QCOMPARE(clock->displayedText(), QStringLiteral("12:00"));
 }
 
 QTEST_MAIN(TestClockControl)
