@@ -128,7 +128,7 @@ void TestWatchedSource::cases_data()
                        "logged a.txt 64 MiB", "quiet",        "write a.txt AB", "events a.txt A|a.txt AB"};
     QTest::newRow("answer past the bound keeps what was shown")
         << QStringList{"serve /a A",       "direct /a", "events /a A", "serve /a big",
-                       "logged /a 64 MiB", "quiet",     "serve /a AB", "events /a A|/a AB"};
+                       "logged /a 64 MiB", "quiet",     "serve /a AB", "shown /a A|/a AB"};
     QTest::newRow("reference past the bound keeps its file")
         << QStringList{"write a.txt A", "write r.ref @a.txt",  "reference r.ref", "events a.txt A",
                        "big r.ref",     "logged r.ref 64 MiB", "quiet",           "watched a.txt"};
@@ -185,6 +185,19 @@ void TestWatchedSource::cases()
         } else if (verb == "events") {
             const QStringList want = step.section(QLatin1Char(' '), 1).split(QLatin1Char('|'));
             QTRY_COMPARE_WITH_TIMEOUT(rig.events, want, 5000);
+        } else if (verb == "shown") {
+            // What was shown in turn, one fetch of the same answer after the
+            // other counted once: the retry of a refused answer and the
+            // watcher's report of its change may both fetch the new one.
+            const QStringList want = step.section(QLatin1Char(' '), 1).split(QLatin1Char('|'));
+            const auto shown = [&rig] {
+                QStringList folded;
+                for (const QString &event : rig.events)
+                    if (folded.isEmpty() || folded.last() != event)
+                        folded << event;
+                return folded;
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(shown(), want, 5000);
         } else if (verb == "quiet") {
             const QStringList before = rig.events;
             QTest::qWait(500);
