@@ -35,6 +35,7 @@ void YAppSettings::read(QSettings *settings)
     settings->beginGroup(QStringLiteral("YDM"));
     listen = settings->value(QStringLiteral("Listen"), false).toBool();
     listenPort = port(settings->value(QStringLiteral("ListenPort"), DefaultPort), true);
+    listenAddress = settings->value(QStringLiteral("ListenAddress"), QString()).toString().trimmed();
     connectRemote = settings->value(QStringLiteral("ConnectRemote"), false).toBool();
     remoteAddresses.clear();
     remotePorts.clear();

@@ -144,6 +144,8 @@ private:
     // The layout file named in the settings, which the setup shows and keeps.
     QString storedConfigFile() const;
     void startReceiver();
+    // Starts the receiver again from the settings.
+    void restartReceiver();
     void createControl(const YWidgetConfig &config);
     void removeControls();
     void scaleBackground();
