@@ -6,19 +6,14 @@ keys and YDM pairs changes the control it names on the screen.
 Usage: e2e_example.py <yemradisplay executable> (run from anywhere; the
 layout is examples/example.ydcf beside this script's folder)
 Exits 77 (skipped) when Xvfb or xdotool is missing. Every wait is for a
-condition, with a deadline (see e2e_display.py)."""
+condition, with a deadline."""
 
 import os
 import shutil
-import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_display import (Failure, Screen, connect_peer, display_env, end_all, expect_colour, failed,  # noqa: E402
-                         free_port, near, passed, quit_display, start_run, start_xvfb, wait_for, ydm_output)
-
-EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "example.ydcf")
-WIDTH, HEIGHT = 1280, 720
+import e2e_harness as e2e
+from e2e_harness import Failure, near, wait_for
 
 # The controls of the example, as (left, top, width, height).
 SIGNAL = (470, 40, 400, 150)
@@ -51,161 +46,134 @@ def inside(box, dx=8, dy=8):
     return (box[0] + dx, box[1] + dy)
 
 
-def main():
-    executable, work, refusal = start_run(__doc__, "yd-e2e-example-")
-    if refusal is not None:
-        return refusal
-    processes = []
-    try:
-        # The example and its video, as `make run` makes it, shorter; the video is named relative to the
-        # layout's folder, and the program starts from the folder above it.
-        os.makedirs(os.path.join(work, "examples"))
-        layout = os.path.join(work, "examples", "example.ydcf")
-        shutil.copy(EXAMPLE, layout)
-        video = shutil.which("gst-launch-1.0") is not None
-        if video:
-            subprocess.run(["gst-launch-1.0", "-q", "videotestsrc", "num-buffers=50", "pattern=ball", "!",
-                            "video/x-raw,width=320,height=240,framerate=25/1", "!", "theoraenc", "!", "oggmux", "!",
-                            "filesink", "location=" + os.path.join(work, "examples", "loop.ogv")],
-                           check=True, timeout=120, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        else:
-            print("NOTE: gst-launch-1.0 is not installed: the video rows are left out")
-        port = free_port()
-        settings = os.path.join(work, "settings.ini")
-        with open(settings, "w") as out:
-            out.write("[Global]\nConfigFile=%s\n\n[YDM]\nListen=true\nListenPort=%d\n" % (layout, port))
+def check(run):
+    # The example and its video, as `make run` makes it, shorter; the video is named relative to the layout's
+    # folder, and the program starts from the folder above it.
+    work = run.folder()
+    os.makedirs(os.path.join(work, "examples"))
+    layout = os.path.join(work, "examples", "example.ydcf")
+    shutil.copy(e2e.EXAMPLE, layout)
+    video = shutil.which("gst-launch-1.0") is not None
+    if video:
+        e2e.make_clip(os.path.join(work, "examples", "loop.ogv"))
+    else:
+        print("NOTE: gst-launch-1.0 is not installed: the video rows are left out")
+    port = e2e.free_port()
+    settings = e2e.write_settings(work, layout, YDM={"Listen": "true", "ListenPort": port})
+    x = run.x(1280, 720)
+    display = run.display(x, settings, cwd=work)
+    screen = x.screen
+    x.expect_colour("the signal's default state", inside(SIGNAL), OFF_AIR, 20)
+    peer = e2e.connect_peer(port)
 
-        xvfb, display = start_xvfb(WIDTH, HEIGHT)
-        processes.append(xvfb)
-        env = display_env(work, display)
-        log = open(os.path.join(work, "display.out"), "w")
-        app = subprocess.Popen([executable, settings], env=env, cwd=work, stdout=log, stderr=subprocess.STDOUT)
-        processes.append(app)
-        screen = Screen(display)
-        expect_colour(screen, "the signal's default state", inside(SIGNAL), OFF_AIR, 20)
-        peer = connect_peer(port)
+    def key(name):
+        x.key(name, delay=20)
 
-        def key(name):
-            subprocess.run(["xdotool", "key", "--delay", "20", name], env=env, check=True, timeout=10)
+    def pair(output, value):
+        peer.sendall(e2e.ydm_output(output, value))
 
-        def pair(output, value):
-            peer.sendall(ydm_output(output, value))
+    def both_inputs(row):
+        """The row's key, then its YDM pair, each checked by the row's check."""
+        keys, pairs, check = row
+        for send, what in ((key, keys), (lambda p: pair(*p), pairs)):
+            for step in what:
+                send(step)
+            check(what)
 
-        def both_inputs(row):
-            """The row's key, then its YDM pair, each checked by the row's check."""
-            keys, pairs, check = row
-            for send, what in ((key, keys), (lambda p: pair(*p), pairs)):
-                for step in what:
-                    send(step)
-                check(what)
+    def colour_at(box, colour, point=None):
+        return lambda what: x.expect_colour("%s after %s" % (box, what), point or inside(box), colour)
 
-        def colour_at(box, colour, point=None):
-            return lambda what: expect_colour(screen, "%s after %s" % (box, what), point or inside(box), colour)
+    def shows(box, expected, what):
+        wait_for(what, lambda: (screen.region(box) == expected, None))
 
-        def changes(box, since):
-            """Waits until the box differs from what it showed before, and gives what it shows now."""
-            def check():
-                now = screen.region(box)
-                return now is not None and now != since, None
-            wait_for("a change of %s" % (box,), check)
-            return screen.region(box)
+    # 1, 2: on air and off air.
+    for keys, pairs, colour in ((["1"], [(1, 1)], ON_AIR), (["2"], [(1, 2)], OFF_AIR)):
+        both_inputs((keys, pairs, colour_at(SIGNAL, colour)))
+        key("2" if colour == ON_AIR else "1")
+        x.expect_colour("the signal switched back", inside(SIGNAL), OFF_AIR if colour == ON_AIR else ON_AIR)
 
-        def shows(box, expected, what):
-            wait_for(what, lambda: (screen.region(box) == expected, None))
+    # 3: the standby blinks between the two.
+    def blinks(what):
+        seen = set()
 
-        # 1, 2: on air and off air.
-        for keys, pairs, colour in ((["1"], [(1, 1)], ON_AIR), (["2"], [(1, 2)], OFF_AIR)):
-            both_inputs((keys, pairs, colour_at(SIGNAL, colour)))
-            key("2" if colour == ON_AIR else "1")
-            expect_colour(screen, "the signal switched back", inside(SIGNAL), OFF_AIR if colour == ON_AIR else ON_AIR)
+        def check():
+            pixel = screen.pixel(*inside(SIGNAL))
+            seen.update(name for name, colour in (("on", ON_AIR), ("off", OFF_AIR)) if near(pixel, colour))
+            return len(seen) == 2, sorted(seen)
+        for _ in range(2):
+            seen.clear()
+            wait_for("the signal to blink after %s" % what, check)
+        key("2")
+        x.expect_colour("the signal off air again", inside(SIGNAL), OFF_AIR)
+    both_inputs((["3"], [(1, 3)], blinks))
 
-        # 3: the standby blinks between the two.
-        def blinks(what):
-            seen = set()
+    # C / U: the countdown or the count-up timer, both stopped; their texts differ.
+    key("c")
+    x.expect_colour("the countdown", inside(TIMERS), STOPPED)
+    countdown = screen.region(TIMERS)
+    for switch in (key, lambda name: pair(2, {"u": 2, "c": 1}[name])):
+        switch("u")
+        x.changes(TIMERS, countdown)
+        switch("c")
+        shows(TIMERS, countdown, "the countdown as it was")
 
-            def check():
-                pixel = screen.pixel(*inside(SIGNAL))
-                seen.update(name for name, colour in (("on", ON_AIR), ("off", OFF_AIR)) if near(pixel, colour))
-                return len(seen) == 2, sorted(seen)
-            for _ in range(2):
-                seen.clear()
-                wait_for("the signal to blink after %s" % what, check)
-            key("2")
-            expect_colour(screen, "the signal off air again", inside(SIGNAL), OFF_AIR)
-        both_inputs((["3"], [(1, 3)], blinks))
+    # S / T: each starts its timer (its own background) and the count-up keeps counting.
+    for start, back, runs in (("s", "c", COUNTDOWN_RUNS), ("t", "u", COUNTUP_RUNS)):
+        for send_start, send_back in ((lambda s=start: key(s), lambda b=back: key(b)),
+                                      (lambda s=start: pair(2, {"s": 3, "t": 4}[s]),
+                                       lambda b=back: pair(2, {"c": 1, "u": 2}[b]))):
+            send_start()
+            x.expect_colour("the timer started by %s" % start, inside(TIMERS), runs)
+            running = screen.region(TIMERS)
+            x.changes(TIMERS, running)
+            x.expect_colour("the timer still running after %s" % start, inside(TIMERS), runs)
+            send_back()
+            x.expect_colour("the timer stopped", inside(TIMERS), STOPPED)
 
-        # C / U: the countdown or the count-up timer, both stopped; their texts differ.
-        key("c")
-        expect_colour(screen, "the countdown", inside(TIMERS), STOPPED)
-        countdown = screen.region(TIMERS)
-        for switch in (key, lambda name: pair(2, {"u": 2, "c": 1}[name])):
-            switch("u")
-            changes(TIMERS, countdown)
-            switch("c")
-            shows(TIMERS, countdown, "the countdown as it was")
+    # H / G: the hole opens (yellow frame, the background left out inside) and closes.
+    for opening, closing in ((lambda: key("h"), lambda: key("g")), (lambda: pair(3, 1), lambda: pair(3, 0))):
+        opening()
+        x.expect_colour("the hole's frame", (WINDOW[0] + 2, WINDOW[1] + 75), HOLE_BORDER)
+        closing()
+        x.expect_colour("the closed window", inside(WINDOW, 20, 20), CLOSED)
 
-        # S / T: each starts its timer (its own background) and the count-up keeps counting.
-        for start, back, runs in (("s", "c", COUNTDOWN_RUNS), ("t", "u", COUNTUP_RUNS)):
-            for send_start, send_back in ((lambda s=start: key(s), lambda b=back: key(b)),
-                                          (lambda s=start: pair(2, {"s": 3, "t": 4}[s]),
-                                           lambda b=back: pair(2, {"c": 1, "u": 2}[b]))):
-                send_start()
-                expect_colour(screen, "the timer started by %s" % start, inside(TIMERS), runs)
-                running = screen.region(TIMERS)
-                changes(TIMERS, running)
-                expect_colour(screen, "the timer still running after %s" % start, inside(TIMERS), runs)
-                send_back()
-                expect_colour(screen, "the timer stopped", inside(TIMERS), STOPPED)
+    # L / A: the analog face is mostly light, the LED face dark.
+    def light(pixel):
+        return min(pixel) > 0xd0
 
-        # H / G: the hole opens (yellow frame, the background left out inside) and closes.
-        for opening, closing in ((lambda: key("h"), lambda: key("g")), (lambda: pair(3, 1), lambda: pair(3, 0))):
-            opening()
-            expect_colour(screen, "the hole's frame", (WINDOW[0] + 2, WINDOW[1] + 75), HOLE_BORDER)
-            closing()
-            expect_colour(screen, "the closed window", inside(WINDOW, 20, 20), CLOSED)
+    def face(analog):
+        def check():
+            light_share = share(screen, STUDIO_CLOCK, light)
+            return (light_share > 0.3) if analog else (light_share < 0.05), round(light_share, 3)
+        return check
+    for led, analog in ((lambda: key("l"), lambda: key("a")), (lambda: pair(4, 1), lambda: pair(4, 2))):
+        analog()
+        wait_for("the analog face", face(True))
+        led()
+        wait_for("the LED face", face(False))
 
-        # L / A: the analog face is mostly light, the LED face dark.
-        def light(pixel):
-            return min(pixel) > 0xd0
+    # V / X: the video plays (black around a moving picture) or a still shows.
+    if video:
+        for play, still in ((lambda: key("v"), lambda: key("x")), (lambda: pair(5, 1), lambda: pair(5, 0))):
+            still()
+            x.expect_colour("the still", inside(LOOP), STILL)
+            play()
+            x.expect_colour("the video's state", inside(LOOP), BLACK)
+            x.changes(LOOP, x.changes(LOOP, screen.region(LOOP)))
 
-        def face(analog):
-            def check():
-                light_share = share(screen, STUDIO_CLOCK, light)
-                return (light_share > 0.3) if analog else (light_share < 0.05), round(light_share, 3)
-            return check
-        for led, analog in ((lambda: key("l"), lambda: key("a")), (lambda: pair(4, 1), lambda: pair(4, 2))):
-            analog()
-            wait_for("the analog face", face(True))
-            led()
-            wait_for("the LED face", face(False))
+    # (6, level) / (7, level): the left channel is the upper bar, the right one the lower; both start at
+    # the min end.
+    for output, lower in ((6, False), (7, True)):
+        mine, other = half(LEVELS, lower), half(LEVELS, not lower)
+        before, unchanged = screen.region(mine), screen.region(other)
+        pair(output, 0)
+        x.changes(mine, before)
+        if screen.region(other) != unchanged:
+            raise Failure("YDM (%d, 0) changed the other channel's bar" % output)
 
-        # V / X: the video plays (black around a moving picture) or a still shows.
-        if video:
-            for play, still in ((lambda: key("v"), lambda: key("x")), (lambda: pair(5, 1), lambda: pair(5, 0))):
-                still()
-                expect_colour(screen, "the still", inside(LOOP), STILL)
-                play()
-                expect_colour(screen, "the video's state", inside(LOOP), BLACK)
-                changes(LOOP, changes(LOOP, screen.region(LOOP)))
-
-        # (6, level) / (7, level): the left channel is the upper bar, the right one the lower; both start at
-        # the min end.
-        for output, lower in ((6, False), (7, True)):
-            mine, other = half(LEVELS, lower), half(LEVELS, not lower)
-            before, unchanged = screen.region(mine), screen.region(other)
-            pair(output, 0)
-            changes(mine, before)
-            if screen.region(other) != unchanged:
-                raise Failure("YDM (%d, 0) changed the other channel's bar" % output)
-
-        peer.close()
-        quit_display(app, env)
-        return passed(work)
-    except (Failure, subprocess.SubprocessError) as failure:
-        return failed(failure, work)
-    finally:
-        end_all(processes, work)
+    peer.close()
+    display.quit()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.main(__doc__, check))

@@ -11,23 +11,15 @@ bottom right corner stays on the screen.
 Usage: e2e_screen.py <yemradisplay executable>
 Exits 77 (skipped) when Xvfb, xdotool, xwininfo, openbox or xcompmgr is
 missing. Set YD_E2E_SHOTS to a folder to keep a screenshot of each dialog
-there. Every wait is for a condition, with a deadline (see e2e_display.py)."""
+there. Every wait is for a condition, with a deadline (see e2e_harness.py)."""
 
-import ctypes
 import os
-import re
-import shutil
-import struct
-import subprocess
 import sys
-import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_display import (SKIP, Failure, Screen, display_env, end_all, expect_colour, failed,  # noqa: E402
-                         passed, quit_display, start_openbox, start_run, start_xvfb, wait_for)
+import e2e_harness as e2e
+from e2e_harness import BACKGROUND, Failure, wait_for
 
 WIDTH, HEIGHT = 1280, 720
-BACKGROUND = (0x10, 0x20, 0x40)
 ALIGNMENTS = ("left", "center", "right")
 HEIGHTS = (60, 100, 250)
 BOX_WIDTH = 200
@@ -75,79 +67,11 @@ def layout(work):
     return "".join(parts)
 
 
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
-class Shot:
-    """The whole screen at one moment, as rows of 32-bit pixels."""
-
-    def __init__(self, screen):
-        x = screen.x
-        x.XGetImage.restype = ctypes.POINTER(XImage)
-        image = x.XGetImage(screen.display, screen.root, 0, 0, WIDTH, HEIGHT, 0xFFFFFFFF, 2)
-        x.XGetImage.restype = ctypes.c_void_p
-        if not image:
-            raise Failure("cannot read the screen")
-        self.stride = image.contents.bytes_per_line
-        if image.contents.bits_per_pixel != 32:
-            raise Failure("the screen has %d bits a pixel" % image.contents.bits_per_pixel)
-        self.data = ctypes.string_at(image.contents.data, self.stride * HEIGHT)
-        x.XDestroyImage(ctypes.cast(image, ctypes.c_void_p))
-
-    def rgb(self, px, py):
-        offset = py * self.stride + px * 4
-        blue, green, red = self.data[offset], self.data[offset + 1], self.data[offset + 2]
-        return red, green, blue
-
-    def colours(self, rect):
-        px, py, width, height = rect
-        found = set()
-        for row in range(max(0, py), min(HEIGHT, py + height)):
-            start = row * self.stride + max(0, px) * 4
-            line = self.data[start:start + (min(WIDTH, px + width) - max(0, px)) * 4]
-            found.update(line[i:i + 3] for i in range(0, len(line), 4))
-        return found
-
-    def ink(self, rect):
-        """The first and last rows and columns of the bright pixels inside the rectangle, or None."""
-        px, py, width, height = rect
-        rows, columns = [], []
-        for row in range(py, py + height):
-            start = row * self.stride + px * 4
-            line = self.data[start:start + width * 4]
-            bright = [i // 4 for i in range(0, len(line), 4) if line[i] + line[i + 1] + line[i + 2] > 384]
-            if bright:
-                rows.append(row - py)
-                columns.extend((bright[0], bright[-1]))
-        if not rows:
-            return None
-        return rows[0], rows[-1], min(columns), max(columns)
-
-    def save(self, path):
-        rows = []
-        for row in range(HEIGHT):
-            line = self.data[row * self.stride:row * self.stride + WIDTH * 4]
-            rgb = bytearray(WIDTH * 3)
-            rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
-            rows.append(b"\x00" + bytes(rgb))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-        with open(path, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0))
-                      + chunk(b"IDAT", zlib.compress(b"".join(rows), 1)) + chunk(b"IEND", b""))
-
-
 def check_texts(screen, what):
     """Every box shows one line of bright ink, vertically centred, the same height in every alignment and source
     at one box height; the horizontal place follows the alignment."""
     def check():
-        shot = Shot(screen)
+        shot = screen.shot()
         seen = {}
         for name, source, alignment, rect in boxes():
             ink = shot.ink(rect)
@@ -189,258 +113,153 @@ def check_texts(screen, what):
 
 
 class Session:
-    """The display and the tools that drive it."""
+    """The display on its X server and the checks of its windows."""
 
-    def __init__(self, env, screen, shots):
-        self.env = env
-        self.screen = screen
-        self.shots = shots
-
-    def run(self, *args, output=False):
-        done = subprocess.run(list(args), env=self.env, timeout=10, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, check=not output)
-        return done.stdout.decode(errors="replace")
-
-    def key(self, *keys):
-        self.run("xdotool", "key", "--delay", "40", *keys)
-
-    def windows(self, title):
-        """The visible windows of the title; one that starts with "^" is a pattern."""
-        pattern = title if title.startswith("^") else "^%s$" % re.escape(title)
-        return self.run("xdotool", "search", "--onlyvisible", "--name", pattern, output=True).split()
+    def __init__(self, x):
+        self.x = x
 
     def popups(self):
-        return len(self.run("xdotool", "search", "--onlyvisible", "--class", "yemradisplay", output=True).split())
+        return self.x.tool("xdotool", "search", "--onlyvisible", "--class", "yemradisplay", check=False).split()
 
     def context_menu(self, point, keys):
         """Opens the context menu at the point and walks it with the keys."""
-        shown = self.popups()
-        self.run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "3")
-        wait_for("the context menu", lambda: (self.popups() > shown, shown), 5)
-        self.key(*keys)
-
-    def focused(self):
-        return self.run("xdotool", "getwindowfocus", output=True).strip()
-
-    def wait_window(self, title, seconds=10):
-        """The window of the title, once it shows with the keyboard focus."""
-        def check():
-            shown = self.windows(title)
-            return self.focused() in shown, shown
-        wait_for("the window \"%s\" with the focus" % title, check, seconds)
-        return self.focused()
-
-    def open(self, keys, title):
-        """The window that the keys open: a key that arrives while the display takes its keyboard back from a
-        closing dialog is lost, so the keys go again until the window shows."""
-        def shows():
-            if not self.windows(title):
-                self.key(*keys)
-            try:
-                return True, self.wait_window(title, 2)
-            except Failure as failure:
-                return False, str(failure)
-        wait_for("the keys %s to open \"%s\"" % (" ".join(keys), title), shows)
-        return self.wait_window(title)
-
-    def shown_window(self, title):
-        """The first visible window of the title, once there is one: a window manager that has just started
-        unmaps and maps the window as it frames it, so a second search may not see it."""
-        found = []
-
-        def shown():
-            found[:] = self.windows(title)
-            return bool(found), "none"
-        wait_for("the window \"%s\"" % title, shown)
-        return found[0]
+        shown = len(self.popups())
+        self.x.xdotool("mousemove", str(point[0]), str(point[1]), "click", "3")
+        wait_for("the context menu", lambda: (len(self.popups()) > shown, shown), 5)
+        self.x.key(*keys, delay=40)
 
     def focus_display(self):
         """The display window with the keyboard focus, which a window manager does not give it by itself."""
-        main_window = self.shown_window("YemraDisplay")
+        main_window = self.x.shown_window("YemraDisplay")
 
         def focus():
-            if self.focused() != main_window:
-                self.run("xdotool", "windowfocus", main_window, output=True)
-            return self.focused() == main_window, self.focused()
+            if self.x.focused() != main_window:
+                self.x.tool("xdotool", "windowfocus", main_window, check=False)
+            return self.x.focused() == main_window, self.x.focused()
         wait_for("the display to have the focus", focus)
-
-    def unlock(self):
-        """Unlocks with the default password."""
-        self.open(["ctrl+l"], "Enter Password")
-        self.run("xdotool", "type", "--delay", "30", "lomb47")
-        self.key("Return")
-        self.wait_gone("Enter Password")
-
-    def wait_gone(self, title):
-        wait_for("the window \"%s\" to close" % title, lambda: (not self.windows(title), title))
-
-    def frame(self, window):
-        """The window's rectangle with its window manager's frame."""
-        info = self.run("xwininfo", "-id", window)
-        numbers = {key: int(re.search(r"%s:\s+(-?\d+)" % key, info).group(1))
-                   for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
-        extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)",
-                            self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS", output=True))
-        left, right, top, bottom = (int(n) for n in extents.groups()) if extents else (0, 0, 0, 0)
-        return (numbers["Absolute upper-left X"] - left, numbers["Absolute upper-left Y"] - top,
-                numbers["Width"] + left + right, numbers["Height"] + top + bottom)
 
     def expect_on_screen(self, title, window, label):
         """The window's frame lies inside the screen once its size and place have settled."""
         last = []
 
         def check():
-            frame = self.frame(window)
+            frame = self.x.frame(window)
             stable = last == [frame]
             last[:] = [frame]
-            x, y, width, height = frame
-            inside = x >= 0 and y >= 0 and x + width <= WIDTH and y + height <= HEIGHT
+            left, top, width, height = frame
+            inside = left >= 0 and top >= 0 and left + width <= WIDTH and top + height <= HEIGHT
             return stable and inside, frame
         try:
             wait_for("the frame of \"%s\" (%s) inside the screen" % (title, label), check, 5)
         finally:
-            self.shoot(label)
-
-    def shoot(self, label):
-        if self.shots:
-            Shot(self.screen).save(os.path.join(self.shots, label + ".png"))
+            self.x.shoot(label)
 
     def expect_popup_drawn(self, label, opener):
         """A drop-down list draws its items: the window that opens shows more than a few colours. Only that
-        window counts: a clock that ticks meanwhile elsewhere on the screen must not pass for the list. The
-        pixels are the root window's, what the screen shows; xwd -root would read a list lying inside its
-        dialog from the dialog (its multi-visual path, taken beside the display's 32-bit window) and see black."""
-        known = self.run("xdotool", "search", "--onlyvisible", "--class", "yemradisplay", output=True).split()
+        window counts: a clock that ticks meanwhile elsewhere on the screen must not pass for the list."""
+        known = self.popups()
         opener()
 
         def check():
-            shown = [w for w in self.run("xdotool", "search", "--onlyvisible", "--class", "yemradisplay",
-                                         output=True).split() if w not in known]
+            shown = [window for window in self.popups() if window not in known]
             if len(shown) != 1:
                 return False, "%d new windows" % len(shown)
-            rect = self.frame(shown[0])
-            colours = Shot(self.screen).colours(rect)
+            rect = self.x.frame(shown[0])
+            colours = self.x.screen.shot().colours(rect)
             return len(colours) > 8, "%d colours in %s" % (len(colours), rect)
         try:
             wait_for("the drop-down list (%s) to draw its items" % label, check, 5)
         finally:
-            self.shoot(label + "-list")
-        self.key("Escape")
+            self.x.shoot(label + "-list")
+        self.x.key("Escape", delay=40)
 
 
-def main():
-    executable, work, refusal = start_run(__doc__, "yd-e2e-screen-")
-    if refusal is not None:
-        return refusal
-    if not all(shutil.which(tool) for tool in ("xwininfo", "xprop", "openbox", "xcompmgr")):
-        print("SKIP: xwininfo, xprop, openbox or xcompmgr is not installed")
-        shutil.rmtree(work, ignore_errors=True)
-        return SKIP
-    shots = os.environ.get("YD_E2E_SHOTS")
-    if shots:
-        os.makedirs(shots, exist_ok=True)
-    processes = []
-    try:
-        for name, source, alignment, rect in boxes():
-            if source == "file":
-                with open(os.path.join(work, name + ".txt"), "w") as out:
-                    out.write(FIRST_LINE)
-        path = os.path.join(work, "layout.ydcf")
-        with open(path, "w") as out:
-            out.write(layout(work))
-        settings = os.path.join(work, "settings.ini")
-        with open(settings, "w") as out:
-            out.write("[Global]\nConfigFile=%s\n" % path)
+def check(run):
+    work = run.folder()
+    for name, source, alignment, rect in boxes():
+        if source == "file":
+            e2e.write_text(os.path.join(work, name + ".txt"), FIRST_LINE)
+    path = e2e.write_text(os.path.join(work, "layout.ydcf"), layout(work))
+    settings = e2e.write_settings(work, path)
+    x = run.x(WIDTH, HEIGHT)
+    display = run.display(x, settings)
+    screen = x.screen
+    session = Session(x)
+    x.expect_colour("the display background", (WIDTH - 5, HEIGHT - 5), BACKGROUND, 20)
 
-        xvfb, display = start_xvfb(WIDTH, HEIGHT)
-        processes.append(xvfb)
-        env = display_env(work, display)
-        log = open(os.path.join(work, "display.out"), "w")
-        app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
-        processes.append(app)
-        screen = Screen(display)
-        session = Session(env, screen, shots)
-        expect_colour(screen, "the display background", (WIDTH - 5, HEIGHT - 5), BACKGROUND, 20)
+    # Texts: typed and from files, then the files rewritten, each ending its line.
+    check_texts(screen, "as loaded")
+    x.shoot("texts")
+    for name, source, alignment, rect in boxes():
+        if source == "file":
+            e2e.write_atomically(os.path.join(work, name + ".txt"), (SECOND_LINE + "\n").encode())
 
-        # Texts: typed and from files, then the files rewritten, each ending its line.
-        check_texts(screen, "as loaded")
-        session.shoot("texts")
-        for name, source, alignment, rect in boxes():
-            if source == "file":
-                temporary = os.path.join(work, name + ".new")
-                with open(temporary, "w") as out:
-                    out.write(SECOND_LINE + "\n")
-                os.replace(temporary, os.path.join(work, name + ".txt"))
-        def rewritten():
-            # The second line is the wider one.
-            shot = Shot(screen)
-            widths = [(lambda ink: ink[3] - ink[2] if ink else 0)(shot.ink(rect))
-                      for name, source, alignment, rect in boxes() if source == "file"]
-            return min(widths) > 150, widths
-        wait_for("the rewritten files to show", rewritten, 15)
-        check_texts(screen, "after their files were rewritten")
+    def rewritten():
+        # The second line is the wider one.
+        shot = screen.shot()
+        widths = [(lambda ink: ink[3] - ink[2] if ink else 0)(shot.ink(rect))
+                  for name, source, alignment, rect in boxes() if source == "file"]
+        return min(widths) > 150, widths
+    wait_for("the rewritten files to show", rewritten, 15)
+    check_texts(screen, "after their files were rewritten")
 
-        # Unlocked: the dialogs, bare.
-        session.unlock()
-        check_dialogs(session, "bare")
+    # Unlocked: the dialogs, bare.
+    display.unlock()
+    check_dialogs(session, "bare")
 
-        # A window manager, then also a compositing manager.
-        processes.append(start_openbox(display, work))
-        session.focus_display()
-        check_dialogs(session, "openbox")
-        processes.append(subprocess.Popen(["xcompmgr"], env=env, stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL))
-        session.open(["ctrl+s"], "Configure YemraDisplay")
-        session.expect_popup_drawn("composited-setup-autostart", lambda: session.key("alt+u", "alt+Down"))
-        session.key("Escape")
-        session.wait_gone("Configure YemraDisplay")
+    # A window manager, then also a compositing manager.
+    x.start_openbox()
+    session.focus_display()
+    check_dialogs(session, "openbox")
+    x.start_compositor()
+    x.open_window("Configure YemraDisplay", ["ctrl+s"])
+    session.expect_popup_drawn("composited-setup-autostart", lambda: x.key("alt+u", "alt+Down", delay=40))
+    x.key("Escape", delay=40)
+    x.wait_window_gone("Configure YemraDisplay")
 
-        quit_display(app, env)
+    display.quit()
 
-        # Again with sticky menus: the menu opened at the bottom right corner stays on the screen.
-        with open(settings, "w") as out:
-            out.write("[Global]\nConfigFile=%s\nStickyMenus=true\n" % path)
-        app = subprocess.Popen([executable, settings], env=env, stdout=log, stderr=subprocess.STDOUT)
-        processes.append(app)
-        check_texts(screen, "after a restart")
-        session.focus_display()
-        session.unlock()
-        session.run("xdotool", "mousemove", str(WIDTH - 3), str(HEIGHT - 3), "click", "3")
-        session.expect_on_screen("Sticky Menu", session.shown_window("Sticky Menu"), "sticky-menu")
-        return passed(work)
-    except (Failure, subprocess.SubprocessError) as failure:
-        return failed(failure, work)
-    finally:
-        end_all(processes, work)
+    # Again with sticky menus: the menu opened at the bottom right corner stays on the screen.
+    settings = e2e.write_settings(work, path, Global={"StickyMenus": "true"})
+    display = run.display(x, settings)
+    check_texts(screen, "after a restart")
+    session.focus_display()
+    display.unlock()
+    x.xdotool("mousemove", str(WIDTH - 3), str(HEIGHT - 3), "click", "3")
+    session.expect_on_screen("Sticky Menu", x.shown_window("Sticky Menu"), "sticky-menu")
 
 
 def check_dialogs(session, wm):
     """Every dialog that opens from the keyboard keeps its frame on the screen; their drop-down lists draw."""
-    setup_title = "Configure YemraDisplay"
-    setup = session.open(["ctrl+s"], setup_title)
-    session.expect_on_screen(setup_title, setup, wm + "-setup")
-    session.expect_popup_drawn(wm + "-setup-autostart", lambda: session.key("alt+u", "alt+Down"))
-    # "&Application" and "&Advanced" share their key: the first press goes to the button, a space presses it.
-    session.key("alt+l", "alt+a", "space")
-    wait_for("the advanced log settings to show",
-             lambda: (lambda frame: (frame[3] > 600, frame))(session.frame(setup)), 5)
-    session.expect_on_screen(setup_title, setup, wm + "-setup-advanced")
-    session.key("Escape")
-    session.wait_gone(setup_title)
+    x = session.x
 
-    session.run("xdotool", "mousemove", "700", "600")
-    kind = session.open(["ctrl+a"], "Select state type")
+    def key(*keys):
+        x.key(*keys, delay=40)
+    setup_title = "Configure YemraDisplay"
+    setup = x.open_window(setup_title, ["ctrl+s"])
+    session.expect_on_screen(setup_title, setup, wm + "-setup")
+    session.expect_popup_drawn(wm + "-setup-autostart", lambda: key("alt+u", "alt+Down"))
+    # "&Application" and "&Advanced" share their key: the first press goes to the button, a space presses it.
+    key("alt+l", "alt+a", "space")
+    wait_for("the advanced log settings to show",
+             lambda: (lambda frame: (frame[3] > 600, frame))(x.frame(setup)), 5)
+    session.expect_on_screen(setup_title, setup, wm + "-setup-advanced")
+    key("Escape")
+    x.wait_window_gone(setup_title)
+
+    x.xdotool("mousemove", "700", "600")
+    kind = x.open_window("Select state type", ["ctrl+a"])
     session.expect_on_screen("Select state type", kind, wm + "-state-type")
-    session.expect_popup_drawn(wm + "-state-type", lambda: session.key("alt+Down"))
-    session.key("Escape")
-    session.wait_gone("Select state type")
+    session.expect_popup_drawn(wm + "-state-type", lambda: key("alt+Down"))
+    key("Escape")
+    x.wait_window_gone("Select state type")
 
     for keys, title, label in ((["ctrl+b"], "Configure Background", "display-background"),
                                (["ctrl+h"], "^About .* Application$", "about")):
-        window = session.open(keys, title)
+        window = x.open_window(title, keys)
         session.expect_on_screen(title, window, "%s-%s" % (wm, label))
-        session.key("Escape")
-        session.wait_gone(title)
+        key("Escape")
+        x.wait_window_gone(title)
 
     # The dialogs of a state, through its control's context menu: "Edit
     # states" is the seventh item, its only state the first of the submenu.
@@ -453,13 +272,13 @@ def check_dialogs(session, wm):
             (text_box[:2], ["t", "t", "Return"], "Edit Text", "text", None),
             (CLOCK[:2], ["l"], "Configure clock", "clock", ["alt+p", "alt+Down"])):
         session.context_menu((point[0] + 20, point[1] + 20), into_state + keys)
-        window = session.wait_window(title)
+        window = x.wait_window(title)
         session.expect_on_screen(title, window, "%s-%s" % (wm, label))
         if popup:
-            session.expect_popup_drawn("%s-%s" % (wm, label), lambda: session.key(*popup))
-        session.key("Escape")
-        session.wait_gone(title)
+            session.expect_popup_drawn("%s-%s" % (wm, label), lambda: key(*popup))
+        key("Escape")
+        x.wait_window_gone(title)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.main(__doc__, check, tools=("xwininfo", "xprop", "openbox", "xcompmgr")))

@@ -10,115 +10,44 @@ Exits 77 (skipped) when Xvfb, xdotool, xcompmgr or gst-launch-1.0 is missing.
 Every wait is bounded."""
 
 import os
-import shutil
 import subprocess
 import sys
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_display import (SKIP, Failure, Screen, display_env, end_all, expect_colour, fixture, passed,  # noqa: E402
-                         print_output, read_logs, repeat_until, start_run, start_xvfb, wait_for, wait_process,
-                         x_errors)
+import e2e_harness as e2e
+from e2e_harness import BACKGROUND, Failure, wait_for
 
-BACKGROUND, RED, YELLOW = (0x10, 0x20, 0x40), (0xd0, 0x10, 0x10), (0xff, 0xd0, 0x00)
+RED, YELLOW = (0xd0, 0x10, 0x10), (0xff, 0xd0, 0x00)
 # What the compositing manager shows where no window covers the screen: its
 # own grey, as the virtual screen has no wallpaper.
 BEHIND = (0x80, 0x80, 0x80)
 CLIP = (20, 20, 240, 180)
 HOLE_INSIDE, HOLE_BORDER = (400, 95), (302, 95)
 
-class Display:
-    """One run of the display on its own virtual X server."""
-
-    def __init__(self, work, clip):
-        self.work = work
-        self.clip = clip
-        self.processes = []
-
-    def start(self, executable, stay_on_top, extra_env):
-        work = self.work
-        self.layout = os.path.join(work, "layout.ydcf")
-        self.settings = os.path.join(work, "settings.ini")
-        with open(self.settings, "w") as out:
-            out.write("[Global]\nConfigFile=%s\nStayOnTop=%s\n\n[Logging]\nPath=%s\nDelayedWrite=no\n"
-                      % (self.layout, "true" if stay_on_top else "false", work))
-        xvfb, display = start_xvfb()
-        self.processes.append(xvfb)
-        self.env = dict(display_env(work, display), **extra_env)
-        self.processes.append(subprocess.Popen(["xcompmgr"], env=self.env, stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL))
-        self.screen = Screen(display)
-        log = open(os.path.join(work, "display.out"), "a")
-        self.processes.append(subprocess.Popen([executable, self.settings], env=self.env, stdout=log,
-                                               stderr=subprocess.STDOUT))
-        expect_colour(self.screen, "the display background", (600, 400), BACKGROUND, 20)
-
-    def key(self, *keys):
-        subprocess.run(["xdotool", "key", "--delay", "30"] + list(keys), env=self.env, check=True, timeout=10)
-
-    def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.env, check=True, timeout=10)
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool"] + list(args), env=self.env, timeout=10, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, universal_newlines=True).stdout.split()
-
-    def has_focus(self, title):
-        """Whether the window of that title has the keyboard focus, ready for keys; and the focus."""
-        focus = self.xdotool("getwindowfocus", "-f")
-        return focus != [] and focus[0] in self.xdotool("search", "--name", title), focus
-
-    def wait_window(self, title):
-        """Waits until the window of that title has the keyboard focus."""
-        wait_for("the window \"%s\" to take the focus" % title, lambda: self.has_focus(title))
-
-    def open_window(self, title, *keys):
-        """Presses the keys (a shortcut) until the window of that title has the focus."""
-        repeat_until("the window \"%s\" to take the focus" % title, lambda: self.key(*keys),
-                     lambda: self.has_focus(title))
-
-    def log_count(self, text):
-        return read_logs(self.work).count(text)
-
-    def act(self, what, action, logged):
-        """Runs the action and waits until the display has logged the line once more."""
-        before = self.log_count(logged)
-        action()
-        wait_for(what, lambda: (self.log_count(logged) > before, logged))
-
-    def end(self):
-        end_all(self.processes, None)
-
 
 def frames_arrive(display):
     """The clip's box changes twice within a few seconds: frames keep coming."""
     for _ in range(2):
-        first = display.screen.region(CLIP)
-        wait_for("a new frame in the video box", lambda: (display.screen.region(CLIP) != first, None))
+        display.x.changes(CLIP, display.x.screen.region(CLIP), "a new frame in the video box")
 
 
 def hole_shows_behind(display):
-    expect_colour(display.screen, "the hole's border", HOLE_BORDER, YELLOW)
-    expect_colour(display.screen, "what lies behind the hole", HOLE_INSIDE, BEHIND)
+    display.x.expect_colour("the hole's border", HOLE_BORDER, YELLOW)
+    display.x.expect_colour("what lies behind the hole", HOLE_INSIDE, BEHIND)
 
 
-def unlock(display):
+def unlock(display, clip):
+    display.act("the display to unlock", display.unlock, "Display unlocked")
+
+
+def lock(display, clip):
+    display.act("the display to lock", lambda: display.x.key("ctrl+l"), "Display locked")
+
+
+def stay_on_top_in_setup(display, clip):
     def action():
-        display.open_window("Enter Password", "ctrl+l")
-        display.type("lomb47")
-        display.key("Return")
-    display.act("the display to unlock", action, "Display unlocked")
-
-
-def lock(display):
-    display.act("the display to lock", lambda: display.key("ctrl+l"), "Display locked")
-
-
-def stay_on_top_in_setup(display):
-    def action():
-        display.open_window("Configure YemraDisplay", "ctrl+s")
+        display.x.open_window("Configure YemraDisplay", ["ctrl+s"])
         # The check box by its mnemonic, then OK, three steps further in the tab order.
-        display.key("alt+t", "Tab", "Tab", "Tab", "space")
+        display.x.key("alt+t", "Tab", "Tab", "Tab", "space")
     display.act("the setup to be applied", action, "Settings changed")
 
     # The line is logged as the setup starts to apply; the file is written after.
@@ -128,18 +57,15 @@ def stay_on_top_in_setup(display):
     wait_for("the setup to store stay on top", stored)
 
 
-def video_away(display):
+def video_away(display, clip):
     # Hidden, the video stops: its playback ends, and nothing paints over the other state.
-    display.act("the hidden video to stop", lambda: display.key("x"), "Video playback of %s finished" % display.clip)
-    expect_colour(display.screen, "the other state", (140, 110), RED)
-    still = display.screen.region(CLIP)
-    time.sleep(0.5)
-    if display.screen.region(CLIP) != still:
-        raise Failure("the hidden video still paints")
+    display.act("the hidden video to stop", lambda: display.x.key("x"), "Video playback of %s finished" % clip)
+    display.x.expect_colour("the other state", (140, 110), RED)
+    display.x.unchanged(CLIP, 0.5, "the hidden video's box")
 
 
-def video_back(display):
-    display.act("the video to start again", lambda: display.key("v"), "Video playback of %s started" % display.clip)
+def video_back(display, clip):
+    display.act("the video to start again", lambda: display.x.key("v"), "Video playback of %s started" % clip)
 
 
 # Name, "StayOnTop" at start, the steps; after every step the checks run.
@@ -174,66 +100,35 @@ def without_x_sinks(work):
     return {"GST_PLUGIN_SYSTEM_PATH_1_0": folder, "GST_REGISTRY_1_0": os.path.join(work, "registry.bin")}
 
 
-def make_clip(path):
-    subprocess.run(["gst-launch-1.0", "-q", "videotestsrc", "num-buffers=50", "pattern=ball", "!",
-                    "video/x-raw,width=160,height=120,framerate=25/1", "!", "theoraenc", "!", "oggmux", "!",
-                    "filesink", "location=" + path], check=True, timeout=60)
-
-
-def run_scenario(executable, work, clip, name, stay_on_top, steps, extra_env, frames):
-    folder = os.path.join(work, name.replace(" ", "-").replace(",", ""))
-    os.makedirs(folder)
-    display = Display(folder, clip)
+def run_scenario(run, clip, name, stay_on_top, steps, env, frames):
+    folder = run.folder(name)
+    layout = e2e.write_layout(folder, "clip_and_hole.ydcf", clip=clip)
+    settings = e2e.write_settings(folder, layout, Global={"StayOnTop": "true" if stay_on_top else "false"},
+                                  Logging={"Path": folder, "DelayedWrite": "no"})
     try:
-        with open(os.path.join(folder, "layout.ydcf"), "w") as out:
-            out.write(fixture("clip_and_hole.ydcf", clip=clip))
-        display.start(executable, stay_on_top, extra_env)
-        for step in [None] + steps:
-            if step:
-                step(display)
-            if frames and step is not video_away:
-                frames_arrive(display)
-            hole_shows_behind(display)
-            errors = x_errors(folder)
-            if errors:
-                raise Failure("X protocol errors after %s: %s" % (step.__name__ if step else "the start", errors[0]))
-        display.key("ctrl+q")
-        wait_process(display.processes[-1], 10)
-        with open(os.path.join(folder, "display.out")) as source, open(os.path.join(work, "display.out"), "a") as out:
-            out.write(source.read())
+        with run.x(compositor=True) as x:
+            display = run.display(x, settings, env=env)
+            x.expect_colour("the display background", (600, 400), BACKGROUND, 20)
+            for step in [None] + steps:
+                if step:
+                    step(display, clip)
+                if frames and step is not video_away:
+                    frames_arrive(display)
+                hole_shows_behind(display)
+                display.expect_no_x_errors(step.__name__ if step else "the start")
+            display.quit()
     except (Failure, subprocess.SubprocessError) as failure:
         raise Failure("%s: %s" % (name, failure))
-    finally:
-        display.end()
 
 
-def main():
-    executable, work, refusal = start_run(__doc__, "yd-e2e-video-")
-    if refusal is not None:
-        return refusal
-    if not shutil.which("xcompmgr") or not shutil.which("gst-launch-1.0"):
-        shutil.rmtree(work, ignore_errors=True)
-        print("SKIP: xcompmgr or gst-launch-1.0 is not installed")
-        return SKIP
-    try:
-        open(os.path.join(work, "display.out"), "w").close()
-        clip = os.path.join(work, "clip.ogv")
-        make_clip(clip)
-        for name, stay_on_top, steps in SCENARIOS:
-            run_scenario(executable, work, clip, name, stay_on_top, steps, {}, True)
-        run_scenario(executable, work, clip, "without X video sinks", True, [unlock, lock], without_x_sinks(work),
-                     True)
-        run_scenario(executable, work, clip, "overlay path", True, [unlock, lock], OVERLAY, False)
-        return passed(work)
-    except (Failure, subprocess.SubprocessError) as failure:
-        print("FAIL:", failure)
-        for folder in sorted(os.listdir(work)):
-            if os.path.isdir(os.path.join(work, folder)):
-                print_output(os.path.join(work, folder), folder + " ")
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+def check(run):
+    clip = e2e.make_clip(os.path.join(run.folder("clip"), "clip.ogv"), 160, 120)
+    for name, stay_on_top, steps in SCENARIOS:
+        run_scenario(run, clip, name, stay_on_top, steps, {}, True)
+    run_scenario(run, clip, "without X video sinks", True, [unlock, lock], without_x_sinks(run.folder("plugins")),
+                 True)
+    run_scenario(run, clip, "overlay path", True, [unlock, lock], OVERLAY, False)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.main(__doc__, check, tools=("xcompmgr", "gst-launch-1.0")))
