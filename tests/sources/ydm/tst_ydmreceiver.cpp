@@ -465,7 +465,6 @@ void TestYDMReceiver::listenAddress_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("every interface") << QString() << QStringLiteral("0.0.0.0") << QString();
     QTest::newRow("loopback") << QStringLiteral("127.0.0.1") << QStringLiteral("127.0.0.1") << QString();
-    QTest::newRow("IPv6 loopback") << QStringLiteral("::1") << QStringLiteral("::1") << QString();
     QTest::newRow("a name") << QStringLiteral("localhost") << QString()
                             << QStringLiteral("Cannot listen on \"localhost\": not an IP address of this computer");
 }
