@@ -163,6 +163,7 @@ void benchFlood()
     QTemporaryDir logFolder;
     GLog::setPath(logFolder.path());
     GLog::setDelayedWrite(false);
+    GLog::setLevel(0xFFFFFFFFu);
     YDMReceiver receiver;
     QObject::connect(&receiver, &YDMReceiver::error,
                      [](const QString &text) { GLog::log(CLog::Network, CLog::Error, text); });
@@ -213,6 +214,8 @@ void benchHoldingPeers()
         const int fd = rawConnect(receiver.serverPort());
         if (fd >= 0 && rawWrite(fd, unfinished))
             peers.push_back(fd);
+        // Taken at once, as a running display would: the listen queue is short.
+        QCoreApplication::processEvents();
     }
     QElapsedTimer waited;
     waited.start();
@@ -348,9 +351,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // One debug line per packet would measure the terminal, not the receiver.
+    // First, while the heap holds nothing freed that the peers could reuse.
+    benchHoldingPeers();
     benchReader();
     benchLoopback();
     benchFlood();
-    benchHoldingPeers();
     return 0;
 }
