@@ -115,7 +115,7 @@ qint64 residentKiB()
 
 // Median and 99th percentile of one pair at a time from a normal peer, the
 // next sent when the previous came out of the receiver.
-void pairLatency(YDMReceiver &receiver, const char *label)
+void pairLatency(YDMReceiver &receiver, const char *label, int count)
 {
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, receiver.serverPort());
@@ -137,7 +137,7 @@ void pairLatency(YDMReceiver &receiver, const char *label)
     };
     auto connection = QObject::connect(&receiver, &YDMReceiver::output, [&] {
         latencies.push_back(clock.nsecsElapsed() - sentAt);
-        if (latencies.size() == FloodLatencyPackets)
+        if (latencies.size() == size_t(count))
             loop.quit();
         else
             send();
@@ -147,13 +147,12 @@ void pairLatency(YDMReceiver &receiver, const char *label)
     loop.exec();
     QObject::disconnect(connection);
     std::sort(latencies.begin(), latencies.end());
-    if (latencies.size() != size_t(FloodLatencyPackets)) {
-        std::printf("%s: only %zu of %d pairs arrived\n", label, latencies.size(), FloodLatencyPackets);
+    if (latencies.size() != size_t(count)) {
+        std::printf("%s: only %zu of %d pairs arrived\n", label, latencies.size(), count);
         return;
     }
-    std::printf("%s: pair-to-signal latency over %d pairs: median %.3f ms, 99th percentile %.3f ms\n", label,
-                FloodLatencyPackets, latencies[latencies.size() / 2] / 1e6,
-                latencies[latencies.size() * 99 / 100] / 1e6);
+    std::printf("%s: pair-to-signal latency over %d pairs: median %.3f ms, 99th percentile %.3f ms\n", label, count,
+                latencies[latencies.size() / 2] / 1e6, latencies[latencies.size() * 99 / 100] / 1e6);
 }
 
 // The latency without and with a flooding peer, and the log the flood writes
@@ -169,7 +168,7 @@ void benchFlood()
                      [](const QString &text) { GLog::log(CLog::Network, CLog::Error, text); });
     receiver.start(true, 0, false, {}, {});
 
-    pairLatency(receiver, "without flood");
+    pairLatency(receiver, "without flood", FloodLatencyPackets);
 
     auto logBytes = [&] {
         qint64 bytes = 0;
@@ -183,7 +182,7 @@ void benchFlood()
     qint64 floodBytes = 0;
     {
         Flooder flooder(receiver.serverPort());
-        pairLatency(receiver, "with flood   ");
+        pairLatency(receiver, "with flood   ", FloodLatencyPackets);
         // The log's sums come every few seconds: measure over several.
         QEventLoop loop;
         QTimer::singleShot(12000, &loop, &QEventLoop::quit);
@@ -291,40 +290,11 @@ void benchLoopback()
     }
     peer.setSocketOption(QAbstractSocket::LowDelayOption, 1);
 
+    pairLatency(receiver, "loopback", LatencyPackets);
+
     QEventLoop loop;
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-
-    // Latency: one packet at a time, the next one sent when the previous
-    // came out of the receiver.
-    std::vector<qint64> latencies;
-    latencies.reserve(LatencyPackets);
-    QElapsedTimer clock;
-    qint64 sentAt = 0;
     const QByteArray packet = output(1, 1);
-    auto send = [&] {
-        sentAt = clock.nsecsElapsed();
-        peer.write(packet);
-        peer.flush();
-    };
-    auto connection = QObject::connect(&receiver, &YDMReceiver::output, [&] {
-        latencies.push_back(clock.nsecsElapsed() - sentAt);
-        if (latencies.size() == LatencyPackets)
-            loop.quit();
-        else
-            send();
-    });
-    clock.start();
-    send();
-    loop.exec();
-    QObject::disconnect(connection);
-
-    std::sort(latencies.begin(), latencies.end());
-    if (latencies.size() == size_t(LatencyPackets)) {
-        std::printf("loopback latency over %d packets: median %.1f us, 99th percentile %.1f us\n", LatencyPackets,
-                    latencies[latencies.size() / 2] / 1e3, latencies[latencies.size() * 99 / 100] / 1e3);
-    } else {
-        std::printf("loopback latency: only %zu of %d packets arrived\n", latencies.size(), LatencyPackets);
-    }
 
     // Sustained rate: every packet written at once, counted as they come out.
     QByteArray burst;
