@@ -45,6 +45,7 @@ void YAppSettings::read(QSettings *settings)
     settings->beginGroup(QStringLiteral("YDM"));
     listen = settings->value(QStringLiteral("Listen"), false).toBool();
     listenPort = port(settings, QStringLiteral("ListenPort"), true);
+    listenAddress = settings->value(QStringLiteral("ListenAddress"), QString()).toString().trimmed();
     connectRemote = settings->value(QStringLiteral("ConnectRemote"), false).toBool();
     remoteAddresses.clear();
     remotePorts.clear();

@@ -23,6 +23,8 @@ public:
     int desktop = 0;
     bool listen = false;
     quint16 listenPort = DefaultPort;
+    // Empty: every interface.
+    QString listenAddress;
     bool connectRemote = false;
     // One address and one port per remote server that has an address.
     QStringList remoteAddresses;

@@ -148,6 +148,8 @@ private:
     // The layout file named in the settings, which the setup shows and keeps.
     QString storedConfigFile() const;
     void startReceiver();
+    // Starts the receiver again from the settings.
+    void restartReceiver();
     // A control of the layout that was read (loaded) or a new one.
     void createControl(const YWidgetConfig &config, bool loaded);
     void removeControls();

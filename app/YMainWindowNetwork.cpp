@@ -12,6 +12,12 @@ void YMainWindow::startReceiver()
     connect(m_receiver, &YDMReceiver::socketDisconnected, this, &YMainWindow::slotNetworkDisconnected);
     connect(m_receiver, &YDMReceiver::output, this, &YMainWindow::ydmTrigger);
     connect(m_receiver, &YDMReceiver::error, this, &YMainWindow::slotNetworkError);
+    restartReceiver();
+}
+
+void YMainWindow::restartReceiver()
+{
+    m_receiver->setListenAddress(m_values.listenAddress);
     m_receiver->start(m_values.listen, m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses,
                       m_values.remotePorts);
 }

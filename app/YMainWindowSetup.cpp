@@ -23,6 +23,7 @@ void YMainWindow::setup()
     YSetupDialog dialog(storedConfigFile(), m_values.stickSize, m_values.stickyMenus, m_values.listen,
                         m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses, ports,
                         m_values.stayOnTop, m_values.desktop, m_values.autoStart, m_values.scrolling, this);
+    dialog.setListenAddress(m_values.listenAddress);
     if (YPrompter::instance()->exec(&dialog) != QDialog::Accepted)
         return;
     // The other settings are still taken when the log refuses its own.
@@ -40,6 +41,7 @@ void YMainWindow::setup()
     values.scrolling = dialog.scrolling();
     values.listen = dialog.listen();
     values.listenPort = quint16(dialog.listenPort());
+    values.listenAddress = dialog.listenAddress();
     values.connectRemote = dialog.connectRemote();
     values.remoteAddresses = dialog.remoteAddresses();
     const QList<int> chosenPorts = dialog.remotePorts();
@@ -103,18 +105,20 @@ void YMainWindow::applySetup(const YSetupValues &values)
     m_settings->endGroup();
     YPerformanceSettings::setScrollingFactor(m_values.scrolling);
 
-    const bool restart = values.listen != m_values.listen || values.listenPort != m_values.listenPort
-                         || values.connectRemote != m_values.connectRemote
-                         || values.remoteAddresses != m_values.remoteAddresses
-                         || values.remotePorts != m_values.remotePorts;
+    const bool restart =
+        values.listen != m_values.listen || values.listenPort != m_values.listenPort
+        || values.listenAddress != m_values.listenAddress || values.connectRemote != m_values.connectRemote
+        || values.remoteAddresses != m_values.remoteAddresses || values.remotePorts != m_values.remotePorts;
     m_values.listen = values.listen;
     m_values.listenPort = values.listenPort;
+    m_values.listenAddress = values.listenAddress;
     m_values.connectRemote = values.connectRemote;
     m_values.remoteAddresses = values.remoteAddresses;
     m_values.remotePorts = values.remotePorts;
     m_settings->beginGroup(QStringLiteral("YDM"));
     m_settings->setValue(QStringLiteral("Listen"), m_values.listen);
     m_settings->setValue(QStringLiteral("ListenPort"), m_values.listenPort);
+    m_settings->setValue(QStringLiteral("ListenAddress"), m_values.listenAddress);
     m_settings->setValue(QStringLiteral("ConnectRemote"), m_values.connectRemote);
     for (int n = 1; n <= 3; ++n) {
         const QString address = QStringLiteral("RemoteAddress_%1").arg(n);
@@ -150,8 +154,7 @@ void YMainWindow::applySetup(const YSetupValues &values)
         }
     }
     if (restart)
-        m_receiver->start(m_values.listen, m_values.listenPort, m_values.connectRemote, m_values.remoteAddresses,
-                          m_values.remotePorts);
+        restartReceiver();
 }
 
 QString YMainWindow::applyAutoStart()

@@ -19,6 +19,7 @@ struct YSetupValues
     double scrolling = 1.0;
     bool listen = false;
     quint16 listenPort = 0;
+    QString listenAddress;
     bool connectRemote = false;
     QStringList remoteAddresses;
     QList<quint16> remotePorts;

@@ -129,6 +129,16 @@ bool YSetupDialog::listen() const
     return m_ui->checkBoxListen->isChecked();
 }
 
+void YSetupDialog::setListenAddress(const QString &address)
+{
+    m_ui->lineEditListenAddress->setText(address);
+}
+
+QString YSetupDialog::listenAddress() const
+{
+    return m_ui->lineEditListenAddress->text().trimmed();
+}
+
 int YSetupDialog::listenPort() const
 {
     return m_ui->spinBoxListenPort->value();

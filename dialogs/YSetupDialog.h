@@ -31,6 +31,9 @@ public:
     int stickSize() const;
     bool stickyMenus() const;
     bool listen() const;
+    // The address to listen on, as typed; empty for every interface.
+    void setListenAddress(const QString &address);
+    QString listenAddress() const;
     int listenPort() const;
     bool connectRemote() const;
     // The rows with an address, in order; the two lists are index-aligned.

@@ -13,7 +13,6 @@ const char YDMFrameReader::OutputMarker[9] = {'C', 'P', 'a', 'c', 'k', 'e', 't',
 namespace {
 
 constexpr qint32 MarkerAndFieldsSize = 17;
-constexpr int InitialCapacity = 4096;
 
 qint32 readInt32(const char *p)
 {
@@ -32,7 +31,7 @@ YDMFrameReader::YDMFrameReader()
 {
     // Reserved capacity survives resize(0), so a busy connection does not
     // allocate again after every drained read.
-    m_buffer.reserve(InitialCapacity);
+    m_buffer.reserve(Capacity);
 }
 
 qint64 YDMFrameReader::room() const
@@ -50,17 +49,17 @@ qint64 YDMFrameReader::append(const char *data, qint64 length)
     const qint64 taken = qBound<qint64>(0, length, room());
     if (taken == 0)
         return 0;
-    compact();
+    makeRoom(taken);
     m_buffer.append(data, static_cast<int>(taken));
     return taken;
 }
 
-qint64 YDMFrameReader::readFrom(QIODevice *device)
+qint64 YDMFrameReader::readFrom(QIODevice *device, qint64 limit)
 {
-    const qint64 wanted = qMin(device->bytesAvailable(), room());
+    const qint64 wanted = qMin(qMin(device->bytesAvailable(), room()), limit);
     if (wanted <= 0)
         return 0;
-    compact();
+    makeRoom(wanted);
     const int held = m_buffer.size();
     m_buffer.resize(held + static_cast<int>(wanted));
     const qint64 got = qMax<qint64>(0, device->read(m_buffer.data() + held, wanted));
@@ -74,12 +73,12 @@ void YDMFrameReader::clear()
     m_start = 0;
 }
 
-// Moves the held bytes to the front, so the buffer holds no more than they
-// and the bytes being appended. Cheap when next() was drained first: then
-// less than one packet is held.
-void YDMFrameReader::compact()
+// Moves the held bytes to the front when `length` more would not fit behind
+// them. Held and appended bytes are at most one frame together, so after a
+// move at least one frame of bytes comes in before the next one.
+void YDMFrameReader::makeRoom(qint64 length)
 {
-    if (m_start == 0)
+    if (m_start == 0 || m_buffer.size() + length <= Capacity)
         return;
     const qint64 held = size();
     std::memmove(m_buffer.data(), begin(), static_cast<size_t>(held));
@@ -126,8 +125,8 @@ bool YDMFrameReader::next(Event &event)
     const qint32 dataSize = readInt32(p + 4);
     if (dataSize < 0 || dataSize > MaxDataSize) {
         event.type = Error;
-        event.message =
-            QCoreApplication::translate("YDMSocket", "Received a wrong packet which data size is %1").arg(dataSize);
+        event.problem = WrongSize;
+        event.dataSize = dataSize;
         consume(4);
         return true;
     }
@@ -139,7 +138,7 @@ bool YDMFrameReader::next(Event &event)
     const char *data = p + 12;
     if (std::memcmp(data + dataSize, TailMagic, 4) != 0) {
         event.type = Error;
-        event.message = QCoreApplication::translate("YDMSocket", "Wrong tail magic number. Packet ignored");
+        event.problem = WrongTail;
         consume(4);
         return true;
     }
@@ -158,11 +157,9 @@ bool YDMFrameReader::next(Event &event)
         const char *marker = dataSize < MarkerAndFieldsSize ? nullptr : data + dataSize - MarkerAndFieldsSize;
         if (!marker || std::memcmp(marker, OutputMarker, 9) != 0) {
             event.type = Error;
-            event.message =
-                QCoreApplication::translate(
-                    "YDMSocket", "Ignore unknown packet of type %1, data size %2 but not holding a CPacketIO")
-                    .arg(type)
-                    .arg(dataSize);
+            event.problem = NoMarker;
+            event.packetType = type;
+            event.dataSize = dataSize;
         } else {
             event.type = Output;
             event.output = readLow16(marker + 9);
@@ -170,10 +167,30 @@ bool YDMFrameReader::next(Event &event)
         }
     } else {
         event.type = Error;
-        event.message = QCoreApplication::translate("YDMSocket", "Ignore unknown packet of type %1 and data size %2")
-                            .arg(type)
-                            .arg(dataSize);
+        event.problem = UnknownType;
+        event.packetType = type;
+        event.dataSize = dataSize;
     }
     consume(frameSize);
     return true;
+}
+
+QString YDMFrameReader::Event::message() const
+{
+    switch (problem) {
+    case WrongSize:
+        return QCoreApplication::translate("YDMSocket", "Received a wrong packet which data size is %1").arg(dataSize);
+    case WrongTail:
+        return QCoreApplication::translate("YDMSocket", "Wrong tail magic number. Packet ignored");
+    case NoMarker:
+        return QCoreApplication::translate("YDMSocket",
+                                           "Ignore unknown packet of type %1, data size %2 but not holding a CPacketIO")
+            .arg(packetType)
+            .arg(dataSize);
+    case UnknownType:
+        return QCoreApplication::translate("YDMSocket", "Ignore unknown packet of type %1 and data size %2")
+            .arg(packetType)
+            .arg(dataSize);
+    }
+    return QString();
 }

@@ -7,10 +7,12 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 YDMReceiver::YDMReceiver(QObject *parent)
     : QObject(parent)
 {
+    connect(&m_limiter, &YDMReportLimiter::message, this, &YDMReceiver::error);
 }
 
 YDMReceiver::~YDMReceiver()
@@ -41,7 +43,13 @@ void YDMReceiver::start(bool listen, quint16 listenPort, bool connectRemote, con
     if (listen) {
         m_server = new QTcpServer(this);
         m_server->setProxy(QNetworkProxy::NoProxy);
-        if (!m_server->listen(QHostAddress::Any, listenPort))
+        // Host names are not resolved, as for remote servers: a name that
+        // resolves differently tomorrow would open the port elsewhere.
+        const QHostAddress address =
+            m_listenAddress.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(m_listenAddress);
+        if (address.isNull())
+            listenError = tr("Cannot listen on \"%1\": not an IP address of this computer").arg(m_listenAddress);
+        else if (!m_server->listen(address, listenPort))
             listenError = m_server->errorString();
         connect(m_server, &QTcpServer::newConnection, this, &YDMReceiver::slotNewClient);
     }
@@ -129,10 +137,42 @@ void YDMReceiver::slotSocketOutput(const YDMSocket *socket, short nOutput, short
     emit output(nOutput, nValue);
 }
 
+void YDMReceiver::slotSocketMalformed(const YDMSocket *socket, int count, const QString &firstMessage)
+{
+    m_limiter.report(YDMReportLimiter::Malformed, socket->host(), count,
+                     tr("%1 error: %2").arg(socket->describe(), firstMessage));
+}
+
+void YDMReceiver::slotSocketOverwhelmed(const YDMSocket *socket)
+{
+    const int index = m_accepted.indexOf(const_cast<YDMSocket *>(socket));
+    if (index < 0)
+        return;
+    m_limiter.report(YDMReportLimiter::Dropped, socket->host(), 1,
+                     tr("%1 dropped: it leaves the answers to its keep-alives unread").arg(socket->describe()));
+    YDMSocket *gone = m_accepted.takeAt(index);
+    gone->deleteLater();
+    gone->close(true);
+}
+
 void YDMReceiver::slotNewClient()
 {
     if (!m_server)
         return;
-    if (QTcpSocket *socket = m_server->nextPendingConnection())
+    QTcpSocket *socket = m_server->nextPendingConnection();
+    if (!socket)
+        return;
+    if (m_accepted.size() >= m_maxConnections)
+        refuse(socket);
+    else
         m_accepted.append(new YDMSocket(socket, this));
+}
+
+void YDMReceiver::refuse(QTcpSocket *socket)
+{
+    const QString peer = YDMSocket::addressText(socket->peerAddress());
+    socket->abort();
+    socket->deleteLater();
+    m_limiter.report(YDMReportLimiter::Refused, peer, 1,
+                     tr("Connection from %1 refused: %2 connections are open").arg(peer).arg(m_accepted.size()));
 }

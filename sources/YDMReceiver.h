@@ -1,12 +1,15 @@
 #ifndef YDMRECEIVER_H
 #define YDMRECEIVER_H
 
+#include "YDMReportLimiter.h"
+#include "YDMSocket.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
 
 class QTcpServer;
-class YDMSocket;
+class QTcpSocket;
 
 // The single entry point for YDM triggers: a listening server whose accepted
 // connections and any number of connections to remote YDM servers all report
@@ -17,6 +20,11 @@ class YDMReceiver : public QObject
 
 public:
     static constexpr int DefaultRetryInterval = 10000;
+    // Accepted connections at once; further ones are refused. A studio has a
+    // handful of peers; the bound keeps what all of them can hold below
+    // MaxBufferedBytes.
+    static constexpr int MaxConnections = 512;
+    static constexpr qint64 MaxBufferedBytes = MaxConnections * YDMSocket::MaxHeldBytes;
 
     explicit YDMReceiver(QObject *parent = nullptr);
     ~YDMReceiver() override;
@@ -29,6 +37,18 @@ public:
     // taken by the connections that start() creates afterwards.
     void setRetryInterval(int msec) { m_retryInterval = msec; }
     int retryInterval() const { return m_retryInterval; }
+
+    // The address literal the next start() listens on; empty (the default)
+    // is every interface.
+    void setListenAddress(const QString &address) { m_listenAddress = address; }
+    QString listenAddress() const { return m_listenAddress; }
+
+    // Accepted connections at once, MaxConnections unless set.
+    void setMaxConnections(int count) { m_maxConnections = count; }
+
+    // Milliseconds over which the troubles of one peer (broken packets,
+    // refused connections, dropped connections) are summed up in one line.
+    void setReportInterval(int msec) { m_limiter.setInterval(msec); }
 
     quint16 listenPort() const { return m_listenPort; }
     // The port the server really listens on (the system picks one for port 0);
@@ -48,18 +68,24 @@ private slots:
     void slotSocketDisconnected(const YDMSocket *socket);
     void slotSocketError(const YDMSocket *socket, const QString &strMessage);
     void slotSocketOutput(const YDMSocket *socket, short nOutput, short nValue);
+    void slotSocketMalformed(const YDMSocket *socket, int count, const QString &firstMessage);
+    void slotSocketOverwhelmed(const YDMSocket *socket);
     void slotNewClient();
 
 private:
     friend class YDMSocket;
 
     bool closeSockets(QList<YDMSocket *> &sockets, bool abort);
+    void refuse(QTcpSocket *socket);
 
     quint16 m_listenPort = 0;
     QTcpServer *m_server = nullptr;
     QList<YDMSocket *> m_accepted;
     QList<YDMSocket *> m_remote;
     int m_retryInterval = DefaultRetryInterval;
+    QString m_listenAddress;
+    int m_maxConnections = MaxConnections;
+    YDMReportLimiter m_limiter;
     // Bumped by every closeAll(): a slot that restarts or closes the receiver
     // while it is being (re)configured ends the outer call.
     quint64 m_generation = 0;

@@ -15,26 +15,19 @@
 #include <sys/socket.h>
 #endif
 
-namespace {
-
-// A dual-stack listener sees IPv4 peers as "::ffff:a.b.c.d"; show them as
-// the IPv4 address they are.
-QString addressText(const QHostAddress &address)
-{
-    bool isIPv4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
-    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
-}
-
-} // namespace
-
 YDMSocket::YDMSocket(YDMReceiver *receiver)
     : QObject(receiver)
     , m_retryInterval(receiver->retryInterval())
     , m_retryTimer(new QTimer(this))
+    , m_moreTimer(new QTimer(this))
 {
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &YDMSocket::slotRetry);
+    // A zero timer fires once per turn of the event loop, after the input,
+    // painting and other connections of that turn had their go.
+    m_moreTimer->setSingleShot(true);
+    m_moreTimer->setInterval(0);
+    connect(m_moreTimer, &QTimer::timeout, this, &YDMSocket::slotReadSocket);
 }
 
 YDMSocket::YDMSocket(const QString &host, quint16 port, YDMReceiver *receiver)
@@ -44,6 +37,7 @@ YDMSocket::YDMSocket(const QString &host, quint16 port, YDMReceiver *receiver)
     m_port = port;
     m_socket = new QTcpSocket(this);
     m_socket->setProxy(QNetworkProxy::NoProxy);
+    m_socket->setReadBufferSize(ReadBufferSize);
     // Signals first: a connection attempt may fail before it returns.
     connectSignals(receiver);
     connectToPeer();
@@ -59,6 +53,7 @@ YDMSocket::YDMSocket(QTcpSocket *socket, YDMReceiver *receiver)
     m_port = socket->peerPort();
     m_socket = socket;
     m_socket->setParent(this);
+    m_socket->setReadBufferSize(ReadBufferSize);
     probeWhenIdle();
     connectSignals(receiver);
 }
@@ -82,6 +77,8 @@ void YDMSocket::connectSignals(YDMReceiver *receiver)
     connect(this, &YDMSocket::disconnected, receiver, &YDMReceiver::slotSocketDisconnected);
     connect(this, &YDMSocket::error, receiver, &YDMReceiver::slotSocketError);
     connect(this, &YDMSocket::output, receiver, &YDMReceiver::slotSocketOutput);
+    connect(this, &YDMSocket::malformed, receiver, &YDMReceiver::slotSocketMalformed);
+    connect(this, &YDMSocket::overwhelmed, receiver, &YDMReceiver::slotSocketOverwhelmed);
 }
 
 void YDMSocket::connectToPeer()
@@ -117,7 +114,15 @@ void YDMSocket::close(bool abort)
         m_socket = nullptr;
     }
     m_retryTimer->stop();
+    m_moreTimer->stop();
     m_reader.clear();
+}
+
+QString YDMSocket::addressText(const QHostAddress &address)
+{
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
 }
 
 QString YDMSocket::stateName(QAbstractSocket::SocketState state)
@@ -177,12 +182,14 @@ void YDMSocket::slotDisconnected()
     emit disconnected(this);
 }
 
-void YDMSocket::slotError(QAbstractSocket::SocketError)
+void YDMSocket::slotError(QAbstractSocket::SocketError socketError)
 {
     if (!m_socket)
         return;
     QPointer<YDMSocket> self(this);
-    emit error(this, m_socket->errorString());
+    // A peer that closes its connection is no error: `disconnected` says it.
+    if (socketError != QAbstractSocket::RemoteHostClosedError)
+        emit error(this, m_socket->errorString());
     // An accepted connection is never dialled again: the peer's port is an
     // ephemeral one and nobody listens there.
     if (self && m_socket && !m_accepted)
@@ -196,6 +203,22 @@ void YDMSocket::slotRetry()
         connectToPeer();
 }
 
+// Answers a keep-alive; false when the peer was found not to read them.
+bool YDMSocket::answer(const QByteArray &answer)
+{
+    if (m_socket->bytesToWrite() > MaxUnsentAnswerBytes) {
+        if (m_accepted) {
+            emit overwhelmed(this);
+            return false;
+        }
+        qCDebug(ydmLog) << "Keep-alive of" << describe() << "not answered: earlier answers still unsent";
+        return true;
+    }
+    m_socket->write(answer);
+    m_socket->flush();
+    return true;
+}
+
 void YDMSocket::slotReadSocket()
 {
     if (!m_socket)
@@ -205,14 +228,21 @@ void YDMSocket::slotReadSocket()
     QPointer<YDMSocket> self(this);
     QTcpSocket *const socket = m_socket;
     YDMFrameReader::Event event;
+    qint64 bytes = 0;
+    int packets = 0;
+    int broken = 0;
+    QString firstBroken;
     for (;;) {
         // Read only when the held bytes end before a packet does, so that
         // the reader moves as few bytes as it can.
         if (!m_reader.next(event)) {
-            if (m_reader.readFrom(socket) > 0)
+            const qint64 got = bytes < BytesPerTurn ? m_reader.readFrom(socket, BytesPerTurn - bytes) : 0;
+            bytes += got;
+            if (got > 0)
                 continue;
-            return;
+            break;
         }
+        bool alive = true;
         switch (event.type) {
         case YDMFrameReader::Output:
             qCDebug(ydmLog) << "Got output" << event.output << "value" << event.value;
@@ -220,20 +250,22 @@ void YDMSocket::slotReadSocket()
                 emit output(this, event.output, event.value);
             break;
         case YDMFrameReader::KeepAlive:
-            // A peer that does not read its answers gets no more of them
-            // until it catches up: they would pile up here for ever.
-            if (socket->bytesToWrite() > MaxUnsentAnswerBytes) {
-                qCDebug(ydmLog) << "Keep-alive of" << describe() << "not answered: earlier answers still unsent";
-                break;
-            }
-            socket->write(event.answer);
-            socket->flush();
+            alive = answer(event.answer);
             break;
         case YDMFrameReader::Error:
-            emit error(this, event.message);
+            if (broken++ == 0)
+                firstBroken = event.message();
             break;
         }
-        if (!self || m_socket != socket)
+        if (!self || m_socket != socket || !alive)
             return;
+        if (++packets == PacketsPerTurn)
+            break;
     }
+    // What is left waits for the next turn: the connection may have more than
+    // it says with readyRead, which comes only for new bytes.
+    if (packets == PacketsPerTurn || (bytes >= BytesPerTurn && socket->bytesAvailable() > 0))
+        m_moreTimer->start();
+    if (broken > 0)
+        emit malformed(this, broken, firstBroken);
 }

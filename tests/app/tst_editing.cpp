@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "GLog.h"
 #include "YAppSettings.h"
+#include "YDMReceiver.h"
 #include "YDesktopAutostart.h"
 #include "YDisplayControl.h"
 #include "YFullDisk.h"
@@ -205,6 +206,7 @@ private slots:
             stick->setValue(17);
             dialog->findChild<QLineEdit *>("lineEditAddress2")->setText("10.1.2.3");
             dialog->findChild<QSpinBox *>("spinBoxConnectPort2")->setValue(4711);
+            dialog->findChild<QLineEdit *>("lineEditListenAddress")->setText("127.0.0.1");
             dialog->findChild<QComboBox *>("comboBoxLevel")->setCurrentIndex(3);
             return opened == 1 ? int(QDialog::Rejected) : int(QDialog::Accepted);
         };
@@ -217,6 +219,8 @@ private slots:
         QCOMPARE(settings->value("Global/StickSize").toInt(), 17);
         QCOMPARE(window.values().remoteAddresses, QStringList{"10.1.2.3"});
         QCOMPARE(window.values().remotePorts, QList<quint16>{4711});
+        QCOMPARE(settings->value("YDM/ListenAddress").toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(window.receiver()->listenAddress(), QStringLiteral("127.0.0.1"));
         QCOMPARE(GLog::level(), quint32(0xFFFFFFFF));
         GLog::setLevel(level);
     }

@@ -73,6 +73,12 @@ private slots:
         QCOMPARE(dialog->autoStart(), 3);
         QCOMPARE(dialog->scrolling(), 2.5);
         QCOMPARE(child<QSpinBox>(dialog.get(), "spinBoxConnectPort3")->value(), 23420);
+        auto *listenAddress = child<QLineEdit>(dialog.get(), "lineEditListenAddress");
+        QCOMPARE(dialog->listenAddress(), QString());
+        dialog->setListenAddress(QStringLiteral("192.168.10.5"));
+        QCOMPARE(listenAddress->text(), QStringLiteral("192.168.10.5"));
+        listenAddress->setText(QStringLiteral(" 127.0.0.1 "));
+        QCOMPARE(dialog->listenAddress(), QStringLiteral("127.0.0.1"));
 
         child<QLineEdit>(dialog.get(), "lineEditPassword")->setText(QStringLiteral("s3cret"));
         child<QLineEdit>(dialog.get(), "lineEditPasswordConfirm")->setText(QStringLiteral("s3cret"));

@@ -16,7 +16,7 @@ QString describeEvent(const YDMFrameReader::Event &event)
     case YDMFrameReader::KeepAlive:
         return QStringLiteral("ans ") + QString::fromLatin1(event.answer.toHex(' '));
     case YDMFrameReader::Error:
-        return QStringLiteral("err ") + event.message;
+        return QStringLiteral("err ") + event.message();
     }
     return QString();
 }

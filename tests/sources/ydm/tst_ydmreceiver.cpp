@@ -10,7 +10,9 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <netinet/in.h>
@@ -98,6 +100,14 @@ private slots:
     void twoPeersAtOnce();
     void largeBurstArrivesWhole();
     void unreadAnswersStayBounded();
+    void floodStarvesNeitherPeersNorTheLoop();
+    void malformedFramesAreSummedUpPerPeer();
+    void oversizedFrameIsMalformedAtOnce();
+    void connectionsBeyondTheBoundAreRefused();
+    void peerLeavingAnswersUnreadIsDropped();
+    void connectionBuffersAreBounded();
+    void listenAddress_data();
+    void listenAddress();
     void startTwiceKeepsAcceptedRecreatesRemote();
     void startWithoutListeningClosesAccepted();
     void remoteServerDownIsRetried();
@@ -228,28 +238,257 @@ void TestYDMReceiver::largeBurstArrivesWhole()
     QVERIFY(recorder.errors.isEmpty());
 }
 
-// A peer that sends keep-alives but never reads the answers must not make
-// the answers pile up without bound.
+// A remote server that sends keep-alives but never reads the answers must
+// not make the answers pile up without bound: they wait until it catches up.
 void TestYDMReceiver::unreadAnswersStayBounded()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(false, 0, true, {"127.0.0.1"}, {server.serverPort()});
+    QTRY_VERIFY(server.hasPendingConnections());
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    peer->setReadBufferSize(16);
+    peer->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    QTRY_COMPARE(recorder.connected.size(), 1);
+    const auto *connection = receiver.remoteSockets().first()->findChild<QTcpSocket *>();
+    QVERIFY(connection);
+
+    const QByteArray ping = keepAlive(QByteArray(YDMFrameReader::MaxDataSize, 'p'));
+    const int count = 3000;
+    for (int i = 0; i < count; ++i)
+        peer->write(ping);
+    peer->write(output(4, 44));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.outputs.size(), 1, 20000);
+    QVERIFY2(connection->bytesToWrite() <= YDMSocket::MaxUnsentAnswerBytes + YDMFrameReader::MaxFrameSize,
+             qPrintable(QString::number(connection->bytesToWrite())));
+    QVERIFY(recorder.errors.isEmpty());
+    QCOMPARE(receiver.remoteSockets().size(), 1);
+}
+
+// One peer floods broken frames as fast as it can: the pairs of another peer
+// still come through at once, the event loop keeps turning, and the flood
+// comes out as a few lines with counts instead of a line per frame.
+void TestYDMReceiver::floodStarvesNeitherPeersNorTheLoop()
+{
+    YDMReceiver receiver;
+    receiver.setReportInterval(300);
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    auto flooder = connectPeer(receiver.serverPort());
+    auto normal = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 2);
+
+    // Headers with the size -1, each one a broken frame.
+    const QByteArray header = frameWithSize(125, {}, -1).left(8);
+    QByteArray chunk;
+    for (int i = 0; i < 8192; ++i)
+        chunk += header;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    ticker.start(5);
+    QTimer feeder;
+    connect(&feeder, &QTimer::timeout, [&] {
+        if (flooder->bytesToWrite() < 4 * chunk.size())
+            flooder->write(chunk);
+    });
+    feeder.start(0);
+
+    QList<qint64> latencies;
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(50);
+        const int before = recorder.outputs.size();
+        const qint64 sent = clock.elapsed();
+        normal->write(output(7, short(i)));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.outputs.size() > before, 5000);
+        latencies << clock.elapsed() - sent;
+    }
+    feeder.stop();
+    std::sort(latencies.begin(), latencies.end());
+    QVERIFY2(latencies.last() < 500, qPrintable(QString::number(latencies.last())));
+    QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+
+    // One whole line, then sums with counts; nothing from the normal peer.
+    const QString flooderName = receiver.acceptedSockets().first()->describe();
+    QTRY_VERIFY(recorder.errors.size() >= 2);
+    QVERIFY2(recorder.errors.size() <= 1 + int(clock.elapsed() / 300) + 1, qPrintable(recorder.errors.join('\n')));
+    QCOMPARE(recorder.errors.first(), flooderName + " error: Received a wrong packet which data size is -1");
+    const QRegularExpression sum(QStringLiteral("^(\\d+) malformed frames from 127.0.0.1 in the last 0.3 s$"));
+    qint64 counted = 0;
+    for (const QString &line : recorder.errors.mid(1)) {
+        const QRegularExpressionMatch match = sum.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        counted += match.captured(1).toLongLong();
+    }
+    QVERIFY2(counted > 10000, qPrintable(QString::number(counted)));
+}
+
+// Every peer has its own sums; a peer quiet for an interval is reported
+// whole again.
+void TestYDMReceiver::malformedFramesAreSummedUpPerPeer()
+{
+    YDMReceiver receiver;
+    receiver.setReportInterval(200);
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    auto first = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
+    const QString name = receiver.acceptedSockets().first()->describe();
+
+    QByteArray broken;
+    for (int i = 0; i < 5; ++i)
+        broken += frame(9, {});
+    first->write(broken);
+    QTRY_COMPARE(recorder.errors.size(), 1);
+    first->write(broken + output(1, 1));
+    QTRY_COMPARE(recorder.outputs.size(), 1);
+    QTRY_COMPARE(recorder.errors.size(), 2);
+    QCOMPARE(recorder.errors.at(0), name + " error: Ignore unknown packet of type 9 and data size 0");
+    QCOMPARE(recorder.errors.at(1), QStringLiteral("9 malformed frames from 127.0.0.1 in the last 0.2 s"));
+
+    // Quiet for a whole interval: the window closes and the next one is whole.
+    QTest::qWait(500);
+    QCOMPARE(recorder.errors.size(), 2);
+    first->write(frame(9, {}));
+    QTRY_COMPARE(recorder.errors.size(), 3);
+    QCOMPARE(recorder.errors.at(2), recorder.errors.at(0));
+}
+
+// The protocol carries one pair a frame: a declared size far above that is
+// broken at once, without waiting for the bytes it announces.
+void TestYDMReceiver::oversizedFrameIsMalformedAtOnce()
+{
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    auto peer = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
+    QVERIFY(YDMFrameReader::MaxDataSize >= 17 && YDMFrameReader::MaxDataSize <= 64 * 1024);
+
+    peer->write(frameWithSize(125, {}, 1024 * 1024).left(12) + output(2, 5));
+    QTRY_COMPARE(recorder.outputs, QList<Pair>{Pair(2, 5)});
+    QCOMPARE(recorder.errors.size(), 1);
+    QVERIFY(recorder.errors.first().endsWith("error: Received a wrong packet which data size is 1048576"));
+}
+
+// Connections beyond the bound are refused and logged once, summed up while
+// they go on; the connections already open keep working.
+void TestYDMReceiver::connectionsBeyondTheBoundAreRefused()
+{
+    YDMReceiver receiver;
+    receiver.setMaxConnections(3);
+    receiver.setReportInterval(300);
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int i = 0; i < 3; ++i)
+        peers.push_back(connectPeer(receiver.serverPort()));
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 3);
+    std::vector<std::unique_ptr<QTcpSocket>> extra;
+    for (int i = 0; i < 5; ++i)
+        extra.push_back(connectPeer(receiver.serverPort()));
+    for (const auto &peer : extra)
+        QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(receiver.acceptedSockets().size(), 3);
+    QTRY_COMPARE(recorder.errors.size(), 2);
+    QCOMPARE(recorder.errors.at(0), QStringLiteral("Connection from 127.0.0.1 refused: 3 connections are open"));
+    QCOMPARE(recorder.errors.at(1), QStringLiteral("4 connections from 127.0.0.1 refused in the last 0.3 s"));
+
+    peers.back()->write(output(3, 3));
+    QTRY_COMPARE(recorder.outputs, QList<Pair>{Pair(3, 3)});
+    peers.pop_back();
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 2);
+    auto again = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 3);
+}
+
+// A peer that sends keep-alives and never reads the answers would make them
+// pile up: it is disconnected, once, with a line that says why.
+void TestYDMReceiver::peerLeavingAnswersUnreadIsDropped()
 {
     YDMReceiver receiver;
     Recorder recorder(&receiver);
     receiver.start(true, 0, false, {}, {});
     auto peer = connectPeer(receiver.serverPort());
     peer->setReadBufferSize(16);
+    peer->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
     QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
-    const auto *connection = receiver.acceptedSockets().first()->findChild<QTcpSocket *>();
-    QVERIFY(connection);
+    const QString name = receiver.acceptedSockets().first()->describe();
 
     const QByteArray ping = keepAlive(QByteArray(YDMFrameReader::MaxDataSize, 'p'));
-    const int count = 48;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < 3000 && peer->state() == QAbstractSocket::ConnectedState; ++i)
         peer->write(ping);
-    peer->write(output(4, 44));
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.outputs.size(), 1, 20000);
-    QVERIFY2(connection->bytesToWrite() <= 3 * YDMFrameReader::MaxFrameSize,
-             qPrintable(QString::number(connection->bytesToWrite())));
-    QVERIFY(recorder.errors.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.acceptedSockets().size(), 0, 20000);
+    QCOMPARE(recorder.errors, QStringList{name + " dropped: it leaves the answers to its keep-alives unread"});
+    QCOMPARE(recorder.disconnected.size(), 1);
+}
+
+// What one connection holds stays within its bounds whatever the peer sends:
+// the connection's own buffer, and one frame in the reader.
+void TestYDMReceiver::connectionBuffersAreBounded()
+{
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.start(true, 0, false, {}, {});
+    auto peer = connectPeer(receiver.serverPort());
+    QTRY_COMPARE(receiver.acceptedSockets().size(), 1);
+    const auto *connection = receiver.acceptedSockets().first()->findChild<QTcpSocket *>();
+    QCOMPARE(connection->readBufferSize(), YDMSocket::ReadBufferSize);
+    QVERIFY(YDMReceiver::MaxBufferedBytes <= 64 * 1024 * 1024);
+
+    // An unfinished frame of the largest size, then a great deal more than
+    // it: the frame is found broken and the rest resynchronised.
+    peer->write(frameWithSize(125, {}, YDMFrameReader::MaxDataSize).left(12));
+    peer->write(QByteArray(4 * 1024 * 1024, 'x'));
+    peer->write(output(8, 8));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.outputs, QList<Pair>{Pair(8, 8)}, 20000);
+    QCOMPARE(recorder.errors.size(), 1);
+    QVERIFY(recorder.errors.first().endsWith("Wrong tail magic number. Packet ignored"));
+    // A closing peer is no error.
+    peer->close();
+    QTRY_COMPARE(recorder.disconnected.size(), 1);
+    QCOMPARE(recorder.errors.size(), 1);
+}
+
+void TestYDMReceiver::listenAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("listening");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("every interface") << QString() << QStringLiteral("0.0.0.0") << QString();
+    QTest::newRow("loopback") << QStringLiteral("127.0.0.1") << QStringLiteral("127.0.0.1") << QString();
+    QTest::newRow("a name") << QStringLiteral("localhost") << QString()
+                            << QStringLiteral("Cannot listen on \"localhost\": not an IP address of this computer");
+}
+
+void TestYDMReceiver::listenAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, listening);
+    QFETCH(QString, error);
+    YDMReceiver receiver;
+    Recorder recorder(&receiver);
+    receiver.setListenAddress(address);
+    receiver.start(true, 0, false, {}, {});
+    QCOMPARE(recorder.errors, error.isEmpty() ? QStringList() : QStringList{error});
+    if (listening.isEmpty()) {
+        QCOMPARE(receiver.serverPort(), quint16(0));
+        return;
+    }
+    const auto *server = receiver.findChild<QTcpServer *>();
+    QVERIFY(server && server->isListening());
+    if (listening == "0.0.0.0")
+        QCOMPARE(server->serverAddress(), QHostAddress(QHostAddress::Any));
+    else
+        QCOMPARE(server->serverAddress(), QHostAddress(listening));
 }
 
 void TestYDMReceiver::startTwiceKeepsAcceptedRecreatesRemote()
@@ -321,12 +560,12 @@ void TestYDMReceiver::remoteServerDownIsRetried()
     serverSide->write(output(3, 33));
     QTRY_COMPARE(recorder.outputs, QList<Pair>{Pair(3, 33)});
 
-    // The server closes the connection: reported, then dialled again.
+    // The server closes the connection: no error, a disconnection; then it
+    // is dialled again.
     const int errorsBefore = recorder.errors.size();
     serverSide->close();
     QTRY_COMPARE(recorder.disconnected.size(), 1);
-    QCOMPARE(recorder.errors.size(), errorsBefore + 1);
-    QVERIFY(recorder.errors.last().endsWith(QStringLiteral("error: The remote host closed the connection")));
+    QCOMPARE(recorder.errors.size(), errorsBefore);
     QTRY_COMPARE(recorder.connected.size(), 2);
 }
 
@@ -366,7 +605,7 @@ void TestYDMReceiver::reconnectStartsWithEmptyBuffer()
     QTRY_COMPARE(recorder.connected.size(), 2);
     second->write(output(2, 2));
     QTRY_COMPARE(recorder.outputs, QList<Pair>{Pair(2, 2)});
-    QCOMPARE(recorder.errors.size(), 1); // the closed connection only
+    QVERIFY(recorder.errors.isEmpty()); // the server closing is no error
 }
 
 void TestYDMReceiver::peerGoneLeavesAcceptedList()
@@ -384,7 +623,7 @@ void TestYDMReceiver::peerGoneLeavesAcceptedList()
     QCOMPARE(receiver.acceptedSockets().size(), 0);
     QTRY_VERIFY(accepted.isNull());
     QTest::qWait(100);
-    QVERIFY(recorder.errors.size() <= 1); // no retry towards the peer's port
+    QVERIFY(recorder.errors.isEmpty()); // a closing peer is no error, and no retry towards its port
     QVERIFY(recorder.connected.isEmpty());
 }
 

@@ -29,7 +29,7 @@ void checkEvent(const YDMFrameReader::Event &event)
         check(std::memcmp(answer.constData() + answer.size() - 4, YDMFrameReader::TailMagic, 4) == 0);
         check(answer.at(8) == char(YDMFrameReader::TypeKeepAliveAnswer));
     } else if (event.type == YDMFrameReader::Error) {
-        check(!event.message.isEmpty());
+        check(!event.message().isEmpty());
     }
 }
 
@@ -43,7 +43,7 @@ bool sameEvent(const YDMFrameReader::Event &a, const YDMFrameReader::Event &b)
     case YDMFrameReader::KeepAlive:
         return a.answer == b.answer;
     case YDMFrameReader::Error:
-        return a.message == b.message;
+        return a.message() == b.message();
     }
     return false;
 }
