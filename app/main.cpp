@@ -1,5 +1,6 @@
 #include "YApplication.h"
 #include "YDisplayControl.h"
+#include "YHeapTuning.h"
 #include "YMainWindow.h"
 #include "YMessageHandler.h"
 #include "YPrompter.h"
@@ -31,6 +32,7 @@ void checkQtVersion(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    YHeapTuning::apply();
     YMessageHandler::install();
     YVideoControl::chooseBackendMode();
     Q_INIT_RESOURCE(appicons);

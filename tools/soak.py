@@ -350,7 +350,14 @@ def main():
             pid = target_pid(launcher, executable)
         if pid is None:
             raise Failure("the program did not start")
-        connect_peer(port).close()
+        # Ready once it listens; a program under a wrapper, or on a busy machine, may take a while.
+        while True:
+            try:
+                connect_peer(port).close()
+                break
+            except Failure:
+                if time.monotonic() > until + 120:
+                    raise
 
         load = Load(args, env, port, news, work)
         started = time.monotonic()
