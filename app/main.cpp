@@ -1,5 +1,6 @@
 #include "YApplication.h"
 #include "YDisplayControl.h"
+#include "YHeapTuning.h"
 #include "YMainWindow.h"
 #include "YMessageHandler.h"
 #include "YProgramInfo.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
 {
     if (YProgramInfo::answered(argc, argv))
         return 0;
+    YHeapTuning::apply();
     YMessageHandler::install();
     YVideoControl::chooseBackendMode();
     Q_INIT_RESOURCE(appicons);
