@@ -7,6 +7,7 @@ Usage: e2e_videoloop.py <yemradisplay executable>
 Exits 77 (skipped) when Xvfb, xdotool or gst-launch-1.0 is missing. Every wait
 is bounded."""
 
+import datetime
 import os
 import shutil
 import sys
@@ -64,6 +65,12 @@ def check(run):
         """How many rounds of the clip have started, by the display's log."""
         return display.log_count("Video playback of %s started" % clip)
 
+    def first_start(clip):
+        """The wall-clock time at which the display logged the clip's first round: the boxes are watched only
+        once both play, later than that on a busy machine."""
+        line = next(text for text in display.logs().splitlines() if "Video playback of %s started" % clip in text)
+        return datetime.datetime.strptime(" ".join(line.split()[:2]), "%d/%m/%Y %H:%M:%S.%f").timestamp()
+
     wait_for("both videos to play", lambda: (started(endless) and started(thrice), None), 30)
     watches = [Watch(screen, ENDLESS), Watch(screen, THRICE)]
     wait_for("both boxes to move", lambda: (all(w.sample(time.monotonic()) or w.changes for w in watches), None),
@@ -76,9 +83,13 @@ def check(run):
         now = time.monotonic()
         for watch in watches:
             watch.sample(now)
-        if hid is None and hidden(screen, THRICE):
-            hid = now
-        if hid is not None and started(endless) >= 4 and now - begin > 4 * CLIP_SECONDS:
+        # Hidden for good, not a blank frame between two rounds.
+        if hidden(screen, THRICE):
+            if hid is None:
+                hid, hid_at = now, time.time()
+        elif hid is not None and now - hid < 0.5:
+            hid = None
+        if hid is not None and now - hid >= 0.5 and started(endless) >= 4 and now - begin > 4 * CLIP_SECONDS:
             break
         time.sleep(0.05)
     end = time.monotonic()
@@ -91,7 +102,7 @@ def check(run):
     still = watches[1].longest_still(watches[1].changes[0], hid)
     if still >= STILL_LIMIT:
         raise Failure("the clip played three times stood still for %.2f s before it hid" % still)
-    played = hid - watches[1].changes[0]
+    played = hid_at - first_start(thrice)
     if played < 3 * CLIP_SECONDS - 0.5:
         raise Failure("the clip played three times hid after %.2f s" % played)
 
