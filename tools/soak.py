@@ -30,18 +30,16 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "app"))
-from e2e_display import (Failure, connect_peer, display_env, end_all, free_port, read_logs,  # noqa: E402
-                         start_openbox, start_xvfb, write_atomically, ydm_output)
+import e2e_harness as e2e  # noqa: E402
+from e2e_harness import Failure, connect_peer, wait_for  # noqa: E402
 
 ACTIVITIES = ("vu", "states", "text", "video", "reconnect", "junk", "edit")
 WIDTH, HEIGHT = 1280, 720
-PASSWORD = "lomb47"
 # The box the edit activity drags back and forth (the example's "Window"), held at its middle.
 DRAGGED = (470 + 200, 220 + 75)
 # The state pairs of the example layout that a studio switches between (the video's own in "video").
@@ -54,19 +52,6 @@ WATCHED_BOX = ('    <box name="News file" left="40" top="650" width="830" height
                ' align="left" valign="center" scroll="none">no news</text>\n'
                '        </state>\n'
                '    </box>\n')
-
-
-def layout_text(news):
-    with open(os.path.join(ROOT, "examples", "example.ydcf"), encoding="utf-8") as example:
-        text = example.read()
-    return text.replace("</yemra>", WATCHED_BOX.replace("{url}", news) + "</yemra>")
-
-
-def make_clip(path):
-    subprocess.run(["gst-launch-1.0", "-q", "videotestsrc", "num-buffers=50", "pattern=ball", "!",
-                    "video/x-raw,width=320,height=240,framerate=25/1", "!", "theoraenc", "!", "oggmux", "!",
-                    "filesink", "location=" + path],
-                   check=True, timeout=120, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 class Sample:
@@ -120,8 +105,8 @@ def target_pid(launcher, executable):
 class Load:
     """The activities, one thread each, until stop is set."""
 
-    def __init__(self, args, env, port, news, log):
-        self.args, self.env, self.port, self.news, self.log = args, env, port, news, log
+    def __init__(self, args, display, port, news):
+        self.args, self.display, self.x, self.port, self.news = args, display, display.x, port, news
         self.stop = threading.Event()
         self.peer_lock = threading.Lock()
         self.peer = None
@@ -137,7 +122,7 @@ class Load:
             if self.peer is None:
                 self.peer = connect_peer(self.port)
                 self.peer.setblocking(True)
-            self.peer.sendall(ydm_output(output, value))
+            self.peer.sendall(e2e.ydm_output(output, value))
 
     def reconnect(self):
         with self.peer_lock:
@@ -168,7 +153,7 @@ class Load:
             count = self.counts["text"] = self.counts["text"] + 1
             # The length changes with each rewrite, as a news feed's does.
             words = " ".join("item%d" % (count * 7 + i) for i in range(random.randint(3, 12)))
-            write_atomically(self.news, ("%s  %s" % (time.strftime("%H:%M:%S"), words)).encode())
+            e2e.write_atomically(self.news, ("%s  %s" % (time.strftime("%H:%M:%S"), words)).encode())
 
     def video(self):
         on = False
@@ -195,51 +180,18 @@ class Load:
                     connection.close()
             self.counts["junk"] += 1
 
-    def xdotool(self, *words):
-        return subprocess.run(["xdotool"] + list(words), env=self.env, timeout=20, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, universal_newlines=True).stdout
-
-    def wait_log(self, line, before, seconds=20):
-        until = time.monotonic() + seconds
-        while time.monotonic() < until and not self.stop.is_set():
-            if read_logs(self.log).count(line) > before:
-                return True
-            time.sleep(0.2)
-        return False
-
     def edit(self):
         while not self.every(900):
-            unlocked = read_logs(self.log).count("Display unlocked")
-            for _ in range(5):
-                self.xdotool("key", "ctrl+l")
-                if self.wait_password():
-                    break
-            self.xdotool("type", "--delay", "30", PASSWORD)
-            self.xdotool("key", "Return")
-            if not self.wait_log("Display unlocked", unlocked):
-                self.errors.append("edit: the display did not unlock")
-                continue
+            self.display.act("the display to unlock", lambda: self.display.unlock(20), "Display unlocked", 20)
             dx = -60 if self.dragged_right else 60
             x, y = DRAGGED[0] + (60 if self.dragged_right else 0), DRAGGED[1]
-            self.xdotool("mousemove", str(x), str(y), "mousedown", "1")
+            self.x.xdotool("mousemove", str(x), str(y), "mousedown", "1")
             for step in range(1, 11):
-                self.xdotool("mousemove", str(x + dx * step // 10), str(y))
-            self.xdotool("mouseup", "1", "mousemove", "5", "5")
+                self.x.xdotool("mousemove", str(x + dx * step // 10), str(y))
+            self.x.xdotool("mouseup", "1", "mousemove", "5", "5")
             self.dragged_right = not self.dragged_right
-            locked = read_logs(self.log).count("Display locked")
-            self.xdotool("key", "ctrl+l")
-            if not self.wait_log("Display locked", locked):
-                self.errors.append("edit: the display did not lock")
+            self.display.act("the display to lock", lambda: self.x.key("ctrl+l"), "Display locked", 20)
             self.counts["edit"] += 1
-
-    def wait_password(self):
-        until = time.monotonic() + 5
-        while time.monotonic() < until:
-            focus = self.xdotool("getwindowfocus", "getwindowname").strip()
-            if focus == "Enter Password":
-                return True
-            time.sleep(0.2)
-        return False
 
     def start(self, chosen):
         targets = {"vu": self.vu, "states": self.states, "text": self.text, "video": self.video,
@@ -257,6 +209,9 @@ class Load:
                 target()
                 return
             except (OSError, Failure, subprocess.SubprocessError) as error:
+                # What fails once the run ends (the display and its X server going) is no fault of the load.
+                if self.stop.is_set():
+                    return
                 self.errors.append("%s: %s" % (name, error))
                 with self.peer_lock:
                     self.peer = None
@@ -315,55 +270,45 @@ def main():
             parser.error(tool + " is not installed")
 
     executable = os.path.abspath(args.executable)
-    work = tempfile.mkdtemp(prefix="yd-soak-")
-    processes = []
+    e2e.SLOWNESS = e2e.slowness(executable)
+    run = e2e.Run(executable, "soak")
+    display = None
     load = None
     pid = None
     samples = []
     try:
-        examples = os.path.join(work, "examples")
+        folder = run.folder("display")
+        examples = os.path.join(folder, "examples")
         os.makedirs(examples)
-        news = os.path.join(work, "news.txt")
-        write_atomically(news, b"first news")
-        layout = os.path.join(examples, "example.ydcf")
-        with open(layout, "w", encoding="utf-8") as out:
-            out.write(layout_text(news))
-        make_clip(os.path.join(examples, "loop.ogv"))
-        port = free_port()
-        settings = os.path.join(work, "settings.ini")
-        with open(settings, "w") as out:
-            out.write("[Global]\nConfigFile=%s\n\n[YDM]\nListen=true\nListenPort=%d\n\n[Logging]\nPath=%s\n"
-                      % (layout, port, work))
-        xvfb, display = start_xvfb(WIDTH, HEIGHT)
-        processes.append(xvfb)
-        processes.append(start_openbox(display, work))
-        env = display_env(work, display)
-        env.update(item.split("=", 1) for item in args.env)
-        output = open(os.path.join(work, "display.out"), "w")
-        command = args.wrap.split() + [executable, settings]
-        launcher = subprocess.Popen(command, env=env, cwd=work, stdout=output, stderr=subprocess.STDOUT)
-        processes.append(launcher)
-        pid = None
-        until = time.monotonic() + 60
-        while pid is None and time.monotonic() < until:
-            time.sleep(0.5)
-            pid = target_pid(launcher, executable)
-        if pid is None:
-            raise Failure("the program did not start")
+        news = os.path.join(folder, "news.txt")
+        e2e.write_atomically(news, b"first news")
+        layout = e2e.write_text(os.path.join(examples, "example.ydcf"),
+                                e2e.example_layout(extra=WATCHED_BOX.replace("{url}", news)))
+        e2e.make_clip(os.path.join(examples, "loop.ogv"))
+        port = e2e.free_port()
+        settings = e2e.write_settings(folder, layout, YDM={"Listen": "true", "ListenPort": port},
+                                      Logging={"Path": folder})
+        x = run.x(WIDTH, HEIGHT, wm=True)
+        display = run.display(x, settings, env=dict(item.split("=", 1) for item in args.env),
+                              wrap=args.wrap.split())
+        launcher = display.process
+        wait_for("the program to start", lambda: (target_pid(launcher, executable) is not None, None), 60)
+        pid = target_pid(launcher, executable)
         # Ready once it listens; a program under a wrapper, or on a busy machine, may take a while.
+        until = e2e.deadline(180)
         while True:
             try:
                 connect_peer(port).close()
                 break
             except Failure:
-                if time.monotonic() > until + 120:
+                if time.monotonic() > until:
                     raise
 
-        load = Load(args, env, port, news, work)
+        load = Load(args, display, port, news)
         started = time.monotonic()
         load.start(chosen)
         print("soak: pid %d, %s, speed %g, %g min, samples in %s (work folder %s)"
-              % (pid, ",".join(chosen) or "idle", args.speed, args.minutes, args.csv, work), flush=True)
+              % (pid, ",".join(chosen) or "idle", args.speed, args.minutes, args.csv, run.work), flush=True)
         with open(args.csv, "w") as csv:
             csv.write(",".join(Sample.FIELDS) + "\n")
             end = started + args.minutes * 60
@@ -383,21 +328,19 @@ def main():
     finally:
         if load is not None:
             load.stop.set()
-        if pid is not None and pid != launcher.pid:
+        if pid is not None and pid != display.process.pid:
             # Under a wrapper, the program itself ends first, so that the wrapper can write what it gathered.
             os.kill(pid, signal.SIGTERM)
-            launcher.wait(120)
-        end_all(processes, None)
-        printed = ""
-        if os.path.exists(os.path.join(work, "display.out")):
-            with open(os.path.join(work, "display.out"), errors="replace") as out:
-                printed = out.read()
+            display.process.wait(120)
+        # Its output is complete once it has ended; the work folder goes after the report.
+        run.end(keep=True)
+        printed = e2e.read_output(display.folder) if display is not None else ""
         if load is not None:
             report(samples, printed, load)
         if args.keep:
-            print("work folder kept: " + work)
+            print("work folder kept: " + run.work)
         else:
-            shutil.rmtree(work, ignore_errors=True)
+            shutil.rmtree(run.work, ignore_errors=True)
 
 
 if __name__ == "__main__":

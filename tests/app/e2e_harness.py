@@ -585,15 +585,14 @@ class Display:
     """The program on an X server, with its own HOME and TMPDIR in its folder; its output goes to
     display.out there, its log (by default) to the folder too."""
 
-    def __init__(self, x, settings, folder, cwd=None, env=None, unset=(), arguments=()):
+    def __init__(self, x, settings, folder, cwd=None, env=None, unset=(), arguments=(), wrap=()):
         self.x, self.settings, self.folder = x, settings, folder
         self.env = dict(program_env(folder, x.name), **(env or {}))
         for name in unset:
             self.env.pop(name, None)
         with open(os.path.join(folder, "display.out"), "a") as out:
-            self.process = subprocess.Popen([x.run.executable, settings] + list(arguments), env=self.env,
-                                            cwd=cwd or folder,
-                                            stdout=out, stderr=subprocess.STDOUT)
+            self.process = subprocess.Popen(list(wrap) + [x.run.executable, settings] + list(arguments),
+                                            env=self.env, cwd=cwd or folder, stdout=out, stderr=subprocess.STDOUT)
         x.processes.append(self.process)
         x.run.folders.append(folder)
 
@@ -681,7 +680,8 @@ class Run:
     def display(self, x, settings, folder=None, **options):
         """Starts the program with the settings file on the X server; its folder defaults to the settings'
         folder. Options: cwd (its working folder), env (more variables), unset (variables to leave out),
-        arguments (more command-line arguments after the settings)."""
+        arguments (more command-line arguments after the settings), wrap (a command to run it under, as a list
+        of words, e.g. ["heaptrack", "-o", "out"]: the process is then the wrapper's)."""
         return Display(x, settings, folder or os.path.dirname(settings), **options)
 
     def check_folders(self):
@@ -704,11 +704,13 @@ class Run:
             except (OSError, ValueError):
                 pass
 
-    def end(self):
+    def end(self, keep=False):
+        """Ends every server and what runs on it; removes the work folder unless asked to keep it."""
         for server in reversed(self.servers):
             server.end()
             server.screen.close()
-        shutil.rmtree(self.work, ignore_errors=True)
+        if not keep:
+            shutil.rmtree(self.work, ignore_errors=True)
 
 
 def main(usage, check, tools=()):
