@@ -301,6 +301,16 @@ class Shot:
             return None
         return rows[0], rows[-1], min(columns), max(columns)
 
+    def differing(self, other):
+        """The points (x, y) whose colour differs from the other shot's, row by row (for a screen that must
+        come back exactly as it was)."""
+        points = []
+        for py in range(self.height):
+            line, before = self.row(py), other.row(py)
+            if line != before:
+                points.extend((i // 4, py) for i in range(0, len(line), 4) if line[i:i + 3] != before[i:i + 3])
+        return points
+
     def save(self, path):
         """Writes the screen as a PNG."""
         rows = []
