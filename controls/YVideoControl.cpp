@@ -84,18 +84,25 @@ void YVideoControl::startVideo()
         m_mediaObject->play();
         return;
     }
+    openMedia();
+}
+
+bool YVideoControl::openMedia()
+{
+    const YVideoConfig &video = stateConfig().video();
     const QString &file = m_videoSource.file();
     if (file.isEmpty())
-        return;
+        return false;
     const bool url = YFSWatcher::isUrl(file);
     // The backend reports nothing for a missing file; the watcher starts the
     // video once the file exists.
     if (!url && !QFileInfo::exists(file)) {
         logState(CLog::Display, CLog::Warn, QStringLiteral("Video file \"%1\" not found").arg(file));
-        return;
+        return false;
     }
 
     m_playing = true;
+    m_mediaRounds = 0;
     m_videoWidget = new Phonon::VideoWidget(this);
     m_mediaObject = new Phonon::MediaObject(this);
     m_videoWidgets.insert(m_mediaObject, m_videoWidget);
@@ -137,10 +144,25 @@ void YVideoControl::startVideo()
     m_mediaObject->setCurrentSource(
         Phonon::MediaSource(url ? QUrl(file) : QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())));
     m_mediaObject->play();
+    return true;
+}
+
+void YVideoControl::renewMedia()
+{
+    releaseMedia(m_retiredMedia);
+    Phonon::MediaObject *media = m_mediaObject;
+    disconnect(media, nullptr, this, nullptr);
+    m_retiredMedia = media;
+    m_mediaObject = nullptr;
+    m_videoWidget = nullptr;
+    m_playing = false;
+    if (!openMedia())
+        releaseMedia(media);
 }
 
 void YVideoControl::stopVideo()
 {
+    releaseMedia(m_retiredMedia);
     if (m_playing) {
         m_playing = false;
         if (m_videoWidget)
@@ -172,7 +194,10 @@ void YVideoControl::releaseMedia(Phonon::MediaObject *media)
         m_playing = false;
         m_mediaObject = nullptr;
         m_videoWidget = nullptr;
+        releaseMedia(m_retiredMedia);
     }
+    if (media == m_retiredMedia)
+        m_retiredMedia = nullptr;
     media->stop();
     disconnect(media, nullptr, this, nullptr);
     media->deleteLater();
@@ -235,7 +260,10 @@ void YVideoControl::mediaFinished()
     if (media == m_mediaObject && m_loopsLeft != 0) {
         if (m_loopsLeft > 0)
             --m_loopsLeft;
-        media->play();
+        if (++m_mediaRounds >= m_renewRounds)
+            renewMedia();
+        else
+            media->play();
         return;
     }
     releaseMedia(media);
@@ -248,6 +276,7 @@ void YVideoControl::mediaHasVideo(bool hasVideo)
         return;
     if (hasVideo) {
         m_videoWidget->show();
+        releaseMedia(m_retiredMedia);
     } else {
         m_videoWidget->hide();
         update();

@@ -65,6 +65,12 @@ public:
     const QString &videoPath() const { return m_videoSource.file(); }
     // Media objects whose video widget is still held.
     int mediaCount() const { return m_videoWidgets.count(); }
+    // Every this many rounds on one media object, the next round plays on a
+    // fresh one. The backend keeps each round's decoder and buffers queued on
+    // its pipeline until the media object goes: an endless loop on one object
+    // grows without bound.
+    static constexpr int DefaultRenewRounds = 150;
+    void setRenewRounds(int rounds) { m_renewRounds = rounds; }
 
 public slots:
     bool customMenuTriggered(QAction *pAction) override;
@@ -89,6 +95,12 @@ private:
     // shown; while hidden it is only noted, to start when the state shows.
     void videoLoaded();
     void startVideo();
+    // A new media object and video widget on the video file; false, and
+    // logged, when the file is not there.
+    bool openMedia();
+    // The next round plays on a fresh media object; the worn one keeps its
+    // last frame shown until the fresh one has video.
+    void renewMedia();
     void stopVideo();
     void releaseMedia(Phonon::MediaObject *media);
     // The sender when it is one of this widget's media objects, else null.
@@ -98,6 +110,9 @@ private:
 
     Phonon::VideoWidget *m_videoWidget = nullptr;
     Phonon::MediaObject *m_mediaObject = nullptr;
+    // The media object replaced by a renewal, released once its successor
+    // shows video or the playback ends.
+    Phonon::MediaObject *m_retiredMedia = nullptr;
     QHash<Phonon::MediaObject *, Phonon::VideoWidget *> m_videoWidgets;
     YWatchedSource m_videoSource{watcher(),
                                  fetcher(),
@@ -113,6 +128,9 @@ private:
     bool m_videoDue = false;
     bool m_playing = false;
     qint32 m_loopsLeft = 0;
+    // Rounds ended on the current media object.
+    int m_mediaRounds = 0;
+    int m_renewRounds = DefaultRenewRounds;
 };
 
 #endif

@@ -34,6 +34,8 @@ private slots:
     void loops();
     void endlessLoop();
     void showRestartsLoopCount();
+    void renewedMediaKeepsCounts_data();
+    void renewedMediaKeepsCounts();
     void missingFileIsLoggedAndPlaysOnceItExists();
     void garbageFileDoesNotHang();
     void relativePathPlays();
@@ -275,6 +277,66 @@ void TestVideoState::showRestartsLoopCount()
     // From the beginning, and both rounds again.
     QTRY_VERIFY_WITH_TIMEOUT(!widget->mediaObject(), 2 * ClipMs + SlackMs);
     QCOMPARE(counter.rounds, 3);
+}
+
+void TestVideoState::renewedMediaKeepsCounts_data()
+{
+    QTest::addColumn<int>("loops");
+    QTest::addColumn<int>("renewRounds");
+    QTest::newRow("five times, renewed every second round") << 5 << 2;
+    QTest::newRow("four times, renewed at the last round") << 4 << 3;
+    QTest::newRow("endless, renewed every second round") << 0 << 2;
+}
+
+// A long loop moves to a fresh media object now and then, so that what the
+// backend keeps per round goes with the worn one; the rounds stay exact.
+void TestVideoState::renewedMediaKeepsCounts()
+{
+    QFETCH(int, loops);
+    QFETCH(int, renewRounds);
+    YLogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<YVideoControl> widget = video(YVideoConfig::Static, m_clipA, loops);
+    // No round has ended yet: the first media object already counts.
+    widget->setRenewRounds(renewRounds);
+    const QString started = QStringLiteral("Video playback of %1 started").arg(m_clipA);
+    const int rounds = loops ? loops : 2 * renewRounds + 1;
+    const int expectedMedia = (rounds + renewRounds - 1) / renewRounds;
+    QList<QPointer<Phonon::MediaObject>> media;
+    const auto done = [&] {
+        if (loops)
+            return !widget->mediaObject();
+        return log.messages().filter(started).count() >= rounds && media.count() == expectedMedia;
+    };
+    while (!done() && clock.elapsed() < rounds * ClipMs + SlackMs) {
+        Phonon::MediaObject *current = widget->mediaObject();
+        if (current && (media.isEmpty() || media.last() != current))
+            media.append(current);
+        // The worn object is held only until its successor shows video.
+        QVERIFY2(widget->mediaCount() <= 2, qPrintable(QString::number(widget->mediaCount())));
+        QTest::qWait(20);
+    }
+    QVERIFY(done());
+    QCOMPARE(log.messages().filter(started).count(), rounds);
+    QCOMPARE(media.count(), expectedMedia);
+    // The rounds really played one after another; an endless loop is
+    // watched until its last round starts.
+    const int playedMs = (loops ? rounds : rounds - 1) * ClipMs;
+    QVERIFY2(clock.elapsed() >= playedMs - ClipMs / 2, qPrintable(QString::number(clock.elapsed())));
+    // The worn media objects are gone, with what they held.
+    for (int i = 0; i < media.count() - 1; ++i)
+        QTRY_VERIFY_WITH_TIMEOUT(media.at(i).isNull(), SlackMs);
+    if (loops) {
+        QVERIFY(!widget->isPlaying());
+        QCOMPARE(widget->mediaCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(widget->findChildren<Phonon::MediaObject *>().isEmpty(), SlackMs);
+    } else {
+        QVERIFY(widget->isPlaying());
+        QCOMPARE(widget->mediaObject(), media.last().data());
+        QTRY_COMPARE_WITH_TIMEOUT(widget->mediaCount(), 1, SlackMs);
+        QTRY_COMPARE_WITH_TIMEOUT(widget->findChildren<Phonon::VideoWidget *>().count(), 1, SlackMs);
+    }
 }
 
 void TestVideoState::missingFileIsLoggedAndPlaysOnceItExists()
