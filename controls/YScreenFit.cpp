@@ -55,6 +55,7 @@ bool YScreenFit::eventFilter(QObject *watched, QEvent *event)
         // and would place the dialog with a guessed frame.
         fitTitle();
         m_centring = true;
+        m_shown.start();
         centre();
         schedule();
         break;
@@ -93,6 +94,9 @@ void YScreenFit::fitTitle()
         window->setMinimumWidth(width);
     }
 }
+
+// How long after its show a window's moves come from the window manager.
+static const int SettleMs = 1000;
 
 void YScreenFit::centre()
 {
@@ -149,7 +153,7 @@ void YScreenFit::fit()
     if (size != window->size())
         window->resize(size);
 
-    if (m_centring || frame != m_centredFrame)
+    if (m_centring || frame != m_centredFrame || (m_shown.isValid() && m_shown.elapsed() < SettleMs))
         centre();
     m_centring = false;
 

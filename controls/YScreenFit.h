@@ -1,6 +1,7 @@
 #ifndef YSCREENFIT_H
 #define YSCREENFIT_H
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
@@ -45,6 +46,9 @@ private:
     QSpacerItem *m_titleSpacer = nullptr;
     // Set when shown, and when the frame changes: the next fit centres.
     bool m_centring = false;
+    // Since the window was shown: a window manager may place it once more
+    // after mapping it, and that place is not the user's.
+    QElapsedTimer m_shown;
     QMargins m_centredFrame;
     bool m_scheduled = false;
 };
