@@ -4,10 +4,11 @@
 Starts the program on the example layout (plus a watched text) on a virtual X
 server under openbox, drives the load a studio puts on it, and every interval
 writes the program's anonymous resident memory (RssAnon), open file
-descriptors, threads and processor time to a CSV. At the end it prints the
-slope of RssAnon over the last hour (over the second half for a shorter run),
-the means of both halves, the ranges of descriptors and threads, and whatever
-the program printed.
+descriptors, threads, processor time and whether the video plays to a CSV. At
+the end it prints the slope of RssAnon over the last hour (over the second half
+for a shorter run), also over the samples with the video on and off apart (a
+playing video holds its pipeline's buffers, some 10-15 MB), the means of both
+halves, the ranges of descriptors and threads, and whatever the program printed.
 
 Activities (at speed 1; --speed N makes each N times as frequent):
   vu         50 YDM pairs a second, the VU meter's two levels
@@ -20,6 +21,7 @@ Activities (at speed 1; --speed N makes each N times as frequent):
 
 Usage: tools/soak.py build/app/yemradisplay --minutes 120 --csv soak.csv
        tools/soak.py build/app/yemradisplay --minutes 15 --speed 25 --activities text
+       tools/soak.py build/app/yemradisplay --minutes 30 --boxes Clock,Levels --activities vu
 Needs Xvfb, openbox, xdotool and gst-launch-1.0 (for the video clip)."""
 
 import argparse
@@ -40,6 +42,8 @@ from e2e_harness import Failure, connect_peer, wait_for  # noqa: E402
 
 ACTIVITIES = ("vu", "states", "text", "video", "reconnect", "junk", "edit")
 WIDTH, HEIGHT = 1280, 720
+# The box whose video the video activity switches on and off; it starts with its video.
+VIDEO_BOX = "Loop"
 # The box the edit activity drags back and forth (the example's "Window"), held at its middle.
 DRAGGED = (470 + 200, 220 + 75)
 # The state pairs of the example layout that a studio switches between (the video's own in "video").
@@ -55,9 +59,10 @@ WATCHED_BOX = ('    <box name="News file" left="40" top="650" width="830" height
 
 
 class Sample:
-    FIELDS = ("seconds", "rss_anon_kb", "fds", "threads", "cpu_seconds")
+    FIELDS = ("seconds", "rss_anon_kb", "fds", "threads", "cpu_seconds", "video")
 
-    def __init__(self, pid, started):
+    def __init__(self, pid, started, video):
+        self.video = video
         self.seconds = time.monotonic() - started
         with open("/proc/%d/status" % pid) as status:
             fields = dict(line.split(":", 1) for line in status if ":" in line)
@@ -69,7 +74,9 @@ class Sample:
         self.cpu_seconds = (int(parts[11]) + int(parts[12])) / os.sysconf("SC_CLK_TCK")
 
     def row(self):
-        return "%.0f,%d,%d,%d,%.2f" % (self.seconds, self.rss_anon_kb, self.fds, self.threads, self.cpu_seconds)
+        video = "" if self.video is None else "%d" % self.video
+        return "%.0f,%d,%d,%d,%.2f,%s" % (self.seconds, self.rss_anon_kb, self.fds, self.threads, self.cpu_seconds,
+                                          video)
 
 
 def slope_mb_per_hour(samples):
@@ -105,8 +112,10 @@ def target_pid(launcher, executable):
 class Load:
     """The activities, one thread each, until stop is set."""
 
-    def __init__(self, args, display, port, news):
+    def __init__(self, args, display, port, news, video):
         self.args, self.display, self.x, self.port, self.news = args, display, display.x, port, news
+        # Whether the video box shows its video (its default state), None without that box.
+        self.video_on = video
         self.stop = threading.Event()
         self.peer_lock = threading.Lock()
         self.peer = None
@@ -160,6 +169,8 @@ class Load:
         while not self.every(65):
             on = not on
             self.send(5, 1 if on else 0)
+            if self.video_on is not None:
+                self.video_on = on
             self.counts["video"] += 1
 
     def reconnects(self):
@@ -218,6 +229,10 @@ class Load:
                 self.stop.wait(1)
 
 
+def mean(samples):
+    return sum(s.rss_anon_kb for s in samples) / max(1, len(samples)) / 1024.0
+
+
 def report(samples, printed, load):
     if not samples:
         print("no samples")
@@ -229,12 +244,15 @@ def report(samples, printed, load):
     first_half = [s for s in samples if s.seconds < last / 2]
     second_half = [s for s in samples if s.seconds >= last / 2]
 
-    def mean(group):
-        return sum(s.rss_anon_kb for s in group) / max(1, len(group)) / 1024.0
-
     print("samples: %d over %.1f min" % (len(samples), last / 60))
     print("RssAnon slope over the whole run: %.2f MB/h" % slope_mb_per_hour(samples))
     print("RssAnon slope over the %s: %.2f MB/h" % (which, slope_mb_per_hour(window)))
+    for on, name in ((False, "off"), (True, "on")):
+        apart = [s for s in window if s.video == on]
+        # Too few samples of one kind give no slope worth printing.
+        if len(apart) >= 10 and len(apart) < len(window):
+            print("RssAnon slope over the %s with the video %s: %.2f MB/h (%d samples, mean %.1f MB)"
+                  % (which, name, slope_mb_per_hour(apart), len(apart), mean(apart)))
     print("RssAnon mean, first half: %.1f MB, second half: %.1f MB; first %.1f MB, last %.1f MB"
           % (mean(first_half), mean(second_half), samples[0].rss_anon_kb / 1024.0, samples[-1].rss_anon_kb / 1024.0))
     print("file descriptors: %d..%d; threads: %d..%d; processor time: %.1f s"
@@ -255,6 +273,9 @@ def main():
     parser.add_argument("--activities", default=",".join(ACTIVITIES),
                         help="comma-separated, of: %s (default all); 'none' for an idle display"
                         % ", ".join(ACTIVITIES))
+    parser.add_argument("--boxes", default="",
+                        help="comma-separated names of the example's boxes to keep (default all), to take the video "
+                        "or another box out of a run")
     parser.add_argument("--csv", default="soak.csv", help="where to write the samples (default soak.csv)")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment variable for the program (for instance MALLOC_ARENA_MAX=2)")
@@ -269,6 +290,7 @@ def main():
         if not shutil.which(tool):
             parser.error(tool + " is not installed")
 
+    boxes = [name for name in args.boxes.split(",") if name] or None
     executable = os.path.abspath(args.executable)
     e2e.SLOWNESS = e2e.slowness(executable)
     run = e2e.Run(executable, "soak")
@@ -283,7 +305,7 @@ def main():
         news = os.path.join(folder, "news.txt")
         e2e.write_atomically(news, b"first news")
         layout = e2e.write_text(os.path.join(examples, "example.ydcf"),
-                                e2e.example_layout(extra=WATCHED_BOX.replace("{url}", news)))
+                                e2e.example_layout(boxes, extra=WATCHED_BOX.replace("{url}", news)))
         e2e.make_clip(os.path.join(examples, "loop.ogv"))
         port = e2e.free_port()
         settings = e2e.write_settings(folder, layout, YDM={"Listen": "true", "ListenPort": port},
@@ -304,7 +326,7 @@ def main():
                 if time.monotonic() > until:
                     raise
 
-        load = Load(args, display, port, news)
+        load = Load(args, display, port, news, True if boxes is None or VIDEO_BOX in boxes else None)
         started = time.monotonic()
         load.start(chosen)
         print("soak: pid %d, %s, speed %g, %g min, samples in %s (work folder %s)"
@@ -315,7 +337,7 @@ def main():
             while True:
                 if launcher.poll() is not None:
                     raise Failure("the program ended with %d" % launcher.returncode)
-                samples.append(Sample(pid, started))
+                samples.append(Sample(pid, started, load.video_on))
                 csv.write(samples[-1].row() + "\n")
                 csv.flush()
                 if time.monotonic() >= end:
