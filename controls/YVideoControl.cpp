@@ -2,6 +2,7 @@
 
 #include "GLog.h"
 #include "YDialogBracket.h"
+#include "YMediaBusDrain.h"
 #include "YStateDialogs.h"
 #include "YStateHost.h"
 #include "YUrl.h"
@@ -101,6 +102,8 @@ bool YVideoControl::openMedia()
         return false;
     }
 
+    // Before the first pipeline exists, so that none of its messages piles up.
+    YMediaBusDrain::install();
     m_playing = true;
     m_mediaRounds = 0;
     m_videoWidget = new Phonon::VideoWidget(this);
