@@ -66,9 +66,9 @@ public:
     // Media objects whose video widget is still held.
     int mediaCount() const { return m_videoWidgets.count(); }
     // Every this many rounds on one media object, the next round plays on a
-    // fresh one. The backend keeps each round's decoder and buffers queued on
-    // its pipeline until the media object goes: an endless loop on one object
-    // grows without bound.
+    // fresh one. What the backend's pipeline gathers round by round goes only
+    // with the media object: with its messages drained a few KB a round,
+    // still without bound for an endless loop on one object.
     static constexpr int DefaultRenewRounds = 150;
     void setRenewRounds(int rounds) { m_renewRounds = rounds; }
 
