@@ -1,6 +1,5 @@
 #include "YApplication.h"
 #include "YDisplayControl.h"
-#include "YHeapTrimmer.h"
 #include "YHeapTuning.h"
 #include "YMainWindow.h"
 #include "YMessageHandler.h"
@@ -52,7 +51,6 @@ int main(int argc, char **argv)
         if (application.alreadyRunning())
             return YApplication::AlreadyRunningStatus;
         const YQuitSignals quitSignals;
-        const YHeapTrimmer heapTrimmer;
         YSelectDialogs dialogs;
         YStateDialogs::setInstance(&dialogs);
         YStatePreview::setMaker(

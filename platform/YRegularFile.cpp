@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 QString systemError(int number)
@@ -115,4 +119,11 @@ YRegularFile::Result YRegularFile::read(const QString &path, qint64 limit, QByte
     }
     ::close(fd);
     return result;
+}
+
+void YRegularFile::releaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

@@ -21,6 +21,10 @@ public:
     // "a FIFO", "a directory", "a character device"... for a file mode.
     static QString kindOf(unsigned int mode);
 
+    // Gives the heap's free pages back to the system: a large read leaves
+    // blocks the allocator would otherwise keep for the life of the process.
+    static void releaseFreeMemory();
+
 private:
     YRegularFile() = delete;
 };

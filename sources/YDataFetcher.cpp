@@ -1,7 +1,6 @@
 #include "YDataFetcher.h"
 
 #include "YFtpQuery.h"
-#include "YHeapTrimmer.h"
 #include "YRedirect.h"
 #include "YRegularFile.h"
 #include "YTlsWarnings.h"
@@ -152,7 +151,7 @@ void YDataFetcher::releaseMemorySoon()
         m_release = new QTimer(this);
         m_release->setSingleShot(true);
         m_release->setInterval(100);
-        connect(m_release, &QTimer::timeout, this, &YHeapTrimmer::trim);
+        connect(m_release, &QTimer::timeout, this, &YRegularFile::releaseFreeMemory);
     }
     m_release->start();
 }
